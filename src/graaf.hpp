@@ -1,0 +1,54 @@
+// graaf.hpp: the population, its contact network and the model's constants.
+#ifndef GRAAF_HPP
+#define GRAAF_HPP
+
+#include <cstdint>
+
+// Model constants, fixed at build time.
+constexpr int32_t PERSONEN = 5000;   // persons in the population
+constexpr int32_t MAXCONTACTEN = 20; // contact slots per person
+constexpr int32_t GEMCONTACTEN = 14; // nominal mean of daily contacts; sets the target bound
+constexpr float KANS = 0.3654f;      // infection chance of a reached person (as 100 * KANS)
+constexpr double R0 = 2.2;           // basic reproduction number; printed only
+constexpr double B = 0.000261;       // the model's b; printed only
+
+// One person of the population.
+struct persoon {
+    persoon *contacten[MAXCONTACTEN]; // partners' records; nullptr is an empty slot
+    int32_t besmet;                   // 1: infected in the current outbreak, else 0
+    int32_t bezocht;                  // 1: reached by the current outbreak (draw taken), else 0
+};
+
+// Person i's record; filled once by maakgraaf and never changed afterwards.
+extern persoon *lijst[PERSONEN];
+// Person 0's record once all records exist; nullptr before (or after a failed maakgraaf).
+extern persoon *eerste;
+// Cell [x][y] is 1 exactly when x holds y in its slots; verbind clears it in full.
+extern int32_t verbonden[PERSONEN][PERSONEN];
+
+// Allocates the 5000 records, once: a later call changes nothing. When an allocation fails it
+// frees what it took, leaves lijst and eerste empty and errno set; callers test eerste.
+void maakgraaf();
+
+// Empties every record: all slots empty, both flags 0. Leaves the matrix as it is.
+void initgraaf();
+
+// Builds a new random network on records emptied by initgraaf. Per person in order of number:
+// one draw for the target, then two per attempt (r, then the neighbour offset or the partner).
+void verbind();
+
+// Person i's turn of the build: draws a target (0 counts as 1, above 20 as 20) and records
+// contacts until the running sum of i's contact count after each new contact reaches it, or
+// until MAXPOGINGEN attempts in a row were rejected, or a partner passes while i is full.
+void verbind_persoon(int32_t i);
+
+// Thins the network: each person's walk removes contacts from slot 0 on, taking one draw per
+// slot visited and stopping at a draw below procent, at an empty slot or after slot 19.
+// Each removal empties both persons' slots and both matrix cells; nothing is compacted.
+void reduceer(int32_t procent);
+
+// The number of the person whose record p is (its position in lijst), or -1 for a record that
+// is not in the table.
+int32_t nummer(const persoon *p);
+
+#endif

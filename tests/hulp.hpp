@@ -1,0 +1,36 @@
+// hulp.hpp: what the tests share: draw bookkeeping, hand-built networks, temporary folders.
+#ifndef HULP_HPP
+#define HULP_HPP
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graaf.hpp"
+
+// The first n values std::rand() gives after std::srand(zaad); leaves the generator reseeded.
+std::vector<int> trekkingen(unsigned zaad, int n);
+
+// How many draws were taken since std::srand(zaad), found by taking one more draw and looking
+// it up in the sequence; at most grens draws are searched (-1 beyond).
+long getrokken(unsigned zaad, long grens = 100000000);
+
+// The first seed from 1 on whose first n draws satisfy past.
+unsigned zoekzaad(int n, const std::function<bool(const std::vector<int> &)> &past);
+
+// An empty network: the records exist, every slot is empty, both flags 0 and the matrix 0.
+void leegnetwerk();
+
+// Records the contact x - y in the first empty slot of each and in both matrix cells.
+void koppel(int32_t x, int32_t y);
+
+// The number of occupied slots of person i.
+int aantalcontacten(int32_t i);
+
+// A fresh empty folder under the system's temporary folder.
+std::string tijdelijkemap();
+
+// The whole content of a file ("" when it cannot be read).
+std::string lees(const std::string &pad);
+
+#endif

@@ -1,0 +1,412 @@
+// test_graaf.cpp: building the random network and thinning it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "graaf.hpp"
+#include "hulp.hpp"
+
+namespace {
+
+// The partner a global pick gives from a draw.
+int globaal(int trekking) {
+    return trekking % PERSONEN;
+}
+
+// Whether person x holds person y in one of its slots.
+bool houdt(int32_t x, int32_t y) {
+    for (const persoon *q : lijst[x]->contacten)
+        if (q == lijst[y])
+            return true;
+    return false;
+}
+
+// Checks what every reader relies on: contacts are mutual, nobody holds itself or a partner
+// twice, and cell [x][y] is 1 exactly when x holds y. Returns the number of occupied slots.
+long controleernetwerk() {
+    long slots = 0;
+    long cellen = 0;
+    for (int32_t x = 0; x < PERSONEN; x++) {
+        std::set<const persoon *> gezien;
+        for (const persoon *q : lijst[x]->contacten) {
+            if (q == nullptr)
+                continue;
+            slots++;
+            int32_t y = nummer(q);
+            EXPECT_NE(y, x) << "person " << x << " holds itself";
+            EXPECT_TRUE(gezien.insert(q).second) << "person " << x << " holds " << y << " twice";
+            EXPECT_TRUE(houdt(y, x)) << x << " holds " << y << " but not the other way";
+            EXPECT_EQ(verbonden[x][y], 1) << "cell " << x << "," << y;
+        }
+        for (int32_t y = 0; y < PERSONEN; y++)
+            cellen += verbonden[x][y];
+    }
+    EXPECT_EQ(cellen, slots) << "matrix cells set without a contact";
+    return slots;
+}
+
+// A copy of every person's slots, to compare a network before and after an operation.
+std::vector<persoon *> slotsvan() {
+    std::vector<persoon *> v;
+    for (int32_t i = 0; i < PERSONEN; i++)
+        v.insert(v.end(), lijst[i]->contacten, lijst[i]->contacten + MAXCONTACTEN);
+    return v;
+}
+
+void bouw(unsigned zaad) {
+    maakgraaf();
+    initgraaf();
+    std::srand(zaad);
+    verbind();
+}
+
+} // namespace
+
+TEST(Maakgraaf, SecondCallChangesNothing) {
+    maakgraaf();
+    persoon *voor = lijst[17];
+    persoon *eersteVoor = eerste;
+    maakgraaf();
+    EXPECT_EQ(lijst[17], voor);
+    EXPECT_EQ(eerste, eersteVoor);
+    EXPECT_EQ(eerste, lijst[0]);
+    for (int32_t i = 0; i < PERSONEN; i += 499)
+        EXPECT_EQ(nummer(lijst[i]), i);
+}
+
+// One turn of a person who starts with c contacts: how many it records for a target draw.
+struct beurtgeval {
+    int c;            // contacts person 0 holds when its turn begins
+    int doeltrekking; // the target draw, modulo 28
+    int nieuw;        // contacts recorded in the turn
+};
+
+class Beurt : public ::testing::TestWithParam<beurtgeval> {};
+
+TEST_P(Beurt, RecordsContactsUntilTheProgressReachesTheTarget) {
+    const beurtgeval g = GetParam();
+    // Person 0 always picks globally; its fixture partners are persons 100 .. 100 + c - 1.
+    auto vrij = [&](int b) { return b != 0 && (b < 100 || b >= 100 + g.c); };
+    unsigned zaad = zoekzaad(2 + 2 * (g.nieuw + 1), [&](const std::vector<int> &t) {
+        if (t[0] % 28 != g.doeltrekking)
+            return false;
+        std::set<int> partners;
+        for (int a = 0; a <= g.nieuw; a++)
+            if (!vrij(globaal(t[2 + 2 * a])) || !partners.insert(globaal(t[2 + 2 * a])).second)
+                return false;
+        return true;
+    });
+    std::vector<int> t = trekkingen(zaad, 2 + 2 * (g.nieuw + 1));
+
+    leegnetwerk();
+    for (int k = 0; k < g.c; k++)
+        koppel(0, 100 + k);
+    std::srand(zaad);
+    verbind_persoon(0);
+
+    // Draws: the target, then r and a partner for each attempt; a full person still makes
+    // the attempt whose partner passes the tests.
+    EXPECT_EQ(getrokken(zaad), 1 + 2 * std::max(g.nieuw, 1));
+    EXPECT_EQ(aantalcontacten(0), g.c + g.nieuw);
+    for (int a = 0; a < g.nieuw; a++) {
+        int b = globaal(t[2 + 2 * a]);
+        EXPECT_EQ(lijst[0]->contacten[g.c + a], lijst[b]) << "contact " << a;
+        EXPECT_EQ(lijst[b]->contacten[0], lijst[0]);
+        EXPECT_EQ(verbonden[0][b], 1);
+        EXPECT_EQ(verbonden[b][0], 1);
+    }
+    int afgewezen = globaal(t[2 + 2 * g.nieuw]);
+    EXPECT_EQ(aantalcontacten(afgewezen), 0) << "a turn went on past its target";
+    EXPECT_EQ(verbonden[afgewezen][0], 0);
+}
+
+// Progress after each contact is the contact count then: k contacts from c give
+// k*c + k*(k+1)/2. Targets 0 counts as 1 and 20..27 as 20.
+INSTANTIATE_TEST_SUITE_P(Voortgang, Beurt,
+                         ::testing::Values(beurtgeval{0, 0, 1}, beurtgeval{0, 1, 1},
+                                           beurtgeval{0, 10, 4}, beurtgeval{0, 19, 6},
+                                           beurtgeval{0, 20, 6}, beurtgeval{0, 27, 6},
+                                           beurtgeval{5, 20, 3}, beurtgeval{5, 27, 3},
+                                           beurtgeval{19, 7, 1}, beurtgeval{20, 7, 0}));
+
+// An attempt whose partner fails one of the tests changes nothing; the next one records.
+struct afwijzing {
+    const char *naam;
+    bool zelf;                      // the first pick is person 0 itself
+    void (*opzet)(int32_t partner); // makes the first partner fail a test
+};
+
+class Afwijzing : public ::testing::TestWithParam<afwijzing> {};
+
+TEST_P(Afwijzing, RejectedPartnerCostsAnAttemptAndNothingElse) {
+    const afwijzing g = GetParam();
+    unsigned zaad = zoekzaad(5, [&](const std::vector<int> &t) {
+        int b = globaal(t[2]), c = globaal(t[4]);
+        return t[0] % 28 <= 1 && (b == 0) == g.zelf && c != 0 && c != b && c < 4000 &&
+               (b < 4000 || g.zelf);
+    });
+    std::vector<int> t = trekkingen(zaad, 5);
+    int b = globaal(t[2]), c = globaal(t[4]);
+
+    leegnetwerk();
+    g.opzet(b);
+    std::vector<persoon *> voor(lijst[b]->contacten, lijst[b]->contacten + MAXCONTACTEN);
+    int cel = verbonden[b][0];
+    std::srand(zaad);
+    verbind_persoon(0);
+
+    EXPECT_EQ(getrokken(zaad), 5);
+    EXPECT_TRUE(houdt(0, c));
+    if (!g.zelf) {
+        EXPECT_EQ(std::vector<persoon *>(lijst[b]->contacten, lijst[b]->contacten + MAXCONTACTEN),
+                  voor);
+        EXPECT_EQ(verbonden[b][0], cel);
+    }
+    for (const persoon *q : lijst[0]->contacten)
+        EXPECT_NE(q, lijst[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Partner, Afwijzing,
+    ::testing::Values(afwijzing{"Zelf", true, [](int32_t) {}},
+                      afwijzing{"Vol", false,
+                                [](int32_t b) {
+                                    for (int k = 0; k < MAXCONTACTEN; k++)
+                                        koppel(b, 4000 + k);
+                                }},
+                      afwijzing{"AlContact", false, [](int32_t b) { koppel(0, b); }},
+                      afwijzing{"AlleenTerugcel", false, [](int32_t b) { verbonden[b][0] = 1; }}),
+    [](const ::testing::TestParamInfo<afwijzing> &i) { return std::string(i.param.naam); });
+
+// Which partner the first attempt of person i picks.
+struct keuze {
+    const char *naam;
+    int32_t i;                              // the picking person
+    bool (*past)(const std::vector<int> &); // the draws of the case
+    int (*partner)(int32_t i, const std::vector<int> &t);
+};
+
+class Keuze : public ::testing::TestWithParam<keuze> {};
+
+TEST_P(Keuze, NeighbourPicksOnlyAboveBuurt) {
+    const keuze g = GetParam();
+    unsigned zaad = zoekzaad(5, [&](const std::vector<int> &t) {
+        return t[0] % 28 <= 1 && g.past(t) && globaal(t[2]) != g.i && globaal(t[4]) != g.i;
+    });
+    std::vector<int> t = trekkingen(zaad, 5);
+    leegnetwerk();
+    std::srand(zaad);
+    verbind_persoon(g.i);
+    int b = g.partner(g.i, t);
+    EXPECT_EQ(lijst[g.i]->contacten[0], lijst[b]) << "expected partner " << b;
+    EXPECT_EQ(aantalcontacten(g.i), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buurt, Keuze,
+    ::testing::Values(
+        keuze{"VerstePlaatsVanPersoon7", 7,
+              [](const std::vector<int> &t) { return t[1] % 100 < 50 && t[2] % 6 == 5; },
+              [](int32_t, const std::vector<int> &) { return 2; }},
+        keuze{"Buur", 100,
+              [](const std::vector<int> &t) { return t[1] % 100 < 50 && t[2] % 6 == 3; },
+              [](int32_t i, const std::vector<int> &t) { return i - t[2] % 6; }},
+        keuze{"GlobaalBovenVijftig", 100,
+              [](const std::vector<int> &t) { return t[1] % 100 >= 50; },
+              [](int32_t, const std::vector<int> &t) { return globaal(t[2]); }},
+        keuze{"Persoon6KiestGlobaal", 6, [](const std::vector<int> &t) { return t[1] % 100 < 50; },
+              [](int32_t, const std::vector<int> &t) { return globaal(t[2]); }},
+        keuze{"BuurZelfWordtAfgewezen", 100,
+              [](const std::vector<int> &t) {
+                  return t[1] % 100 < 50 && t[2] % 6 == 0 && t[3] % 100 >= 50;
+              },
+              [](int32_t, const std::vector<int> &t) { return globaal(t[4]); }}),
+    [](const ::testing::TestParamInfo<keuze> &i) { return std::string(i.param.naam); });
+
+// Everybody but person 3 full: every attempt of person 3 is rejected.
+void allenvolbehalve(int32_t open, int32_t ook) {
+    leegnetwerk();
+    for (int32_t x = 0; x < PERSONEN; x++)
+        if (x != open && x != ook)
+            lijst[x]->contacten[MAXCONTACTEN - 1] = lijst[x];
+}
+
+TEST(Pogingen, TurnEndsAfter2500RejectionsInARow) {
+    const unsigned zaad = 11;
+    allenvolbehalve(3, 3);
+    std::srand(zaad);
+    verbind_persoon(3);
+    // The 2501st attempt draws nothing.
+    EXPECT_EQ(getrokken(zaad), 1 + 2 * 2500);
+    EXPECT_EQ(aantalcontacten(3), 0);
+}
+
+TEST(Pogingen, RecordedContactStartsTheCountAgain) {
+    // The one open partner is the one person 3 draws in about its 2000th attempt.
+    unsigned zaad = zoekzaad(1, [](const std::vector<int> &t) { return t[0] % 28 >= 2; });
+    std::vector<int> t = trekkingen(zaad, 2 + 2 * 2500);
+    int open = globaal(t[2 * 2000]);
+    int poging = 1;
+    while (globaal(t[2 * poging]) != open)
+        poging++;
+    ASSERT_NE(open, 3);
+
+    allenvolbehalve(3, open);
+    std::srand(zaad);
+    verbind_persoon(3);
+    EXPECT_EQ(getrokken(zaad), 1 + 2 * poging + 2 * 2500);
+    EXPECT_EQ(lijst[3]->contacten[0], lijst[open]);
+    EXPECT_EQ(aantalcontacten(3), 1);
+}
+
+TEST(Verbind, BuildsAMutualNetworkWithoutGaps) {
+    for (unsigned zaad : {1u, 20261218u, 4000000000u}) {
+        maakgraaf();
+        initgraaf();
+        lijst[5]->besmet = 1;
+        lijst[6]->bezocht = 1;
+        std::srand(zaad);
+        verbind();
+        long slots = controleernetwerk();
+
+        for (int32_t x = 0; x < PERSONEN; x++) {
+            int n = aantalcontacten(x);
+            EXPECT_GE(n, 1) << "person " << x;
+            for (int j = 0; j < n; j++)
+                ASSERT_NE(lijst[x]->contacten[j], nullptr) << "gap before slot " << n;
+        }
+        double gemiddeld = static_cast<double>(slots) / PERSONEN;
+        EXPECT_NEAR(gemiddeld, 7.7, 0.3);
+        EXPECT_EQ(lijst[5]->besmet, 1);
+        EXPECT_EQ(lijst[6]->bezocht, 1);
+    }
+}
+
+TEST(Verbind, NextBuildKeepsNothingOfTheLastOne) {
+    bouw(5);
+    reduceer(60);
+    std::vector<persoon *> vijf = slotsvan();
+    bouw(6);
+    controleernetwerk();
+    EXPECT_NE(slotsvan(), vijf);
+    // The same seed builds the same network again.
+    bouw(5);
+    std::vector<persoon *> weer = slotsvan();
+    bouw(5);
+    EXPECT_EQ(slotsvan(), weer);
+    controleernetwerk();
+}
+
+TEST(Initgraaf, EmptiesRecordsAndLeavesTheMatrix) {
+    bouw(3);
+    lijst[10]->besmet = 1;
+    lijst[10]->bezocht = 1;
+    int32_t partner = nummer(lijst[0]->contacten[0]);
+    initgraaf();
+    for (int32_t x = 0; x < PERSONEN; x++)
+        ASSERT_EQ(aantalcontacten(x), 0);
+    EXPECT_EQ(lijst[10]->besmet, 0);
+    EXPECT_EQ(lijst[10]->bezocht, 0);
+    EXPECT_EQ(verbonden[0][partner], 1);
+}
+
+// ---- thinning ----
+
+TEST(Reduceer, WalksRemoveFromTheFrontAndStopAtHoles) {
+    // 0 holds 1, 2, 3; 1 holds 0 and 5; 2 holds 0; 3 holds 0; 5 holds 1.
+    // With 50: person 0 passes two slots and stops at the third; then 1 and 2 meet holes at
+    // slot 0, and 3 and 5 draw below 50.
+    unsigned zaad = zoekzaad(8, [](const std::vector<int> &t) {
+        return t[0] % 100 >= 50 && t[1] % 100 >= 50 && t[2] % 100 < 50 && t[5] % 100 < 50 &&
+               t[7] % 100 < 50;
+    });
+    leegnetwerk();
+    koppel(0, 1);
+    koppel(0, 2);
+    koppel(0, 3);
+    koppel(1, 5);
+    std::srand(zaad);
+    reduceer(50);
+
+    EXPECT_EQ(getrokken(zaad), 5000 + 2);
+    persoon *l = nullptr;
+    EXPECT_EQ(std::vector<persoon *>(lijst[0]->contacten, lijst[0]->contacten + 3),
+              (std::vector<persoon *>{l, l, lijst[3]}));
+    EXPECT_EQ(std::vector<persoon *>(lijst[1]->contacten, lijst[1]->contacten + 2),
+              (std::vector<persoon *>{l, lijst[5]}));
+    EXPECT_EQ(aantalcontacten(2), 0);
+    EXPECT_EQ(lijst[3]->contacten[0], lijst[0]);
+    EXPECT_EQ(lijst[5]->contacten[0], lijst[1]);
+    EXPECT_EQ(verbonden[0][1] + verbonden[1][0] + verbonden[0][2] + verbonden[2][0], 0);
+    EXPECT_EQ(verbonden[0][3] + verbonden[3][0] + verbonden[1][5] + verbonden[5][1], 4);
+}
+
+TEST(Reduceer, TwentyRemovalsTakeTwentyDraws) {
+    unsigned zaad = zoekzaad(20, [](const std::vector<int> &t) {
+        for (int x : t)
+            if (x % 100 < 10)
+                return false;
+        return true;
+    });
+    leegnetwerk();
+    for (int32_t k = 1; k <= MAXCONTACTEN; k++)
+        koppel(0, k);
+    std::srand(zaad);
+    reduceer(10);
+    // 20 for person 0, then one for each of the others: 5000 + R - F.
+    EXPECT_EQ(getrokken(zaad), 5000 + 20 - 1);
+    for (int32_t k = 0; k <= MAXCONTACTEN; k++)
+        EXPECT_EQ(aantalcontacten(k), 0) << "person " << k;
+    controleernetwerk();
+}
+
+TEST(Reduceer, ZeroRemovesUpToTheFirstHole) {
+    leegnetwerk();
+    koppel(0, 1);
+    koppel(0, 2);
+    koppel(0, 3);
+    lijst[0]->contacten[1] = nullptr; // a hole before person 3
+    lijst[2]->contacten[0] = nullptr;
+    verbonden[0][2] = verbonden[2][0] = 0;
+    std::srand(9);
+    reduceer(0);
+    // Person 0 removes 1 and stops at the hole; person 3 then removes 0 and meets an empty slot.
+    EXPECT_EQ(getrokken(9), 5000 + 2);
+    for (int32_t k = 0; k <= 3; k++)
+        EXPECT_EQ(aantalcontacten(k), 0) << "person " << k;
+    controleernetwerk();
+}
+
+TEST(Reduceer, HundredOrMoreRemovesNothingInExactly5000Draws) {
+    for (int32_t procent : {100, 150}) {
+        bouw(77);
+        std::vector<persoon *> voor = slotsvan();
+        std::srand(78);
+        reduceer(procent);
+        EXPECT_EQ(getrokken(78), 5000);
+        EXPECT_EQ(slotsvan(), voor);
+        controleernetwerk();
+    }
+}
+
+TEST(Reduceer, KeepsTheNetworkMutualAndCountsItsDraws) {
+    for (int32_t procent : {10, 30, 50, 90}) {
+        bouw(static_cast<unsigned>(procent));
+        long voor = controleernetwerk();
+        std::vector<persoon *> oud = slotsvan();
+        std::srand(1000u + procent);
+        reduceer(procent);
+        long getrokkenNu = getrokken(1000u + procent);
+        long na = controleernetwerk();
+
+        // F: walks that removed all 20; only a person full at its walk can be one.
+        int f = 0;
+        for (int32_t x = 0; x < PERSONEN; x++)
+            if (oud[x * MAXCONTACTEN + MAXCONTACTEN - 1] != nullptr && aantalcontacten(x) == 0)
+                f++;
+        EXPECT_EQ(getrokkenNu, 5000 + (voor - na) / 2 - f) << "level " << procent;
+        EXPECT_LT(na, voor);
+    }
+}

@@ -1,0 +1,224 @@
+// test_run.cpp: whole runs of the real program in temporary folders.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "hulp.hpp"
+
+namespace {
+
+const std::string PROGRAMMA = BRASMOLINT_PROGRAMMA;
+const std::string VERWACHT = BRASMOLINT_VERWACHT; // recorded outputs of fixed seeds
+
+// A frozen clock, so that every run in it has the same seed.
+std::string klok(const std::string &tijd) {
+    return "TZ=UTC faketime '" + tijd + "'";
+}
+
+const std::string TIJD = "2026-03-01 12:00:00";
+
+// Whether a tool the test needs is there; CI installs them all, so there it must be.
+bool heeft(const char *programma) {
+    bool ja = std::system(("command -v " + std::string(programma) + " >/dev/null").c_str()) == 0;
+    if (!ja && std::getenv("CI") != nullptr)
+        ADD_FAILURE() << programma << " is not installed";
+    return ja;
+}
+
+struct afloop {
+    int status;       // wait status of the shell that ran the program
+    std::string uit;  // standard output
+    std::string fout; // standard error
+    std::string map;  // the folder it ran in
+};
+
+// Runs the program in map. voor stands before the program on the shell's line (a clock, a
+// change of folder), na after it and after the capturing redirections, so it may undo them.
+afloop draai(const std::string &map, const std::string &voor, const std::string &na = "") {
+    std::string log = tijdelijkemap();
+    std::string opdracht = "cd '" + map + "' && " + voor + " '" + PROGRAMMA + "' >'" + log +
+                           "/uit' 2>'" + log + "/fout' " + na;
+    afloop a;
+    a.status = std::system(opdracht.c_str());
+    a.uit = lees(log + "/uit");
+    a.fout = lees(log + "/fout");
+    a.map = map;
+    std::system(("rm -rf '" + log + "'").c_str());
+    return a;
+}
+
+std::vector<std::string> regels(const std::string &s) {
+    std::vector<std::string> v;
+    std::istringstream in(s);
+    for (std::string r; std::getline(in, r);)
+        v.push_back(r);
+    return v;
+}
+
+std::string uitvoervan(const std::string &opdracht) {
+    std::string s;
+    std::FILE *p = popen(opdracht.c_str(), "r");
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        s.append(buf, n);
+    pclose(p);
+    return s;
+}
+
+bool goedafgelopen(const afloop &a) {
+    return WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0;
+}
+
+// One run at TIJD, shared by the tests that only read what it printed and wrote.
+class Run : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (std::system("command -v faketime >/dev/null") == 0)
+            run = new afloop(draai(tijdelijkemap(), klok(TIJD)));
+    }
+    void SetUp() override {
+        if (!heeft("faketime"))
+            GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
+        ASSERT_TRUE(goedafgelopen(*run)) << run->fout;
+    }
+    static afloop *run;
+};
+afloop *Run::run;
+
+} // namespace
+
+TEST_F(Run, PrintsTheTwentySixLines) {
+    std::vector<std::string> r = regels(run->uit);
+    ASSERT_EQ(r.size(), 26u) << run->uit;
+    EXPECT_EQ(run->uit.back(), '\n');
+    EXPECT_EQ(r[0], "Brasmolint Monte-Carlo graafmodelletje (netwerk)");
+    EXPECT_EQ(r[1], "om het effect van contactbeperking te simuleren");
+    EXPECT_EQ(r[2], "op de verspreiding van een virus. Niet realistisch!");
+    EXPECT_FALSE(r[3].empty());
+    std::vector<std::string> midden(r.begin() + 4, r.begin() + 14);
+    EXPECT_EQ(midden,
+              (std::vector<std::string>{
+                  "", "5000 personen in totaal.",
+                  "14 gemiddeld aantal dagelijkse contacten (zonder contactbeperking).",
+                  "20 contacten maximaal per persoon.", "De R0 is 2.200000 en b is 0.000261.", "",
+                  "Uitrekenen. Geduld...", "", ">\taantal\tcontact\tbesmet", ">\t[n]\t[%]\t[n]"}));
+    for (int k = 0; k < 10; k++) {
+        int aantal = -1, contact = -1, besmet = -1;
+        char rest = 0;
+        EXPECT_EQ(
+            std::sscanf(r[14 + k].c_str(), ">\t%d\t%d\t%d%c", &aantal, &contact, &besmet, &rest), 3)
+            << r[14 + k];
+        EXPECT_EQ(aantal, 5000);
+        EXPECT_EQ(contact, 10 * (k + 1));
+        EXPECT_GE(besmet, 0);
+    }
+    EXPECT_EQ(r[24], "Uitkomsten opgeslagen in: brasmolint.tsv");
+    EXPECT_EQ(r[25], "Graphviz opgeslagen in:   brasmolint.dot");
+    EXPECT_EQ(run->fout, "");
+}
+
+TEST_F(Run, ResultsFileHoldsTheConsoleRows) {
+    std::string tsv = lees(run->map + "/brasmolint.tsv");
+    std::vector<std::string> t = regels(tsv);
+    std::vector<std::string> c = regels(run->uit);
+    ASSERT_EQ(t.size(), 11u);
+    EXPECT_EQ(tsv.substr(0, 26), "aantal\tcontact_p\tbesmet_n\n");
+    EXPECT_EQ(tsv.back(), '\n');
+    for (int k = 0; k < 10; k++)
+        EXPECT_EQ(">\t" + t[1 + k], c[14 + k]);
+}
+
+TEST_F(Run, SnapshotIsAGraphOfEveryPersonAndContact) {
+    std::string dot = lees(run->map + "/brasmolint.dot");
+    std::vector<std::string> r = regels(dot);
+    ASSERT_GT(r.size(), 5005u);
+    EXPECT_EQ(dot.substr(0, 16), "strict graph {\n\n");
+    EXPECT_EQ(dot.substr(dot.size() - 3), "\n}\n");
+    long kanten = static_cast<long>(r.size()) - 5005;
+    EXPECT_EQ(kanten % 2, 0);
+    EXPECT_NE(dot.find("fillcolor=red]"), std::string::npos) << "no infected person shown";
+
+    if (!heeft("gc"))
+        GTEST_SKIP() << "Graphviz is not installed (apt-get install graphviz)";
+    // Graphviz's own reader: one node per person, and a strict graph keeps one edge per contact.
+    long knopen = 0, telling = 0;
+    std::string gc = uitvoervan("gc -n -e '" + run->map + "/brasmolint.dot' 2>&1");
+    ASSERT_EQ(std::sscanf(gc.c_str(), "%ld %ld", &knopen, &telling), 2) << gc;
+    EXPECT_EQ(knopen, 5000);
+    EXPECT_EQ(telling, kanten / 2);
+}
+
+// Runs in the same second as the shared one that must give the same output and files.
+struct zelfdeseconde {
+    const char *naam;
+    const char *opzet; // shell command run in the folder first
+    const char *na;    // what follows the program on its line
+};
+
+class Zelfde : public ::testing::TestWithParam<zelfdeseconde> {};
+
+TEST_P(Zelfde, SameSecondSameOutputAndFiles) {
+    if (!heeft("faketime"))
+        GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
+    const zelfdeseconde g = GetParam();
+    afloop a = draai(tijdelijkemap(), klok(TIJD));
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
+    afloop b = draai(map, klok(TIJD), g.na);
+    ASSERT_TRUE(goedafgelopen(b)) << b.fout;
+    EXPECT_EQ(b.uit, a.uit);
+    EXPECT_EQ(b.fout, "");
+    for (const char *bestand : {"/brasmolint.tsv", "/brasmolint.dot"})
+        EXPECT_TRUE(lees(b.map + bestand) == lees(a.map + bestand)) << bestand << " differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, Zelfde,
+    ::testing::Values(zelfdeseconde{"Weer", "true", ""},
+                      zelfdeseconde{"MetArgumenten", "true", "x --help 7"},
+                      zelfdeseconde{"OudeBestandenGeleegd",
+                                    "yes 5000 | head -n 100000 > brasmolint.tsv && "
+                                    "yes '1 -- 2' | head -n 300000 > brasmolint.dot",
+                                    ""}),
+    [](const ::testing::TestParamInfo<zelfdeseconde> &i) { return std::string(i.param.naam); });
+
+// Outputs recorded for fixed clocks; any change to a draw or a format shows here.
+struct opname {
+    const char *naam;
+    const char *tijd;
+    const char *dotsha256; // the snapshot's SHA-256
+};
+
+class Opname : public ::testing::TestWithParam<opname> {};
+
+TEST_P(Opname, OutputIsByteForByteAsRecorded) {
+    if (!heeft("faketime"))
+        GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
+    const opname g = GetParam();
+    afloop a = draai(tijdelijkemap(), klok(g.tijd));
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(a.uit, lees(VERWACHT + "/" + g.naam + ".uit"));
+    EXPECT_EQ(lees(a.map + "/brasmolint.tsv"), lees(VERWACHT + "/" + g.naam + ".tsv"));
+    std::string som = uitvoervan("sha256sum '" + a.map + "/brasmolint.dot'");
+    EXPECT_EQ(som.substr(0, 64), g.dotsha256);
+}
+
+// maart2026 and the two others end in the outbreak search after the sweep; in maart2026plus5
+// person 4999's outbreak took hold, so nothing is drawn after the sweep. 2040 lies past 2^31
+// seconds, so its seed is the clock's low 32 bits.
+INSTANTIATE_TEST_SUITE_P(
+    Run, Opname,
+    ::testing::Values(opname{"maart2026", "2026-03-01 12:00:00",
+                             "eb5d9ad26f8237639766206c12046f054b617569c861a4b32569688cbf4876fb"},
+                      opname{"maart2026plus5", "2026-03-01 12:00:05",
+                             "6c32dd9e025dd48bc53bca1d6b74ae8ddee56c0f571ab0e806de106400a09775"},
+                      opname{"jaar2040", "2040-01-01 00:00:00",
+                             "75049e7ac3ecad9b421fa1f64faa320a2f959e8016ab332e70a0a28a8fd1e9b5"},
+                      opname{"jaar2001", "2001-09-09 01:46:40",
+                             "b028b2844dca8a8d2ba9bef79cab0ba1af9c6d44c97718c1a286e3ed8c209e25"}),
+    [](const ::testing::TestParamInfo<opname> &i) { return std::string(i.param.naam); });
