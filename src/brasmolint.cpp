@@ -52,7 +52,8 @@ int main() {
     FILE *uit = std::fopen(UITKOMSTBESTAND, "w");
     if (uit == nullptr)
         fout("aanmaken", UITKOMSTBESTAND);
-    if (std::fputs("aantal\tcontact_p\tbesmet_n\n", uit) == EOF)
+    // Flushing the header tells at once whether the file takes writes, before the long sweep.
+    if (std::fputs("aantal\tcontact_p\tbesmet_n\n", uit) == EOF || std::fflush(uit) != 0)
         fout("schrijven", UITKOMSTBESTAND);
     std::printf(">\taantal\tcontact\tbesmet\n");
     std::printf(">\t[n]\t[%%]\t[n]\n");

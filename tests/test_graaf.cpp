@@ -1,9 +1,13 @@
 // test_graaf.cpp: building the random network and thinning it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "graaf.hpp"
 #include "hulp.hpp"
@@ -74,6 +78,35 @@ TEST(Maakgraaf, SecondCallChangesNothing) {
     EXPECT_EQ(eerste, lijst[0]);
     for (int32_t i = 0; i < PERSONEN; i += 499)
         EXPECT_EQ(nummer(lijst[i]), i);
+}
+
+// In a child of its own: forgets the records, leaves the heap almost no room to grow, calls
+// maakgraaf and exits 0 when it failed cleanly.
+[[noreturn]] void maakgraafkrap() {
+    for (persoon *&p : lijst)
+        p = nullptr;
+    eerste = nullptr;
+    long paginas = 0;
+    std::FILE *f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr || std::fscanf(f, "%ld", &paginas) != 1)
+        std::_Exit(2);
+    std::fclose(f);
+    rlimit grens{static_cast<rlim_t>(paginas) * sysconf(_SC_PAGESIZE) + 64 * 1024, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &grens) != 0)
+        std::_Exit(3);
+    errno = 0;
+    maakgraaf();
+    bool leeg = eerste == nullptr && errno == ENOMEM;
+    for (const persoon *p : lijst)
+        leeg = leeg && p == nullptr;
+    std::_Exit(leeg ? 0 : 1);
+}
+
+TEST(MaakgraafDeathTest, FailedAllocationLeavesTheTableEmpty) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer maps its shadow memory past any address-space limit";
+#endif
+    EXPECT_EXIT(maakgraafkrap(), ::testing::ExitedWithCode(0), "");
 }
 
 // One turn of a person who starts with c contacts: how many it records for a target draw.

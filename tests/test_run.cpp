@@ -222,3 +222,50 @@ INSTANTIATE_TEST_SUITE_P(
                       opname{"jaar2001", "2001-09-09 01:46:40",
                              "b028b2844dca8a8d2ba9bef79cab0ba1af9c6d44c97718c1a286e3ed8c209e25"}),
     [](const ::testing::TestParamInfo<opname> &i) { return std::string(i.param.naam); });
+
+// A run that cannot write what it must: a message naming the file, and a failing exit status.
+struct storing {
+    const char *naam;
+    const char *opzet;   // shell command run in the folder first
+    const char *voor;    // stands before the program on its line
+    const char *na;      // follows the program and its redirections
+    const char *melding; // the name the message gives
+    bool uitkomsten;     // the results file is complete all the same
+};
+
+class Storing : public ::testing::TestWithParam<storing> {};
+
+TEST_P(Storing, ReportsTheFileAndFails) {
+    const storing g = GetParam();
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
+    afloop a = draai(map, g.voor, g.na);
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    std::vector<std::string> f = regels(a.fout);
+    ASSERT_EQ(f.size(), 1u) << a.fout;
+    EXPECT_EQ(f[0].rfind("brasmolint: kan ", 0), 0u) << f[0];
+    EXPECT_NE(f[0].find(g.melding), std::string::npos) << f[0];
+    if (g.uitkomsten) // (not read otherwise: it may be a link to /dev/full)
+        EXPECT_EQ(regels(lees(a.map + "/brasmolint.tsv")).size(), 11u);
+    else
+        EXPECT_EQ(a.uit.find(">\t5000\t"), std::string::npos) << "swept without a results file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, Storing,
+    ::testing::Values(storing{"UitkomstenIsMap", "mkdir brasmolint.tsv", "", "",
+                              "brasmolint.tsv niet aanmaken: Is a directory", false},
+                      storing{"UitkomstenVol", "ln -s /dev/full brasmolint.tsv", "", "",
+                              "brasmolint.tsv niet schrijven: No space left on device", false},
+                      storing{"MapVerdwenen", "mkdir weg", "cd weg && rmdir ../weg &&", "",
+                              "brasmolint.tsv niet aanmaken: No such file or directory", false},
+                      storing{"SnapshotIsMap", "mkdir brasmolint.dot", "", "",
+                              "brasmolint.dot niet schrijven: Is a directory", true},
+                      storing{"SnapshotVol", "ln -s /dev/full brasmolint.dot", "", "",
+                              "brasmolint.dot niet schrijven: No space left on device", true},
+                      storing{"UitvoerVol", "true", "", ">/dev/full",
+                              "standaarduitvoer niet schrijven: No space left on device", true},
+                      storing{"UitvoerDicht", "true", "", ">&-",
+                              "standaarduitvoer niet schrijven: Bad file descriptor", false}),
+    [](const ::testing::TestParamInfo<storing> &i) { return std::string(i.param.naam); });
