@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 persoon *lijst[PERSONEN];
 persoon *eerste;
@@ -15,6 +14,48 @@ constexpr int32_t MAXPOGINGEN = 2500;           // attempts in a row without a c
 constexpr int32_t BUURT = 6;                    // persons above it pick neighbours 0..5 back
 constexpr int32_t BUURTKANS = 50;               // a draw modulo 100 below it picks a neighbour
 constexpr int32_t DOELGRENS = 2 * GEMCONTACTEN; // targets are drawn modulo this
+
+// Open addressing from record address to person number: finding a partner's number costs a
+// probe or two instead of a search through lijst. A table of six and a half times the
+// population keeps the probe runs short.
+constexpr int NUMMERBITS = 15;
+constexpr uint32_t NUMMERMASKER = (1u << NUMMERBITS) - 1;
+int16_t nummertabel[1 << NUMMERBITS]; // person number + 1; 0 marks a free place
+
+// A matrix cell by its row and column.
+struct cel {
+    int16_t x; // row person
+    int16_t y; // column person
+};
+
+// The cells set by the last build, so that the next one clears these instead of all 100 MB
+// of the matrix (a run would otherwise spend a sixth of its time clearing). A build fills
+// each slot at most once and sets one cell per slot filled, so this holds every one of them.
+cel gezet[PERSONEN * MAXCONTACTEN];
+int32_t aantalgezet;
+
+// The first place to look for record p in nummertabel.
+uint32_t plaats(const persoon *p) {
+    // Fibonacci hashing: the multiplication carries every bit of the address into the top
+    // bits, so records that lie a fixed stride apart still spread over the whole table.
+    uint64_t a = reinterpret_cast<uintptr_t>(p);
+    return static_cast<uint32_t>((a * 0x9E3779B97F4A7C15ull) >> (64 - NUMMERBITS));
+}
+
+void maaknummertabel() {
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        uint32_t h = plaats(lijst[i]);
+        while (nummertabel[h] != 0)
+            h = (h + 1) & NUMMERMASKER;
+        nummertabel[h] = static_cast<int16_t>(i + 1);
+    }
+}
+
+// Sets cell [x][y] and notes it for the next build's clearing.
+void zet(int32_t x, int32_t y) {
+    verbonden[x][y] = 1;
+    gezet[aantalgezet++] = cel{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
 
 // The first empty slot of p, or MAXCONTACTEN when all are occupied.
 int32_t eerstevrij(const persoon *p) {
@@ -40,6 +81,7 @@ void maakgraaf() {
             return;
         }
     }
+    maaknummertabel();
     eerste = lijst[0];
 }
 
@@ -79,16 +121,18 @@ void verbind_persoon(int32_t i) {
         if (j == MAXCONTACTEN)
             return;
         p->contacten[j] = q;
-        verbonden[i][b] = 1;
+        zet(i, b);
         q->contacten[eerstevrij(q)] = p; // b's last slot is empty, so there is a free one
-        verbonden[b][i] = 1;
+        zet(b, i);
         pogingen = 0;
         voortgang++;
     }
 }
 
 void verbind() {
-    std::memset(verbonden, 0, sizeof verbonden);
+    for (int32_t k = 0; k < aantalgezet; k++)
+        verbonden[gezet[k].x][gezet[k].y] = 0;
+    aantalgezet = 0;
     for (int32_t i = 0; i < PERSONEN; i++)
         verbind_persoon(i);
 }
@@ -117,8 +161,9 @@ void reduceer(int32_t procent) {
 }
 
 int32_t nummer(const persoon *p) {
-    for (int32_t n = 0; n < PERSONEN; n++)
-        if (lijst[n] == p)
+    for (uint32_t h = plaats(p);; h = (h + 1) & NUMMERMASKER) {
+        int32_t n = nummertabel[h] - 1;
+        if (n < 0 || lijst[n] == p)
             return n;
-    return -1;
+    }
 }

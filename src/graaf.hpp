@@ -23,7 +23,8 @@ struct persoon {
 extern persoon *lijst[PERSONEN];
 // Person 0's record once all records exist; nullptr before (or after a failed maakgraaf).
 extern persoon *eerste;
-// Cell [x][y] is 1 exactly when x holds y in its slots; verbind clears it in full.
+// Cell [x][y] is 1 exactly when x holds y in its slots. Only verbind sets cells, and it clears
+// just the cells it set in its previous build: whoever sets a cell by hand clears it again.
 extern int32_t verbonden[PERSONEN][PERSONEN];
 
 // Allocates the 5000 records, once: a later call changes nothing. When an allocation fails it
@@ -48,7 +49,7 @@ void verbind_persoon(int32_t i);
 void reduceer(int32_t procent);
 
 // The number of the person whose record p is (its position in lijst), or -1 for a record that
-// is not in the table.
+// is not in the table. Constant time, through a table that maakgraaf builds.
 int32_t nummer(const persoon *p);
 
 #endif

@@ -1,0 +1,95 @@
+// letterlijk.cpp: the straightforward forms of the model's costly operations.
+#include "letterlijk.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "besmetting.hpp"
+#include "dot.hpp"
+#include "graaf.hpp"
+
+namespace {
+
+int32_t zoeknummer(const persoon *p) {
+    int32_t n = 0;
+    while (lijst[n] != p)
+        n++;
+    return n;
+}
+
+} // namespace
+
+namespace letterlijk {
+
+void verbind() {
+    std::memset(verbonden, 0, sizeof verbonden);
+    ::verbind(); // its own clearing finds nothing left to clear
+}
+
+void reduceer(int32_t procent) {
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        persoon *p = lijst[i];
+        for (int32_t j = 0; j < MAXCONTACTEN; j++) {
+            if (std::rand() % 100 < procent)
+                break;
+            persoon *q = p->contacten[j];
+            if (q == nullptr)
+                break;
+            for (int32_t k = 0; k < MAXCONTACTEN; k++) {
+                if (q->contacten[k] == p) {
+                    q->contacten[k] = nullptr;
+                    break;
+                }
+            }
+            int32_t n = zoeknummer(q);
+            verbonden[n][i] = 0;
+            p->contacten[j] = nullptr;
+            verbonden[i][n] = 0;
+        }
+    }
+}
+
+int32_t groeisnelheid() {
+    int32_t som = 0;
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        besmet_reset();
+        besmet_hulp(lijst[i]);
+        som += aantalbesmet();
+    }
+    return gemiddelde(som);
+}
+
+int dot() {
+    std::FILE *f = std::fopen(DOTBESTAND, "w");
+    if (f == nullptr)
+        return -1;
+    std::fprintf(f, "strict graph {\n\n");
+    for (int32_t i = 0; i < PERSONEN; i++)
+        std::fprintf(f, "%i [label=\"%c #%i\", style=filled, fillcolor=%s]\n", i,
+                     lijst[i]->besmet == 1 ? 'X' : '~', i, lijst[i]->besmet == 1 ? "red" : "green");
+    std::fprintf(f, "\n");
+    for (int32_t i = 0; i < PERSONEN; i++)
+        for (const persoon *q : lijst[i]->contacten)
+            if (q != nullptr)
+                std::fprintf(f, "%i -- %i\n", i, zoeknummer(q));
+    std::fprintf(f, "\n}\n");
+    return std::fclose(f) == 0 ? 0 : -1;
+}
+
+int32_t sweep(void (*verbind)(), void (*reduceer)(int32_t), int32_t (*groeisnelheid)(),
+              int (*dot)()) {
+    maakgraaf();
+    int32_t som = 0;
+    for (int32_t contact = 10; contact <= 100; contact += 10) {
+        initgraaf();
+        verbind();
+        reduceer(contact);
+        som += groeisnelheid();
+    }
+    zoekuitbraak();
+    dot();
+    return som;
+}
+
+} // namespace letterlijk

@@ -1,0 +1,124 @@
+// test_snel.cpp: the fast operations give exactly what their straightforward forms give:
+// the same records, flags, matrix and result, from the same number of draws.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "besmetting.hpp"
+#include "dot.hpp"
+#include "graaf.hpp"
+#include "hulp.hpp"
+#include "letterlijk.hpp"
+
+namespace {
+
+// Everything the operations may change.
+struct toestand {
+    std::vector<persoon *> slots;
+    std::vector<int32_t> vlaggen;
+    std::vector<int32_t> matrix;
+};
+
+toestand bewaar() {
+    toestand t;
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        t.slots.insert(t.slots.end(), lijst[i]->contacten, lijst[i]->contacten + MAXCONTACTEN);
+        t.vlaggen.push_back(lijst[i]->besmet);
+        t.vlaggen.push_back(lijst[i]->bezocht);
+    }
+    t.matrix.assign(&verbonden[0][0], &verbonden[0][0] + PERSONEN * PERSONEN);
+    return t;
+}
+
+void herstel(const toestand &t) {
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        std::copy(t.slots.begin() + i * MAXCONTACTEN, t.slots.begin() + (i + 1) * MAXCONTACTEN,
+                  lijst[i]->contacten);
+        lijst[i]->besmet = t.vlaggen[2 * i];
+        lijst[i]->bezocht = t.vlaggen[2 * i + 1];
+    }
+    std::memcpy(verbonden, t.matrix.data(), sizeof verbonden);
+}
+
+void vergelijk(const toestand &a, const toestand &b, const std::string &wat) {
+    EXPECT_TRUE(a.slots == b.slots) << wat << ": slots differ";
+    EXPECT_TRUE(a.vlaggen == b.vlaggen) << wat << ": flags differ";
+    EXPECT_TRUE(a.matrix == b.matrix) << wat << ": matrix differs";
+}
+
+// Flags that no outbreak leaves, so that an operation relying on cleared flags shows.
+void rommelvlaggen() {
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        lijst[i]->besmet = i % 3 == 0;
+        lijst[i]->bezocht = i % 2 == 0;
+    }
+}
+
+} // namespace
+
+class Snel : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(Snel, SameNetworksOutbreaksAndDrawsAsTheStraightforwardForms) {
+    const unsigned zaad = GetParam();
+    maakgraaf();
+    // A thinned network before, as in the sweep: its cells are what the next build clears.
+    initgraaf();
+    std::srand(zaad);
+    verbind();
+    reduceer(30);
+
+    for (int32_t procent : {10, 50, 100}) {
+        const std::string niveau = "level " + std::to_string(procent);
+        const unsigned z = zaad + static_cast<unsigned>(procent);
+
+        initgraaf();
+        std::srand(z);
+        verbind();
+        long trekkingen = getrokken(z);
+        toestand gebouwd = bewaar();
+        initgraaf();
+        std::srand(z);
+        letterlijk::verbind();
+        EXPECT_EQ(getrokken(z), trekkingen) << niveau;
+        vergelijk(bewaar(), gebouwd, niveau + ", verbind");
+
+        std::srand(z + 1);
+        reduceer(procent);
+        trekkingen = getrokken(z + 1);
+        toestand gedund = bewaar();
+        herstel(gebouwd);
+        std::srand(z + 1);
+        letterlijk::reduceer(procent);
+        EXPECT_EQ(getrokken(z + 1), trekkingen) << niveau;
+        vergelijk(bewaar(), gedund, niveau + ", reduceer");
+
+        rommelvlaggen();
+        std::srand(z + 2);
+        int32_t snel = groeisnelheid();
+        trekkingen = getrokken(z + 2);
+        toestand gemeten = bewaar();
+        rommelvlaggen();
+        std::srand(z + 2);
+        EXPECT_EQ(letterlijk::groeisnelheid(), snel) << niveau;
+        EXPECT_EQ(getrokken(z + 2), trekkingen) << niveau;
+        vergelijk(bewaar(), gemeten, niveau + ", groeisnelheid");
+    }
+
+    // The snapshot of the last network and outbreak, written both ways.
+    std::string map = tijdelijkemap();
+    char terug[4096];
+    ASSERT_NE(getcwd(terug, sizeof terug), nullptr);
+    ASSERT_EQ(chdir(map.c_str()), 0);
+    ASSERT_EQ(dot(), 0);
+    std::string snel = lees(DOTBESTAND);
+    ASSERT_EQ(letterlijk::dot(), 0);
+    EXPECT_TRUE(lees(DOTBESTAND) == snel) << "snapshots differ";
+    ASSERT_EQ(chdir(terug), 0);
+    std::system(("rm -rf '" + map + "'").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zaden, Snel, ::testing::Values(1u, 42u, 1772366400u, 4294967295u));
