@@ -1,10 +1,13 @@
 // hulp.cpp: what the tests share: draw bookkeeping, hand-built networks, temporary folders.
 #include "hulp.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 std::vector<int> trekkingen(unsigned zaad, int n) {
     std::srand(zaad);
@@ -74,4 +77,23 @@ std::string lees(const std::string &pad) {
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+bool heeft(const char *programma) {
+    bool ja = std::system(("command -v " + std::string(programma) + " >/dev/null").c_str()) == 0;
+    if (!ja && std::getenv("CI") != nullptr)
+        ADD_FAILURE() << programma << " is not installed";
+    return ja;
+}
+
+std::string uitvoervan(const std::string &opdracht) {
+    std::string s;
+    std::FILE *p = popen(opdracht.c_str(), "r");
+    if (p == nullptr)
+        return s;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        s.append(buf, n);
+    pclose(p);
+    return s;
 }

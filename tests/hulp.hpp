@@ -33,4 +33,11 @@ std::string tijdelijkemap();
 // The whole content of a file ("" when it cannot be read).
 std::string lees(const std::string &pad);
 
+// Whether a program the test needs is installed. CI installs them all, so there a missing one
+// is a failure; elsewhere the caller skips.
+bool heeft(const char *programma);
+
+// What a shell command prints on standard output.
+std::string uitvoervan(const std::string &opdracht);
+
 #endif

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "besmetting.hpp"
 #include "dot.hpp"
 #include "graaf.hpp"
 #include "hulp.hpp"
@@ -94,4 +95,21 @@ TEST_F(Dot, ReportsFilesItCannotCreateOrWrite) {
         EXPECT_EQ(dot(), -1) << g.opzet;
         EXPECT_EQ(errno, g.reden) << g.opzet;
     }
+}
+
+TEST_F(Dot, GraphvizCountsAsManyRedNodesAsThereAreInfected) {
+    if (!heeft("gvpr"))
+        GTEST_SKIP() << "Graphviz is not installed (apt-get install graphviz)";
+    // The end of a run: the level-100 network, its last outbreak and the final search.
+    std::srand(1772366400);
+    verbind();
+    reduceer(100);
+    groeisnelheid();
+    zoekuitbraak();
+    ASSERT_EQ(dot(), 0);
+    std::string rood = uitvoervan(
+        "gvpr 'BEGIN{int n = 0} N[fillcolor == \"red\"]{n++} END{printf(\"%d\\n\", n)}' " +
+        std::string(DOTBESTAND));
+    EXPECT_GT(aantalbesmet(), 0);
+    EXPECT_EQ(rood, std::to_string(aantalbesmet()) + "\n");
 }

@@ -22,14 +22,6 @@ std::string klok(const std::string &tijd) {
 
 const std::string TIJD = "2026-03-01 12:00:00";
 
-// Whether a tool the test needs is there; CI installs them all, so there it must be.
-bool heeft(const char *programma) {
-    bool ja = std::system(("command -v " + std::string(programma) + " >/dev/null").c_str()) == 0;
-    if (!ja && std::getenv("CI") != nullptr)
-        ADD_FAILURE() << programma << " is not installed";
-    return ja;
-}
-
 struct afloop {
     int status;       // wait status of the shell that ran the program
     std::string uit;  // standard output
@@ -58,16 +50,6 @@ std::vector<std::string> regels(const std::string &s) {
     for (std::string r; std::getline(in, r);)
         v.push_back(r);
     return v;
-}
-
-std::string uitvoervan(const std::string &opdracht) {
-    std::string s;
-    std::FILE *p = popen(opdracht.c_str(), "r");
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-        s.append(buf, n);
-    pclose(p);
-    return s;
 }
 
 bool goedafgelopen(const afloop &a) {
@@ -269,3 +251,100 @@ INSTANTIATE_TEST_SUITE_P(
                       storing{"UitvoerDicht", "true", "", ">&-",
                               "standaarduitvoer niet schrijven: Bad file descriptor", false}),
     [](const ::testing::TestParamInfo<storing> &i) { return std::string(i.param.naam); });
+
+// ---- the pictures ----
+
+namespace {
+
+const std::string TEKEN = BRASMOLINT_TEKEN;
+
+// Width and height of a PNG file, or 0 and 0 when it is not one.
+std::pair<unsigned, unsigned> pngmaat(const std::string &pad) {
+    std::string s = lees(pad);
+    if (s.size() < 24 || s.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || s.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    auto getal = [&](size_t k) {
+        unsigned n = 0;
+        for (size_t i = k; i < k + 4; i++)
+            n = n << 8 | static_cast<unsigned char>(s[i]);
+        return n;
+    };
+    return {getal(16), getal(20)};
+}
+
+bool tekenhulpmiddelen() {
+    return heeft("gnuplot") && heeft("sfdp");
+}
+
+} // namespace
+
+TEST(Teken, DrawsTheCurveAndTheNetworkOfARealRun) {
+    if (!heeft("faketime") || !tekenhulpmiddelen())
+        GTEST_SKIP() << "needs faketime, gnuplot-nox and graphviz";
+    afloop run = draai(tijdelijkemap(), klok(TIJD));
+    ASSERT_TRUE(goedafgelopen(run)) << run.fout;
+    std::string uit = uitvoervan("cd '" + run.map + "' && '" + TEKEN + "' 2>&1; echo status $?");
+    EXPECT_NE(uit.find("Verloop getekend in: brasmolint-verloop.png"), std::string::npos) << uit;
+    EXPECT_NE(uit.find("Netwerk getekend in: brasmolint-netwerk.png"), std::string::npos) << uit;
+    EXPECT_NE(uit.find("status 0"), std::string::npos) << uit;
+    for (const char *png : {"/brasmolint-verloop.png", "/brasmolint-netwerk.png"}) {
+        auto [breed, hoog] = pngmaat(run.map + png);
+        EXPECT_GE(breed, 400u) << png;
+        EXPECT_GE(hoog, 300u) << png;
+        EXPECT_LE(breed, 4000u) << png;
+        size_t grootte = lees(run.map + png).size();
+        EXPECT_GT(grootte, 10000u) << png << " looks empty";
+        EXPECT_LT(grootte, 2000000u) << png;
+    }
+}
+
+// A folder the script cannot draw from, and what it must say.
+struct tekenfout {
+    const char *naam;
+    const char *opzet;   // shell command that prepares the folder
+    const char *voor;    // stands before the script on its line
+    const char *melding; // part of the message
+};
+
+class Tekenfout : public ::testing::TestWithParam<tekenfout> {};
+
+TEST_P(Tekenfout, FailsWithAMessageAndNoPicture) {
+    if (!tekenhulpmiddelen())
+        GTEST_SKIP() << "needs gnuplot-nox and graphviz";
+    const tekenfout g = GetParam();
+    std::string map = tijdelijkemap();
+    std::string voorbereiding =
+        "cd '" + map + "' && cp '" + VERWACHT + "/maart2026.tsv' brasmolint.tsv && " + g.opzet;
+    ASSERT_EQ(std::system(voorbereiding.c_str()), 0);
+    std::string uit =
+        uitvoervan("cd '" + map + "' && " + g.voor + " '" + TEKEN + "' 2>&1 >/dev/null; echo $?");
+    // The tool's own complaint may come first; the script's message is the last line.
+    std::vector<std::string> r = regels(uit);
+    ASSERT_GE(r.size(), 2u) << uit;
+    const std::string &melding = r[r.size() - 2];
+    EXPECT_EQ(melding.rfind("teken: ", 0), 0u) << uit;
+    EXPECT_NE(melding.find(g.melding), std::string::npos) << uit;
+    EXPECT_EQ(r.back(), "1");
+    EXPECT_EQ(pngmaat(map + "/brasmolint-netwerk.png").first, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teken, Tekenfout,
+    ::testing::Values(
+        tekenfout{"GeenUitkomsten", "rm brasmolint.tsv", "", "brasmolint.tsv ontbreekt"},
+        tekenfout{"GeenGraaf", "true", "", "brasmolint.dot ontbreekt"},
+        tekenfout{"KapotteUitkomsten",
+                  "head -n 5 brasmolint.tsv > t && mv t brasmolint.tsv && "
+                  "printf 'strict graph {\\n}\\n' > brasmolint.dot",
+                  "", "geen uitkomstentabel"},
+        tekenfout{"VreemdeGraaf", "echo 'digraph { a -> b }' > brasmolint.dot", "",
+                  "geen Graphviz-bestand"},
+        tekenfout{"KapotteGraaf", "printf 'strict graph {\\n1 -- -- ;\\n}\\n' > brasmolint.dot", "",
+                  "sfdp kon brasmolint-netwerk.png niet tekenen"},
+        // Everything the script needs but gnuplot.
+        tekenfout{"GeenGnuplot",
+                  "mkdir bin && for p in bash awk head tail sfdp; do "
+                  "ln -s \"$(command -v $p)\" bin/$p; done && "
+                  "printf 'strict graph {\\n}\\n' > brasmolint.dot",
+                  "PATH=\"$(pwd)/bin\"", "gnuplot ontbreekt"}),
+    [](const ::testing::TestParamInfo<tekenfout> &i) { return std::string(i.param.naam); });
