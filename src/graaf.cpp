@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 persoon *lijst[PERSONEN];
 persoon *eerste;
@@ -28,10 +29,13 @@ struct cel {
     int16_t y; // column person
 };
 
-// The cells set by the last build, so that the next one clears these instead of all 100 MB
-// of the matrix (a run would otherwise spend a sixth of its time clearing). A build fills
-// each slot at most once and sets one cell per slot filled, so this holds every one of them.
-cel gezet[PERSONEN * MAXCONTACTEN];
+// The cells set since the last build began, so that the next one clears these instead of all
+// 100 MB of the matrix (clearing it in full, ten times, takes some 0.2 s of a 3.5 s run).
+// A build fills each slot at most once and sets one cell per slot filled, so the log holds
+// all of its cells. Only turns run outside verbind, with no initgraaf and build in between,
+// can set more; aantalgezet then passes MAXGEZET and the next build clears the whole matrix.
+constexpr int32_t MAXGEZET = PERSONEN * MAXCONTACTEN;
+cel gezet[MAXGEZET];
 int32_t aantalgezet;
 
 // The first place to look for record p in nummertabel.
@@ -54,7 +58,9 @@ void maaknummertabel() {
 // Sets cell [x][y] and notes it for the next build's clearing.
 void zet(int32_t x, int32_t y) {
     verbonden[x][y] = 1;
-    gezet[aantalgezet++] = cel{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    if (aantalgezet < MAXGEZET)
+        gezet[aantalgezet] = cel{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    aantalgezet++;
 }
 
 // The first empty slot of p, or MAXCONTACTEN when all are occupied.
@@ -130,8 +136,11 @@ void verbind_persoon(int32_t i) {
 }
 
 void verbind() {
-    for (int32_t k = 0; k < aantalgezet; k++)
-        verbonden[gezet[k].x][gezet[k].y] = 0;
+    if (aantalgezet > MAXGEZET)
+        std::memset(verbonden, 0, sizeof verbonden);
+    else
+        for (int32_t k = 0; k < aantalgezet; k++)
+            verbonden[gezet[k].x][gezet[k].y] = 0;
     aantalgezet = 0;
     for (int32_t i = 0; i < PERSONEN; i++)
         verbind_persoon(i);

@@ -332,6 +332,21 @@ TEST(Verbind, NextBuildKeepsNothingOfTheLastOne) {
     controleernetwerk();
 }
 
+TEST(Verbind, ClearsEverythingAfterTurnsRunOutsideABuild) {
+    // Four rounds of turns on emptied slots, the matrix never cleared: more cells set than
+    // one build can set, and the next build must still start from an empty matrix.
+    maakgraaf();
+    std::srand(31);
+    for (int ronde = 0; ronde < 4; ronde++) {
+        initgraaf();
+        for (int32_t i = 0; i < PERSONEN; i++)
+            verbind_persoon(i);
+    }
+    initgraaf();
+    verbind();
+    controleernetwerk();
+}
+
 TEST(Initgraaf, EmptiesRecordsAndLeavesTheMatrix) {
     bouw(3);
     lijst[10]->besmet = 1;

@@ -15,9 +15,11 @@ namespace {
 const std::string PROGRAMMA = BRASMOLINT_PROGRAMMA;
 const std::string VERWACHT = BRASMOLINT_VERWACHT; // recorded outputs of fixed seeds
 
-// A frozen clock, so that every run in it has the same seed.
+// A frozen clock, so that every run in it has the same seed. With -f the time is taken as it
+// stands and stays put; without it, faketime lets the clock run on from there, and a run slowed
+// down past the first second would get another seed.
 std::string klok(const std::string &tijd) {
-    return "TZ=UTC faketime '" + tijd + "'";
+    return "TZ=UTC faketime -f '" + tijd + "'";
 }
 
 const std::string TIJD = "2026-03-01 12:00:00";
