@@ -44,8 +44,8 @@ uint16_t besmetting[PERSONEN];
 
 // An infected person on the walk's path, with the partners it has still to pass it on to.
 struct stap {
-    int16_t persoon; // person number
-    uint32_t open;   // bit j: partner buren[persoon][j] was unvisited when last looked at
+    int16_t nr;    // person number
+    uint32_t open; // bit j: partner buren[nr][j] was unvisited when last looked at
 };
 // The walk's path: one step per infected person on the current chain, so at most PERSONEN.
 stap pad[PERSONEN];
@@ -88,12 +88,12 @@ int32_t uitbraak(int32_t eerstegeval, uint16_t k) {
             if (diepte == 0)
                 return aantal;
             diepte--;
-            p = pad[diepte].persoon;
+            p = pad[diepte].nr;
             open = pad[diepte].open;
             continue;
         }
         int32_t q = buren[p][__builtin_ctz(open)]; // the lowest slot still open
-        open &= open - 1;
+        open &= open - 1; // taken now
         if (bezoek[q] == k)
             continue;
         bezoek[q] = k;
@@ -107,10 +107,11 @@ int32_t uitbraak(int32_t eerstegeval, uint16_t k) {
     }
 }
 
-int32_t aantalbezocht() {
+// The number of persons whose flag vlag (besmet or bezocht) is 1.
+int32_t aantalmet(int32_t persoon::*vlag) {
     int32_t n = 0;
     for (int32_t i = 0; i < PERSONEN; i++)
-        if (lijst[i]->bezocht == 1)
+        if (lijst[i]->*vlag == 1)
             n++;
     return n;
 }
@@ -139,11 +140,7 @@ void besmet_reset() {
 }
 
 int32_t aantalbesmet() {
-    int32_t n = 0;
-    for (int32_t i = 0; i < PERSONEN; i++)
-        if (lijst[i]->besmet == 1)
-            n++;
-    return n;
+    return aantalmet(&persoon::besmet);
 }
 
 int32_t gemiddelde(int32_t som) {
@@ -168,7 +165,7 @@ int32_t groeisnelheid() {
 
 void zoekuitbraak() {
     while (aantalbesmet() == 0) {
-        if (aantalbezocht() == PERSONEN)
+        if (aantalmet(&persoon::bezocht) == PERSONEN)
             return;
         besmet_hulp(lijst[std::rand() % PERSONEN]);
     }
