@@ -391,6 +391,25 @@ TEST(Reduceer, WalksRemoveFromTheFrontAndStopAtHoles) {
     EXPECT_EQ(verbonden[0][3] + verbonden[3][0] + verbonden[1][5] + verbonden[5][1], 4);
 }
 
+TEST(Reduceer, OnlyADrawBelowThePercentageEndsAWalk) {
+    struct {
+        int trekking;
+        int blijft; // contacts person 0 keeps
+    } gevallen[] = {{0, 1}, {49, 1}, {50, 0}, {99, 0}};
+    for (auto g : gevallen) {
+        // Person 1's own walk, when the contact is still there, draws below 50 and keeps it.
+        unsigned zaad = zoekzaad(2, [&](const std::vector<int> &t) {
+            return t[0] % 100 == g.trekking && t[1] % 100 < 50;
+        });
+        leegnetwerk();
+        koppel(0, 1);
+        std::srand(zaad);
+        reduceer(50);
+        EXPECT_EQ(aantalcontacten(0), g.blijft) << "draw " << g.trekking;
+        EXPECT_EQ(verbonden[0][1], g.blijft) << "draw " << g.trekking;
+    }
+}
+
 TEST(Reduceer, TwentyRemovalsTakeTwentyDraws) {
     unsigned zaad = zoekzaad(20, [](const std::vector<int> &t) {
         for (int x : t)

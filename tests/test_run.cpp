@@ -254,6 +254,29 @@ INSTANTIATE_TEST_SUITE_P(
                               "standaarduitvoer niet schrijven: Bad file descriptor", false}),
     [](const ::testing::TestParamInfo<storing> &i) { return std::string(i.param.naam); });
 
+TEST(Geheugen, ReportsRecordsItCannotAllocate) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer maps its shadow memory past any address-space limit";
+#endif
+    // Address-space limits rising from too small to load the program at all: somewhere on the
+    // way it starts, but finds no room for the person records (some 0.6 MB after the 100 MB
+    // matrix). Steps of 64 KB cannot jump over that.
+    std::string map = tijdelijkemap();
+    for (long kb = 98000; kb < 130000; kb += 64) {
+        afloop a = draai(map, "ulimit -v " + std::to_string(kb) + " &&");
+        if (a.fout.find("personen") != std::string::npos) {
+            ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+            EXPECT_EQ(WEXITSTATUS(a.status), 1);
+            EXPECT_EQ(a.fout, "brasmolint: kan het geheugen voor de personen niet reserveren: "
+                              "Cannot allocate memory\n");
+            EXPECT_EQ(a.uit.find(">\t5000\t"), std::string::npos);
+            return;
+        }
+        ASSERT_FALSE(goedafgelopen(a)) << "ran to the end within " << kb << " KB";
+    }
+    FAIL() << "no limit made the allocation of the persons fail";
+}
+
 // ---- the pictures ----
 
 namespace {
