@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -96,4 +97,51 @@ std::string uitvoervan(const std::string &opdracht) {
         s.append(buf, n);
     pclose(p);
     return s;
+}
+
+// Whether person x holds person y in one of its slots.
+bool houdt(int32_t x, int32_t y) {
+    for (const persoon *q : lijst[x]->contacten)
+        if (q == lijst[y])
+            return true;
+    return false;
+}
+
+// Checks what every reader relies on: contacts are mutual, nobody holds itself or a partner
+// twice, and cell [x][y] is 1 exactly when x holds y. Returns the number of occupied slots.
+long controleernetwerk() {
+    long slots = 0;
+    long cellen = 0;
+    for (int32_t x = 0; x < PERSONEN; x++) {
+        std::set<const persoon *> gezien;
+        for (const persoon *q : lijst[x]->contacten) {
+            if (q == nullptr)
+                continue;
+            slots++;
+            int32_t y = nummer(q);
+            EXPECT_NE(y, x) << "person " << x << " holds itself";
+            EXPECT_TRUE(gezien.insert(q).second) << "person " << x << " holds " << y << " twice";
+            EXPECT_TRUE(houdt(y, x)) << x << " holds " << y << " but not the other way";
+            EXPECT_EQ(verbonden[x][y], 1) << "cell " << x << "," << y;
+        }
+        for (int32_t y = 0; y < PERSONEN; y++)
+            cellen += verbonden[x][y];
+    }
+    EXPECT_EQ(cellen, slots) << "matrix cells set without a contact";
+    return slots;
+}
+
+// A copy of every person's slots, to compare a network before and after an operation.
+std::vector<persoon *> slotsvan() {
+    std::vector<persoon *> v;
+    for (int32_t i = 0; i < PERSONEN; i++)
+        v.insert(v.end(), lijst[i]->contacten, lijst[i]->contacten + MAXCONTACTEN);
+    return v;
+}
+
+void bouw(unsigned zaad) {
+    maakgraaf();
+    initgraaf();
+    std::srand(zaad);
+    verbind();
 }

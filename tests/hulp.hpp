@@ -24,6 +24,20 @@ void leegnetwerk();
 // Records the contact x - y in the first empty slot of each and in both matrix cells.
 void koppel(int32_t x, int32_t y);
 
+// Whether person x holds person y in one of its slots.
+bool houdt(int32_t x, int32_t y);
+
+// Checks, as gtest expectations, what every reader relies on: contacts are mutual, nobody
+// holds itself or a partner twice, and cell [x][y] is 1 exactly when x holds y. Returns the
+// number of occupied slots.
+long controleernetwerk();
+
+// A copy of every person's slots, to compare a network before and after an operation.
+std::vector<persoon *> slotsvan();
+
+// A fresh network built under zaad.
+void bouw(unsigned zaad);
+
 // The number of occupied slots of person i.
 int aantalcontacten(int32_t i);
 

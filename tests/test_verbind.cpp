@@ -1,4 +1,4 @@
-// test_graaf.cpp: building the random network and thinning it.
+// test_verbind.cpp: the population and building the random network.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -19,53 +19,6 @@ int globaal(int trekking) {
     return trekking % PERSONEN;
 }
 
-// Whether person x holds person y in one of its slots.
-bool houdt(int32_t x, int32_t y) {
-    for (const persoon *q : lijst[x]->contacten)
-        if (q == lijst[y])
-            return true;
-    return false;
-}
-
-// Checks what every reader relies on: contacts are mutual, nobody holds itself or a partner
-// twice, and cell [x][y] is 1 exactly when x holds y. Returns the number of occupied slots.
-long controleernetwerk() {
-    long slots = 0;
-    long cellen = 0;
-    for (int32_t x = 0; x < PERSONEN; x++) {
-        std::set<const persoon *> gezien;
-        for (const persoon *q : lijst[x]->contacten) {
-            if (q == nullptr)
-                continue;
-            slots++;
-            int32_t y = nummer(q);
-            EXPECT_NE(y, x) << "person " << x << " holds itself";
-            EXPECT_TRUE(gezien.insert(q).second) << "person " << x << " holds " << y << " twice";
-            EXPECT_TRUE(houdt(y, x)) << x << " holds " << y << " but not the other way";
-            EXPECT_EQ(verbonden[x][y], 1) << "cell " << x << "," << y;
-        }
-        for (int32_t y = 0; y < PERSONEN; y++)
-            cellen += verbonden[x][y];
-    }
-    EXPECT_EQ(cellen, slots) << "matrix cells set without a contact";
-    return slots;
-}
-
-// A copy of every person's slots, to compare a network before and after an operation.
-std::vector<persoon *> slotsvan() {
-    std::vector<persoon *> v;
-    for (int32_t i = 0; i < PERSONEN; i++)
-        v.insert(v.end(), lijst[i]->contacten, lijst[i]->contacten + MAXCONTACTEN);
-    return v;
-}
-
-void bouw(unsigned zaad) {
-    maakgraaf();
-    initgraaf();
-    std::srand(zaad);
-    verbind();
-}
-
 } // namespace
 
 TEST(Maakgraaf, SecondCallChangesNothing) {
@@ -79,6 +32,8 @@ TEST(Maakgraaf, SecondCallChangesNothing) {
     for (int32_t i = 0; i < PERSONEN; i += 499)
         EXPECT_EQ(nummer(lijst[i]), i);
 }
+
+namespace {
 
 // In a child of its own: forgets the records, leaves the heap almost no room to grow, calls
 // maakgraaf and exits 0 when it failed cleanly.
@@ -101,6 +56,8 @@ TEST(Maakgraaf, SecondCallChangesNothing) {
         leeg = leeg && p == nullptr;
     std::_Exit(leeg ? 0 : 1);
 }
+
+} // namespace
 
 TEST(MaakgraafDeathTest, FailedAllocationLeavesTheTableEmpty) {
 #ifdef __SANITIZE_ADDRESS__
@@ -258,13 +215,17 @@ INSTANTIATE_TEST_SUITE_P(
               [](int32_t, const std::vector<int> &t) { return globaal(t[4]); }}),
     [](const ::testing::TestParamInfo<keuze> &i) { return std::string(i.param.naam); });
 
-// Everybody but person 3 full: every attempt of person 3 is rejected.
+namespace {
+
+// Everybody but persons open and ook full, so that every attempt to pick them is rejected.
 void allenvolbehalve(int32_t open, int32_t ook) {
     leegnetwerk();
     for (int32_t x = 0; x < PERSONEN; x++)
         if (x != open && x != ook)
             lijst[x]->contacten[MAXCONTACTEN - 1] = lijst[x];
 }
+
+} // namespace
 
 TEST(Pogingen, TurnEndsAfter2500RejectionsInARow) {
     const unsigned zaad = 11;
@@ -358,122 +319,4 @@ TEST(Initgraaf, EmptiesRecordsAndLeavesTheMatrix) {
     EXPECT_EQ(lijst[10]->besmet, 0);
     EXPECT_EQ(lijst[10]->bezocht, 0);
     EXPECT_EQ(verbonden[0][partner], 1);
-}
-
-// ---- thinning ----
-
-TEST(Reduceer, WalksRemoveFromTheFrontAndStopAtHoles) {
-    // 0 holds 1, 2, 3; 1 holds 0 and 5; 2 holds 0; 3 holds 0; 5 holds 1.
-    // With 50: person 0 passes two slots and stops at the third; then 1 and 2 meet holes at
-    // slot 0, and 3 and 5 draw below 50.
-    unsigned zaad = zoekzaad(8, [](const std::vector<int> &t) {
-        return t[0] % 100 >= 50 && t[1] % 100 >= 50 && t[2] % 100 < 50 && t[5] % 100 < 50 &&
-               t[7] % 100 < 50;
-    });
-    leegnetwerk();
-    koppel(0, 1);
-    koppel(0, 2);
-    koppel(0, 3);
-    koppel(1, 5);
-    std::srand(zaad);
-    reduceer(50);
-
-    EXPECT_EQ(getrokken(zaad), 5000 + 2);
-    persoon *l = nullptr;
-    EXPECT_EQ(std::vector<persoon *>(lijst[0]->contacten, lijst[0]->contacten + 3),
-              (std::vector<persoon *>{l, l, lijst[3]}));
-    EXPECT_EQ(std::vector<persoon *>(lijst[1]->contacten, lijst[1]->contacten + 2),
-              (std::vector<persoon *>{l, lijst[5]}));
-    EXPECT_EQ(aantalcontacten(2), 0);
-    EXPECT_EQ(lijst[3]->contacten[0], lijst[0]);
-    EXPECT_EQ(lijst[5]->contacten[0], lijst[1]);
-    EXPECT_EQ(verbonden[0][1] + verbonden[1][0] + verbonden[0][2] + verbonden[2][0], 0);
-    EXPECT_EQ(verbonden[0][3] + verbonden[3][0] + verbonden[1][5] + verbonden[5][1], 4);
-}
-
-TEST(Reduceer, OnlyADrawBelowThePercentageEndsAWalk) {
-    struct {
-        int trekking;
-        int blijft; // contacts person 0 keeps
-    } gevallen[] = {{0, 1}, {49, 1}, {50, 0}, {99, 0}};
-    for (auto g : gevallen) {
-        // Person 1's own walk, when the contact is still there, draws below 50 and keeps it.
-        unsigned zaad = zoekzaad(2, [&](const std::vector<int> &t) {
-            return t[0] % 100 == g.trekking && t[1] % 100 < 50;
-        });
-        leegnetwerk();
-        koppel(0, 1);
-        std::srand(zaad);
-        reduceer(50);
-        EXPECT_EQ(aantalcontacten(0), g.blijft) << "draw " << g.trekking;
-        EXPECT_EQ(verbonden[0][1], g.blijft) << "draw " << g.trekking;
-    }
-}
-
-TEST(Reduceer, TwentyRemovalsTakeTwentyDraws) {
-    unsigned zaad = zoekzaad(20, [](const std::vector<int> &t) {
-        for (int x : t)
-            if (x % 100 < 10)
-                return false;
-        return true;
-    });
-    leegnetwerk();
-    for (int32_t k = 1; k <= MAXCONTACTEN; k++)
-        koppel(0, k);
-    std::srand(zaad);
-    reduceer(10);
-    // 20 for person 0, then one for each of the others: 5000 + R - F.
-    EXPECT_EQ(getrokken(zaad), 5000 + 20 - 1);
-    for (int32_t k = 0; k <= MAXCONTACTEN; k++)
-        EXPECT_EQ(aantalcontacten(k), 0) << "person " << k;
-    controleernetwerk();
-}
-
-TEST(Reduceer, ZeroRemovesUpToTheFirstHole) {
-    leegnetwerk();
-    koppel(0, 1);
-    koppel(0, 2);
-    koppel(0, 3);
-    lijst[0]->contacten[1] = nullptr; // a hole before person 3
-    lijst[2]->contacten[0] = nullptr;
-    verbonden[0][2] = verbonden[2][0] = 0;
-    std::srand(9);
-    reduceer(0);
-    // Person 0 removes 1 and stops at the hole; person 3 then removes 0 and meets an empty slot.
-    EXPECT_EQ(getrokken(9), 5000 + 2);
-    for (int32_t k = 0; k <= 3; k++)
-        EXPECT_EQ(aantalcontacten(k), 0) << "person " << k;
-    controleernetwerk();
-}
-
-TEST(Reduceer, HundredOrMoreRemovesNothingInExactly5000Draws) {
-    for (int32_t procent : {100, 150}) {
-        bouw(77);
-        std::vector<persoon *> voor = slotsvan();
-        std::srand(78);
-        reduceer(procent);
-        EXPECT_EQ(getrokken(78), 5000);
-        EXPECT_EQ(slotsvan(), voor);
-        controleernetwerk();
-    }
-}
-
-TEST(Reduceer, KeepsTheNetworkMutualAndCountsItsDraws) {
-    for (int32_t procent : {10, 30, 50, 90}) {
-        bouw(static_cast<unsigned>(procent));
-        long voor = controleernetwerk();
-        std::vector<persoon *> oud = slotsvan();
-        std::srand(1000u + procent);
-        reduceer(procent);
-        long getrokkenNu = getrokken(1000u + procent);
-        long na = controleernetwerk();
-
-        // F: walks that removed all 20; only a person full at its walk can be one.
-        int f = 0;
-        for (int32_t x = 0; x < PERSONEN; x++)
-            if (oud[x * MAXCONTACTEN + MAXCONTACTEN - 1] != nullptr && aantalcontacten(x) == 0)
-                f++;
-        EXPECT_EQ(getrokkenNu, 5000 + (voor - na) / 2 - f) << "level " << procent;
-        EXPECT_LT(na, voor);
-    }
 }

@@ -1,0 +1,124 @@
+// test_reduceer.cpp: thinning the network to a contact level.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "graaf.hpp"
+#include "hulp.hpp"
+
+TEST(Reduceer, WalksRemoveFromTheFrontAndStopAtHoles) {
+    // 0 holds 1, 2, 3; 1 holds 0 and 5; 2 holds 0; 3 holds 0; 5 holds 1.
+    // With 50: person 0 passes two slots and stops at the third; then 1 and 2 meet holes at
+    // slot 0, and 3 and 5 draw below 50.
+    unsigned zaad = zoekzaad(8, [](const std::vector<int> &t) {
+        return t[0] % 100 >= 50 && t[1] % 100 >= 50 && t[2] % 100 < 50 && t[5] % 100 < 50 &&
+               t[7] % 100 < 50;
+    });
+    leegnetwerk();
+    koppel(0, 1);
+    koppel(0, 2);
+    koppel(0, 3);
+    koppel(1, 5);
+    std::srand(zaad);
+    reduceer(50);
+
+    EXPECT_EQ(getrokken(zaad), 5000 + 2);
+    persoon *l = nullptr;
+    EXPECT_EQ(std::vector<persoon *>(lijst[0]->contacten, lijst[0]->contacten + 3),
+              (std::vector<persoon *>{l, l, lijst[3]}));
+    EXPECT_EQ(std::vector<persoon *>(lijst[1]->contacten, lijst[1]->contacten + 2),
+              (std::vector<persoon *>{l, lijst[5]}));
+    EXPECT_EQ(aantalcontacten(2), 0);
+    EXPECT_EQ(lijst[3]->contacten[0], lijst[0]);
+    EXPECT_EQ(lijst[5]->contacten[0], lijst[1]);
+    EXPECT_EQ(verbonden[0][1] + verbonden[1][0] + verbonden[0][2] + verbonden[2][0], 0);
+    EXPECT_EQ(verbonden[0][3] + verbonden[3][0] + verbonden[1][5] + verbonden[5][1], 4);
+}
+
+TEST(Reduceer, OnlyADrawBelowThePercentageEndsAWalk) {
+    struct {
+        int trekking;
+        int blijft; // contacts person 0 keeps
+    } gevallen[] = {{0, 1}, {49, 1}, {50, 0}, {99, 0}};
+    for (auto g : gevallen) {
+        // Person 1's own walk, when the contact is still there, draws below 50 and keeps it.
+        unsigned zaad = zoekzaad(2, [&](const std::vector<int> &t) {
+            return t[0] % 100 == g.trekking && t[1] % 100 < 50;
+        });
+        leegnetwerk();
+        koppel(0, 1);
+        std::srand(zaad);
+        reduceer(50);
+        EXPECT_EQ(aantalcontacten(0), g.blijft) << "draw " << g.trekking;
+        EXPECT_EQ(verbonden[0][1], g.blijft) << "draw " << g.trekking;
+    }
+}
+
+TEST(Reduceer, TwentyRemovalsTakeTwentyDraws) {
+    unsigned zaad = zoekzaad(20, [](const std::vector<int> &t) {
+        for (int x : t)
+            if (x % 100 < 10)
+                return false;
+        return true;
+    });
+    leegnetwerk();
+    for (int32_t k = 1; k <= MAXCONTACTEN; k++)
+        koppel(0, k);
+    std::srand(zaad);
+    reduceer(10);
+    // 20 for person 0, then one for each of the others: 5000 + R - F.
+    EXPECT_EQ(getrokken(zaad), 5000 + 20 - 1);
+    for (int32_t k = 0; k <= MAXCONTACTEN; k++)
+        EXPECT_EQ(aantalcontacten(k), 0) << "person " << k;
+    controleernetwerk();
+}
+
+TEST(Reduceer, ZeroRemovesUpToTheFirstHole) {
+    leegnetwerk();
+    koppel(0, 1);
+    koppel(0, 2);
+    koppel(0, 3);
+    lijst[0]->contacten[1] = nullptr; // a hole before person 3
+    lijst[2]->contacten[0] = nullptr;
+    verbonden[0][2] = verbonden[2][0] = 0;
+    std::srand(9);
+    reduceer(0);
+    // Person 0 removes 1 and stops at the hole; person 3 then removes 0 and meets an empty slot.
+    EXPECT_EQ(getrokken(9), 5000 + 2);
+    for (int32_t k = 0; k <= 3; k++)
+        EXPECT_EQ(aantalcontacten(k), 0) << "person " << k;
+    controleernetwerk();
+}
+
+TEST(Reduceer, HundredOrMoreRemovesNothingInExactly5000Draws) {
+    for (int32_t procent : {100, 150}) {
+        bouw(77);
+        std::vector<persoon *> voor = slotsvan();
+        std::srand(78);
+        reduceer(procent);
+        EXPECT_EQ(getrokken(78), 5000);
+        EXPECT_EQ(slotsvan(), voor);
+        controleernetwerk();
+    }
+}
+
+TEST(Reduceer, KeepsTheNetworkMutualAndCountsItsDraws) {
+    for (int32_t procent : {10, 30, 50, 90}) {
+        bouw(static_cast<unsigned>(procent));
+        long voor = controleernetwerk();
+        std::vector<persoon *> oud = slotsvan();
+        std::srand(1000u + procent);
+        reduceer(procent);
+        long getrokkenNu = getrokken(1000u + procent);
+        long na = controleernetwerk();
+
+        // F: walks that removed all 20; only a person full at its walk can be one.
+        int f = 0;
+        for (int32_t x = 0; x < PERSONEN; x++)
+            if (oud[x * MAXCONTACTEN + MAXCONTACTEN - 1] != nullptr && aantalcontacten(x) == 0)
+                f++;
+        EXPECT_EQ(getrokkenNu, 5000 + (voor - na) / 2 - f) << "level " << procent;
+        EXPECT_LT(na, voor);
+    }
+}
