@@ -63,6 +63,14 @@ int aantalcontacten(int32_t i) {
     return n;
 }
 
+// The folders made by tijdelijkemap, removed when the test program ends.
+static std::vector<std::string> mappen;
+
+static void ruimop() {
+    for (const std::string &map : mappen)
+        std::system(("rm -rf '" + map + "'").c_str());
+}
+
 std::string tijdelijkemap() {
     const char *tmp = std::getenv("TMPDIR");
     std::string sjabloon = std::string(tmp != nullptr ? tmp : "/tmp") + "/brasmolint.XXXXXX";
@@ -70,6 +78,9 @@ std::string tijdelijkemap() {
     pad.push_back('\0');
     if (mkdtemp(pad.data()) == nullptr)
         std::abort();
+    if (mappen.empty())
+        std::atexit(ruimop);
+    mappen.push_back(pad.data());
     return pad.data();
 }
 

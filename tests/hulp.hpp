@@ -41,7 +41,7 @@ void bouw(unsigned zaad);
 // The number of occupied slots of person i.
 int aantalcontacten(int32_t i);
 
-// A fresh empty folder under the system's temporary folder.
+// A fresh empty folder under the system's temporary folder, removed when the tests end.
 std::string tijdelijkemap();
 
 // The whole content of a file ("" when it cannot be read).

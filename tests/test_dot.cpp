@@ -20,16 +20,13 @@ class Dot : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NE(getcwd(terug, sizeof terug), nullptr);
-        map = tijdelijkemap();
-        ASSERT_EQ(chdir(map.c_str()), 0);
+        ASSERT_EQ(chdir(tijdelijkemap().c_str()), 0);
         leegnetwerk();
     }
     void TearDown() override {
         ASSERT_EQ(chdir(terug), 0);
-        std::system(("rm -rf '" + map + "'").c_str());
     }
     char terug[PATH_MAX];
-    std::string map;
 };
 
 // The node lines of persons 0 .. 4999, with the infected ones given.

@@ -42,7 +42,6 @@ afloop draai(const std::string &map, const std::string &voor, const std::string 
     a.uit = lees(log + "/uit");
     a.fout = lees(log + "/fout");
     a.map = map;
-    std::system(("rm -rf '" + log + "'").c_str());
     return a;
 }
 

@@ -118,7 +118,6 @@ TEST_P(Snel, SameNetworksOutbreaksAndDrawsAsTheStraightforwardForms) {
     ASSERT_EQ(letterlijk::dot(), 0);
     EXPECT_TRUE(lees(DOTBESTAND) == snel) << "snapshots differ";
     ASSERT_EQ(chdir(terug), 0);
-    std::system(("rm -rf '" + map + "'").c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Zaden, Snel, ::testing::Values(1u, 42u, 1772366400u, 4294967295u));
