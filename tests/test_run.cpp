@@ -193,7 +193,7 @@ TEST_P(Opname, OutputIsByteForByteAsRecorded) {
 
 // maart2026 and the two others end in the outbreak search after the sweep; in maart2026plus5
 // person 4999's outbreak took hold, so nothing is drawn after the sweep. 2040 lies past 2^31
-// seconds, so its seed is the clock's low 32 bits.
+// seconds, out of reach of a signed 32-bit clock.
 INSTANTIATE_TEST_SUITE_P(
     Run, Opname,
     ::testing::Values(opname{"maart2026", "2026-03-01 12:00:00",
