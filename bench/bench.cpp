@@ -64,7 +64,7 @@ void BM_dot(benchmark::State &s, int (*schrijf)()) {
 
 void snel() {
     std::srand(ZAAD);
-    letterlijk::sweep(verbind, reduceer, groeisnelheid, dot);
+    letterlijk::doorloop(verbind, reduceer, groeisnelheid, dot);
 }
 
 void BM_sweep_snel(benchmark::State &s) {
@@ -75,8 +75,8 @@ void BM_sweep_snel(benchmark::State &s) {
 void BM_sweep_letterlijk(benchmark::State &s) {
     for (auto _ : s) {
         std::srand(ZAAD);
-        letterlijk::sweep(letterlijk::verbind, letterlijk::reduceer, letterlijk::groeisnelheid,
-                          letterlijk::dot);
+        letterlijk::doorloop(letterlijk::verbind, letterlijk::reduceer, letterlijk::groeisnelheid,
+                             letterlijk::dot);
     }
 }
 

@@ -77,8 +77,8 @@ int dot() {
     return std::fclose(f) == 0 ? 0 : -1;
 }
 
-int32_t sweep(void (*verbind)(), void (*reduceer)(int32_t), int32_t (*groeisnelheid)(),
-              int (*dot)()) {
+int32_t doorloop(void (*verbind)(), void (*reduceer)(int32_t), int32_t (*groeisnelheid)(),
+                 int (*dot)()) {
     maakgraaf();
     int32_t som = 0;
     for (int32_t contact = 10; contact <= 100; contact += 10) {

@@ -21,8 +21,8 @@ int dot();
 
 // The run's model work from maakgraaf on: the sweep over the ten levels with the operations
 // given, the final outbreak search and the snapshot. Returns the sum of the ten means.
-int32_t sweep(void (*verbind)(), void (*reduceer)(int32_t), int32_t (*groeisnelheid)(),
-              int (*dot)());
+int32_t doorloop(void (*verbind)(), void (*reduceer)(int32_t), int32_t (*groeisnelheid)(),
+                 int (*dot)());
 
 } // namespace letterlijk
 
