@@ -153,6 +153,7 @@ std::vector<persoon *> slotsvan() {
 void bouw(unsigned zaad) {
     maakgraaf();
     initgraaf();
+    std::memset(verbonden, 0, sizeof verbonden);
     std::srand(zaad);
     verbind();
 }

@@ -35,7 +35,7 @@ long controleernetwerk();
 // A copy of every person's slots, to compare a network before and after an operation.
 std::vector<persoon *> slotsvan();
 
-// A fresh network built under zaad.
+// A fresh network built under zaad on a cleared matrix, whatever earlier tests set by hand.
 void bouw(unsigned zaad);
 
 // The number of occupied slots of person i.

@@ -278,15 +278,22 @@ TEST(Verbind, BuildsAMutualNetworkWithoutGaps) {
     }
 }
 
+// A build as the sweep makes it, on the matrix the last build and thinning left.
+static void nogeenbouw(unsigned zaad) {
+    initgraaf();
+    std::srand(zaad);
+    verbind();
+}
+
 TEST(Verbind, NextBuildKeepsNothingOfTheLastOne) {
     bouw(5);
     reduceer(60);
     std::vector<persoon *> vijf = slotsvan();
-    bouw(6);
+    nogeenbouw(6);
     controleernetwerk();
     EXPECT_NE(slotsvan(), vijf);
-    // The same seed builds the same network again.
-    bouw(5);
+    // After other builds the same seed builds what it builds on a cleared matrix.
+    nogeenbouw(5);
     std::vector<persoon *> weer = slotsvan();
     bouw(5);
     EXPECT_EQ(slotsvan(), weer);
