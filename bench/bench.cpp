@@ -2,6 +2,7 @@
 // the draws alone that no correct program can do without.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "dot.hpp"
 #include "graaf.hpp"
 #include "letterlijk.hpp"
+#include "telrand.hpp"
 
 namespace {
 
@@ -19,24 +21,24 @@ constexpr unsigned ZAAD = 1772366400; // the clock of 2026-03-01 12:00:00 UTC
 void netwerk(int32_t procent) {
     maakgraaf();
     initgraaf();
-    std::srand(ZAAD);
+    zaai(ZAAD);
     verbind();
     reduceer(procent);
 }
 
-void BM_verbind(benchmark::State &s, void (*bouw)()) {
+void bm_verbind(benchmark::State &s, void (*bouw)()) {
     maakgraaf();
     for (auto _ : s) {
         s.PauseTiming();
         initgraaf();
-        std::srand(ZAAD);
+        zaai(ZAAD);
         s.ResumeTiming();
         bouw();
     }
 }
 
 // Level 10 removes the most contacts.
-void BM_reduceer(benchmark::State &s, void (*dun)(int32_t)) {
+void bm_reduceer(benchmark::State &s, void (*dun)(int32_t)) {
     for (auto _ : s) {
         s.PauseTiming();
         netwerk(100);
@@ -46,76 +48,91 @@ void BM_reduceer(benchmark::State &s, void (*dun)(int32_t)) {
 }
 
 // Level 100 has the largest outbreaks.
-void BM_groeisnelheid(benchmark::State &s, int32_t (*meet)()) {
+void bm_groeisnelheid(benchmark::State &s, int32_t (*meet)()) {
     netwerk(100);
     for (auto _ : s) {
-        std::srand(ZAAD);
+        zaai(ZAAD);
         benchmark::DoNotOptimize(meet());
     }
 }
 
-void BM_dot(benchmark::State &s, int (*schrijf)()) {
+void bm_dot(benchmark::State &s, int (*schrijf)()) {
     netwerk(100);
-    std::srand(ZAAD);
+    zaai(ZAAD);
     groeisnelheid();
     for (auto _ : s)
         benchmark::DoNotOptimize(schrijf());
 }
 
 void snel() {
-    std::srand(ZAAD);
+    zaai(ZAAD);
     letterlijk::doorloop(verbind, reduceer, groeisnelheid, dot);
 }
 
-void BM_sweep_snel(benchmark::State &s) {
+void doorloop_snel(benchmark::State &s) {
     for (auto _ : s)
         snel();
 }
 
-void BM_sweep_letterlijk(benchmark::State &s) {
+void doorloop_letterlijk(benchmark::State &s) {
     for (auto _ : s) {
-        std::srand(ZAAD);
+        zaai(ZAAD);
         letterlijk::doorloop(letterlijk::verbind, letterlijk::reduceer, letterlijk::groeisnelheid,
                              letterlijk::dot);
     }
 }
 
-// As many draws as the sweep takes, and nothing else.
-void BM_sweep_alleentrekkingen(benchmark::State &s) {
+// As many bare std::rand() % 100 calls as the whole run takes draws, and nothing else.
+void doorloop_alleentrekkingen(benchmark::State &s) {
     snel();
-    int volgende = std::rand();
-    std::srand(ZAAD);
-    long n = 0;
-    while (std::rand() != volgende)
-        n++;
+    const long n = getrokken();
     for (auto _ : s) {
-        std::srand(ZAAD);
+        zaai(ZAAD);
         for (long k = 0; k < n; k++)
             benchmark::DoNotOptimize(std::rand() % 100);
     }
     s.counters["trekkingen"] = static_cast<double>(n);
 }
 
+// Every case reports the median (and mean and spread) of HERHALINGEN repetitions; the whole
+// runs take ITERATIES iterations each, the stages as many as the library finds it needs.
+constexpr int HERHALINGEN = 5;
+constexpr int ITERATIES = 2;
+
+benchmark::internal::Benchmark *herhaald(benchmark::internal::Benchmark *b) {
+    return b->Unit(benchmark::kMillisecond)->Repetitions(HERHALINGEN)->ReportAggregatesOnly(true);
+}
+
+void meld() {
+    herhaald(benchmark::RegisterBenchmark("verbind/snel", bm_verbind, verbind));
+    herhaald(benchmark::RegisterBenchmark("verbind/letterlijk", bm_verbind, letterlijk::verbind));
+    herhaald(benchmark::RegisterBenchmark("reduceer/snel", bm_reduceer, reduceer));
+    herhaald(
+        benchmark::RegisterBenchmark("reduceer/letterlijk", bm_reduceer, letterlijk::reduceer));
+    herhaald(benchmark::RegisterBenchmark("groeisnelheid/snel", bm_groeisnelheid, groeisnelheid));
+    herhaald(benchmark::RegisterBenchmark("groeisnelheid/letterlijk", bm_groeisnelheid,
+                                          letterlijk::groeisnelheid));
+    herhaald(benchmark::RegisterBenchmark("dot/snel", bm_dot, dot));
+    herhaald(benchmark::RegisterBenchmark("dot/letterlijk", bm_dot, letterlijk::dot));
+    herhaald(benchmark::RegisterBenchmark("doorloop/snel", doorloop_snel))->Iterations(ITERATIES);
+    herhaald(benchmark::RegisterBenchmark("doorloop/letterlijk", doorloop_letterlijk))
+        ->Iterations(ITERATIES);
+    herhaald(benchmark::RegisterBenchmark("doorloop/alleentrekkingen", doorloop_alleentrekkingen))
+        ->Iterations(ITERATIES);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(BM_verbind, snel, verbind)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_verbind, letterlijk, letterlijk::verbind)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_reduceer, snel, reduceer)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_reduceer, letterlijk, letterlijk::reduceer)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_groeisnelheid, snel, groeisnelheid)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_groeisnelheid, letterlijk, letterlijk::groeisnelheid)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_dot, snel, dot)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_dot, letterlijk, letterlijk::dot)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_sweep_snel)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_sweep_letterlijk)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_sweep_alleentrekkingen)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 int main(int argc, char **argv) {
-    // The snapshots land in a folder of their own.
-    std::string map = "/tmp/brasmolint-bench.XXXXXX";
-    if (mkdtemp(map.data()) == nullptr || chdir(map.c_str()) != 0)
+    // The snapshots land in a folder of their own, under TMPDIR when it is set.
+    const char *tmp = std::getenv("TMPDIR");
+    std::string map =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/brasmolint-bench.XXXXXX";
+    if (mkdtemp(map.data()) == nullptr || chdir(map.c_str()) != 0) {
+        std::perror(map.c_str());
         return 1;
+    }
+    meld();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,4 +1,10 @@
 // besmetting.cpp: infection cascades over the contact slots and the mean outbreak size.
+//
+// besmet_hulp, besmet_reset and aantalbesmet are the model's own forms and work on the person
+// records. groeisnelheid gives what 5000 times besmet_reset, besmet_hulp and aantalbesmet
+// give, draw for draw, but walks a compact copy of the slots that it derives from the records
+// and writes the last outbreak's flags back. tests/letterlijk.cpp holds the straightforward
+// form, and the equivalence tests hold this one to it.
 #include "besmetting.hpp"
 
 #include <cmath>
@@ -36,11 +42,14 @@ bool trekbesmet() {
 // draw, so leaving it out changes no draw and no visit.
 int16_t buren[PERSONEN][MAXCONTACTEN];
 int8_t aantalburen[PERSONEN];
+static_assert(PERSONEN - 1 <= INT16_MAX, "buren holds person numbers in 16 bits");
+static_assert(MAXCONTACTEN <= INT8_MAX, "aantalburen counts partners in 8 bits");
 
 // Outbreak k of a sweep marks a person visited or infected by writing k here, so nothing has
 // to be cleared between outbreaks; 0 is none. 5000 outbreaks fit in 16 bits.
 uint16_t bezoek[PERSONEN];
 uint16_t besmetting[PERSONEN];
+static_assert(PERSONEN <= UINT16_MAX, "outbreak stamps 1..PERSONEN must fit in 16 bits");
 
 // An infected person on the walk's path, with the partners it has still to pass it on to.
 struct stap {
@@ -49,6 +58,7 @@ struct stap {
 };
 // The walk's path: one step per infected person on the current chain, so at most PERSONEN.
 stap pad[PERSONEN];
+static_assert(MAXCONTACTEN <= 32, "stap::open has a bit per partner in 32 bits");
 
 void maakburen() {
     for (int32_t i = 0; i < PERSONEN; i++) {
@@ -93,7 +103,7 @@ int32_t uitbraak(int32_t eerstegeval, uint16_t k) {
             continue;
         }
         int32_t q = buren[p][__builtin_ctz(open)]; // the lowest slot still open
-        open &= open - 1; // taken now
+        open &= open - 1;                          // taken now
         if (bezoek[q] == k)
             continue;
         bezoek[q] = k;

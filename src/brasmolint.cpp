@@ -58,7 +58,7 @@ int main() {
     std::printf(">\taantal\tcontact\tbesmet\n");
     std::printf(">\t[n]\t[%%]\t[n]\n");
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    zaai(static_cast<unsigned>(std::time(nullptr)));
     maakgraaf();
     if (eerste == nullptr)
         fout("reserveren", "het geheugen voor de personen");

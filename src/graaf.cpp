@@ -1,6 +1,13 @@
 // graaf.cpp: the population's records, building the random contact network and thinning it.
+//
+// maakgraaf, initgraaf, verbind and reduceer are the model's own operations on its own tables.
+// Two derived helpers make them cheap and change no result: a table from record address to
+// person number (in place of a search through lijst), and a log of the matrix cells a build
+// sets (so that the next build clears those instead of the whole matrix). tests/letterlijk.cpp
+// holds the straightforward forms, and the equivalence tests hold these to them.
 #include "graaf.hpp"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +29,10 @@ constexpr int32_t DOELGRENS = 2 * GEMCONTACTEN; // targets are drawn modulo this
 constexpr int NUMMERBITS = 15;
 constexpr uint32_t NUMMERMASKER = (1u << NUMMERBITS) - 1;
 int16_t nummertabel[1 << NUMMERBITS]; // person number + 1; 0 marks a free place
+static_assert(PERSONEN + 1 <= INT16_MAX, "nummertabel holds person number + 1 in 16 bits");
+static_assert(2 * PERSONEN <= (1 << NUMMERBITS),
+              "nummer's probe loop ends only at a free place: the table must stay at most half "
+              "full, or the probe runs grow long and, once it is full, never end");
 
 // A matrix cell by its row and column.
 struct cel {
@@ -30,13 +41,14 @@ struct cel {
 };
 
 // The cells set since the last build began, so that the next one clears these instead of all
-// 100 MB of the matrix (clearing it in full, ten times, takes some 0.2 s of a 3.5 s run).
+// 100 MB of the matrix, ten times a run.
 // A build fills each slot at most once and sets one cell per slot filled, so the log holds
 // all of its cells. Only turns run outside verbind, with no initgraaf and build in between,
 // can set more; aantalgezet then passes MAXGEZET and the next build clears the whole matrix.
 constexpr int32_t MAXGEZET = PERSONEN * MAXCONTACTEN;
 cel gezet[MAXGEZET];
 int32_t aantalgezet;
+static_assert(PERSONEN - 1 <= INT16_MAX, "cel holds person numbers in 16 bits");
 
 // The first place to look for record p in nummertabel.
 uint32_t plaats(const persoon *p) {
@@ -128,7 +140,9 @@ void verbind_persoon(int32_t i) {
             return;
         p->contacten[j] = q;
         zet(i, b);
-        q->contacten[eerstevrij(q)] = p; // b's last slot is empty, so there is a free one
+        int32_t k = eerstevrij(q);
+        assert(k < MAXCONTACTEN); // b's last slot is empty, so there is a free one
+        q->contacten[k] = p;
         zet(b, i);
         pogingen = 0;
         voortgang++;
@@ -170,9 +184,13 @@ void reduceer(int32_t procent) {
 }
 
 int32_t nummer(const persoon *p) {
-    for (uint32_t h = plaats(p);; h = (h + 1) & NUMMERMASKER) {
-        int32_t n = nummertabel[h] - 1;
-        if (n < 0 || lijst[n] == p)
-            return n;
-    }
+    uint32_t h = plaats(p);
+    while (nummertabel[h] != 0 && lijst[nummertabel[h] - 1] != p)
+        h = (h + 1) & NUMMERMASKER;
+    assert(nummertabel[h] != 0); // p is a record of the table
+    return nummertabel[h] - 1;
+}
+
+void zaai(unsigned zaad) {
+    std::srand(zaad);
 }

@@ -48,8 +48,12 @@ void verbind_persoon(int32_t i);
 // Each removal empties both persons' slots and both matrix cells; nothing is compacted.
 void reduceer(int32_t procent);
 
-// The number of the person whose record p is (its position in lijst), or -1 for a record that
-// is not in the table. Constant time, through a table that maakgraaf builds.
+// The number of the person whose record p is (its position in lijst); p must be one of the
+// table's records. Constant time, through a table that maakgraaf builds.
 int32_t nummer(const persoon *p);
+
+// Seeds the process-wide random source that every draw of the model comes from. All seeding
+// goes through here.
+void zaai(unsigned zaad);
 
 #endif

@@ -7,25 +7,17 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <strings.h>
 
 #include <gtest/gtest.h>
 
 std::vector<int> trekkingen(unsigned zaad, int n) {
-    std::srand(zaad);
+    zaai(zaad);
     std::vector<int> v(n);
     for (int &x : v)
         x = std::rand();
-    std::srand(zaad);
+    zaai(zaad);
     return v;
-}
-
-long getrokken(unsigned zaad, long grens) {
-    int volgende = std::rand();
-    std::srand(zaad);
-    for (long n = 0; n < grens; n++)
-        if (std::rand() == volgende)
-            return n;
-    return -1;
 }
 
 unsigned zoekzaad(int n, const std::function<bool(const std::vector<int> &)> &past) {
@@ -91,9 +83,19 @@ std::string lees(const std::string &pad) {
     return s.str();
 }
 
+bool inci() {
+    const char *ci = std::getenv("CI");
+    if (ci == nullptr)
+        return false;
+    for (const char *waar : {"1", "true", "yes", "on", "y"})
+        if (strcasecmp(ci, waar) == 0)
+            return true;
+    return false;
+}
+
 bool heeft(const char *programma) {
     bool ja = std::system(("command -v " + std::string(programma) + " >/dev/null").c_str()) == 0;
-    if (!ja && std::getenv("CI") != nullptr)
+    if (!ja && inci())
         ADD_FAILURE() << programma << " is not installed";
     return ja;
 }
@@ -154,6 +156,6 @@ void bouw(unsigned zaad) {
     maakgraaf();
     initgraaf();
     std::memset(verbonden, 0, sizeof verbonden);
-    std::srand(zaad);
+    zaai(zaad);
     verbind();
 }

@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "graaf.hpp"
+#include "telrand.hpp"
 
-// The first n values std::rand() gives after std::srand(zaad); leaves the generator reseeded.
+// The first n draws after zaai(zaad); leaves the random source seeded with zaad again.
 std::vector<int> trekkingen(unsigned zaad, int n);
-
-// How many draws were taken since std::srand(zaad), found by taking one more draw and looking
-// it up in the sequence; at most grens draws are searched (-1 beyond).
-long getrokken(unsigned zaad, long grens = 100000000);
 
 // The first seed from 1 on whose first n draws satisfy past.
 unsigned zoekzaad(int n, const std::function<bool(const std::vector<int> &)> &past);
@@ -46,6 +43,9 @@ std::string tijdelijkemap();
 
 // The whole content of a file ("" when it cannot be read).
 std::string lees(const std::string &pad);
+
+// Whether these tests run in CI: CI is set to a true value (1, true, yes, on, y).
+bool inci();
 
 // Whether a program the test needs is installed. CI installs them all, so there a missing one
 // is a failure; elsewhere the caller skips.

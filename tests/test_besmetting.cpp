@@ -50,9 +50,9 @@ TEST_P(Uitbraak, WalksDepthFirstInSlotOrderWithOneDrawPerVisitedPerson) {
     unsigned zaad = zaadvoor(g.patroon);
     leegnetwerk();
     g.netwerk();
-    std::srand(zaad);
+    zaai(zaad);
     besmet_hulp(lijst[0]);
-    EXPECT_EQ(getrokken(zaad), static_cast<long>(std::strlen(g.patroon)));
+    EXPECT_EQ(getrokken(), static_cast<long>(std::strlen(g.patroon)));
     EXPECT_EQ(met(&persoon::besmet), g.besmet);
     EXPECT_EQ(met(&persoon::bezocht), g.bezocht);
     EXPECT_EQ(aantalbesmet(), static_cast<int32_t>(g.besmet.size()));
@@ -103,7 +103,7 @@ TEST(BesmetHulp, ThresholdLiesBetween36And37) {
         unsigned zaad =
             zoekzaad(1, [&](const std::vector<int> &t) { return t[0] % 100 == g.trekking; });
         leegnetwerk();
-        std::srand(zaad);
+        zaai(zaad);
         besmet_hulp(lijst[9]);
         EXPECT_EQ(lijst[9]->besmet, g.besmet) << "draw " << g.trekking;
         EXPECT_EQ(lijst[9]->bezocht, 1);
@@ -116,11 +116,11 @@ TEST(BesmetHulp, EmptyReferenceOrVisitedPersonTakesNoDraw) {
     lijst[0]->bezocht = 1;
     lijst[2]->bezocht = 1;
     lijst[2]->besmet = 1;
-    std::srand(4);
+    zaai(4);
     besmet_hulp(nullptr);
     besmet_hulp(lijst[0]);
     besmet_hulp(lijst[2]);
-    EXPECT_EQ(getrokken(4), 0);
+    EXPECT_EQ(getrokken(), 0);
     EXPECT_EQ(lijst[0]->besmet, 0);
     EXPECT_EQ(lijst[1]->bezocht, 0);
 }
@@ -141,9 +141,9 @@ TEST(Groeisnelheid, NetworkWithoutContactsTakesOneDrawPerPerson) {
     int32_t som = 0;
     for (int x : t)
         som += x % 100 < 37;
-    std::srand(12);
+    zaai(12);
     EXPECT_EQ(groeisnelheid(), gemiddelde(som));
-    EXPECT_EQ(getrokken(12), PERSONEN);
+    EXPECT_EQ(getrokken(), PERSONEN);
     EXPECT_EQ(met(&persoon::bezocht), std::vector<int32_t>{4999});
     EXPECT_EQ(aantalbesmet(), t[4999] % 100 < 37 ? 1 : 0);
 }
@@ -162,18 +162,18 @@ TEST(BesmetReset, ClearsBothFlagsOfEveryone) {
 TEST(Zoekuitbraak, NoDrawWhenSomeoneIsInfected) {
     leegnetwerk();
     lijst[4999]->bezocht = lijst[4999]->besmet = 1;
-    std::srand(3);
+    zaai(3);
     zoekuitbraak();
-    EXPECT_EQ(getrokken(3), 0);
+    EXPECT_EQ(getrokken(), 0);
 }
 
 TEST(Zoekuitbraak, EndsWhenEverybodyWasTriedInVain) {
     leegnetwerk();
     for (int32_t i = 0; i < PERSONEN; i++)
         lijst[i]->bezocht = 1;
-    std::srand(3);
+    zaai(3);
     zoekuitbraak();
-    EXPECT_EQ(getrokken(3), 0);
+    EXPECT_EQ(getrokken(), 0);
     EXPECT_EQ(aantalbesmet(), 0);
 }
 
@@ -188,9 +188,9 @@ TEST(Zoekuitbraak, DrawsUntilItReachesTheLastUntriedPerson) {
     leegnetwerk();
     for (int32_t i = 0; i < PERSONEN; i++)
         lijst[i]->bezocht = i != 17;
-    std::srand(zaad);
+    zaai(zaad);
     zoekuitbraak();
-    EXPECT_EQ(getrokken(zaad), static_cast<long>(n) + 2);
+    EXPECT_EQ(getrokken(), static_cast<long>(n) + 2);
     EXPECT_EQ(lijst[17]->bezocht, 1);
     EXPECT_EQ(aantalbesmet(), t[n + 1] % 100 < 37 ? 1 : 0);
 }
@@ -204,10 +204,10 @@ TEST(Zoekuitbraak, SpreadsFromTheFirstDrawnPersonThatIsInfected) {
     koppel(10, 11);
     koppel(10, 4999);
     lijst[4999]->bezocht = 1;
-    std::srand(zaad);
+    zaai(zaad);
     zoekuitbraak();
     // 10's draw infects it, 11 fails and 4999, visited, is passed over.
-    EXPECT_EQ(getrokken(zaad), 3);
+    EXPECT_EQ(getrokken(), 3);
     EXPECT_EQ(met(&persoon::besmet), std::vector<int32_t>{10});
     EXPECT_EQ(met(&persoon::bezocht), (std::vector<int32_t>{10, 11, 4999}));
 }

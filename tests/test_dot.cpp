@@ -98,7 +98,7 @@ TEST_F(Dot, GraphvizCountsAsManyRedNodesAsThereAreInfected) {
     if (!heeft("gvpr"))
         GTEST_SKIP() << "Graphviz is not installed (apt-get install graphviz)";
     // The end of a run: the level-100 network, its last outbreak and the final search.
-    std::srand(1772366400);
+    zaai(1772366400);
     verbind();
     reduceer(100);
     groeisnelheid();

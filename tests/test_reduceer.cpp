@@ -20,10 +20,10 @@ TEST(Reduceer, WalksRemoveFromTheFrontAndStopAtHoles) {
     koppel(0, 2);
     koppel(0, 3);
     koppel(1, 5);
-    std::srand(zaad);
+    zaai(zaad);
     reduceer(50);
 
-    EXPECT_EQ(getrokken(zaad), 5000 + 2);
+    EXPECT_EQ(getrokken(), 5000 + 2);
     persoon *l = nullptr;
     EXPECT_EQ(std::vector<persoon *>(lijst[0]->contacten, lijst[0]->contacten + 3),
               (std::vector<persoon *>{l, l, lijst[3]}));
@@ -48,7 +48,7 @@ TEST(Reduceer, OnlyADrawBelowThePercentageEndsAWalk) {
         });
         leegnetwerk();
         koppel(0, 1);
-        std::srand(zaad);
+        zaai(zaad);
         reduceer(50);
         EXPECT_EQ(aantalcontacten(0), g.blijft) << "draw " << g.trekking;
         EXPECT_EQ(verbonden[0][1], g.blijft) << "draw " << g.trekking;
@@ -65,10 +65,10 @@ TEST(Reduceer, TwentyRemovalsTakeTwentyDraws) {
     leegnetwerk();
     for (int32_t k = 1; k <= MAXCONTACTEN; k++)
         koppel(0, k);
-    std::srand(zaad);
+    zaai(zaad);
     reduceer(10);
     // 20 for person 0, then one for each of the others: 5000 + R - F.
-    EXPECT_EQ(getrokken(zaad), 5000 + 20 - 1);
+    EXPECT_EQ(getrokken(), 5000 + 20 - 1);
     for (int32_t k = 0; k <= MAXCONTACTEN; k++)
         EXPECT_EQ(aantalcontacten(k), 0) << "person " << k;
     controleernetwerk();
@@ -82,10 +82,10 @@ TEST(Reduceer, ZeroRemovesUpToTheFirstHole) {
     lijst[0]->contacten[1] = nullptr; // a hole before person 3
     lijst[2]->contacten[0] = nullptr;
     verbonden[0][2] = verbonden[2][0] = 0;
-    std::srand(9);
+    zaai(9);
     reduceer(0);
     // Person 0 removes 1 and stops at the hole; person 3 then removes 0 and meets an empty slot.
-    EXPECT_EQ(getrokken(9), 5000 + 2);
+    EXPECT_EQ(getrokken(), 5000 + 2);
     for (int32_t k = 0; k <= 3; k++)
         EXPECT_EQ(aantalcontacten(k), 0) << "person " << k;
     controleernetwerk();
@@ -95,9 +95,9 @@ TEST(Reduceer, HundredOrMoreRemovesNothingInExactly5000Draws) {
     for (int32_t procent : {100, 150}) {
         bouw(77);
         std::vector<persoon *> voor = slotsvan();
-        std::srand(78);
+        zaai(78);
         reduceer(procent);
-        EXPECT_EQ(getrokken(78), 5000);
+        EXPECT_EQ(getrokken(), 5000);
         EXPECT_EQ(slotsvan(), voor);
         controleernetwerk();
     }
@@ -108,9 +108,9 @@ TEST(Reduceer, KeepsTheNetworkMutualAndCountsItsDraws) {
         bouw(static_cast<unsigned>(procent));
         long voor = controleernetwerk();
         std::vector<persoon *> oud = slotsvan();
-        std::srand(1000u + procent);
+        zaai(1000u + procent);
         reduceer(procent);
-        long getrokkenNu = getrokken(1000u + procent);
+        long getrokkennu = getrokken();
         long na = controleernetwerk();
 
         // F: walks that removed all 20; only a person full at its walk can be one.
@@ -118,7 +118,7 @@ TEST(Reduceer, KeepsTheNetworkMutualAndCountsItsDraws) {
         for (int32_t x = 0; x < PERSONEN; x++)
             if (oud[x * MAXCONTACTEN + MAXCONTACTEN - 1] != nullptr && aantalcontacten(x) == 0)
                 f++;
-        EXPECT_EQ(getrokkenNu, 5000 + (voor - na) / 2 - f) << "level " << procent;
+        EXPECT_EQ(getrokkennu, 5000 + (voor - na) / 2 - f) << "level " << procent;
         EXPECT_LT(na, voor);
     }
 }

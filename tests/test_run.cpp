@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "hulp.hpp"
@@ -296,6 +297,10 @@ std::pair<unsigned, unsigned> pngmaat(const std::string &pad) {
     return {getal(16), getal(20)};
 }
 
+bool bestaat(const std::string &pad) {
+    return access(pad.c_str(), F_OK) == 0;
+}
+
 bool tekenhulpmiddelen() {
     return heeft("gnuplot") && heeft("sfdp");
 }
@@ -328,6 +333,7 @@ struct tekenfout {
     const char *opzet;   // shell command that prepares the folder
     const char *voor;    // stands before the script on its line
     const char *melding; // part of the message
+    bool verloop;        // the curve was drawn before the failure
 };
 
 class Tekenfout : public ::testing::TestWithParam<tekenfout> {};
@@ -349,26 +355,34 @@ TEST_P(Tekenfout, FailsWithAMessageAndNoPicture) {
     EXPECT_EQ(melding.rfind("teken: ", 0), 0u) << uit;
     EXPECT_NE(melding.find(g.melding), std::string::npos) << uit;
     EXPECT_EQ(r.back(), "1");
-    EXPECT_EQ(pngmaat(map + "/brasmolint-netwerk.png").first, 0u);
+    EXPECT_EQ(bestaat(map + "/brasmolint-verloop.png"), g.verloop);
+    EXPECT_FALSE(bestaat(map + "/brasmolint-netwerk.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Teken, Tekenfout,
     ::testing::Values(
-        tekenfout{"GeenUitkomsten", "rm brasmolint.tsv", "", "brasmolint.tsv ontbreekt"},
-        tekenfout{"GeenGraaf", "true", "", "brasmolint.dot ontbreekt"},
+        tekenfout{"GeenUitkomsten", "rm brasmolint.tsv", "", "brasmolint.tsv ontbreekt", false},
+        tekenfout{"GeenGraaf", "true", "", "brasmolint.dot ontbreekt", false},
         tekenfout{"KapotteUitkomsten",
                   "head -n 5 brasmolint.tsv > t && mv t brasmolint.tsv && "
                   "printf 'strict graph {\\n}\\n' > brasmolint.dot",
-                  "", "geen uitkomstentabel"},
+                  "", "geen uitkomstentabel", false},
         tekenfout{"VreemdeGraaf", "echo 'digraph { a -> b }' > brasmolint.dot", "",
-                  "geen Graphviz-bestand"},
+                  "geen Graphviz-bestand", false},
         tekenfout{"KapotteGraaf", "printf 'strict graph {\\n1 -- -- ;\\n}\\n' > brasmolint.dot", "",
-                  "sfdp kon brasmolint-netwerk.png niet tekenen"},
+                  "sfdp kon brasmolint-netwerk.png niet tekenen", true},
         // Everything the script needs but gnuplot.
         tekenfout{"GeenGnuplot",
                   "mkdir bin && for p in bash awk head tail sfdp; do "
                   "ln -s \"$(command -v $p)\" bin/$p; done && "
                   "printf 'strict graph {\\n}\\n' > brasmolint.dot",
-                  "PATH=\"$(pwd)/bin\"", "gnuplot ontbreekt"}),
+                  "PATH=\"$(pwd)/bin\"", "gnuplot ontbreekt", false},
+        // A gnuplot that gives up halfway through its picture.
+        tekenfout{"GnuplotFaalt",
+                  "mkdir bin && printf '#!/bin/sh\\nprintf x > brasmolint-verloop.png\\nexit 1\\n' "
+                  "> bin/gnuplot && chmod +x bin/gnuplot && "
+                  "printf 'strict graph {\\n}\\n' > brasmolint.dot",
+                  "PATH=\"$(pwd)/bin:$PATH\"", "gnuplot kon brasmolint-verloop.png niet tekenen",
+                  false}),
     [](const ::testing::TestParamInfo<tekenfout> &i) { return std::string(i.param.naam); });

@@ -67,7 +67,7 @@ TEST_P(Snel, SameNetworksOutbreaksAndDrawsAsTheStraightforwardForms) {
     maakgraaf();
     // A thinned network before, as in the sweep: its cells are what the next build clears.
     initgraaf();
-    std::srand(zaad);
+    zaai(zaad);
     verbind();
     reduceer(30);
 
@@ -76,35 +76,35 @@ TEST_P(Snel, SameNetworksOutbreaksAndDrawsAsTheStraightforwardForms) {
         const unsigned z = zaad + static_cast<unsigned>(procent);
 
         initgraaf();
-        std::srand(z);
+        zaai(z);
         verbind();
-        long trekkingen = getrokken(z);
+        long trekkingen = getrokken();
         toestand gebouwd = bewaar();
         initgraaf();
-        std::srand(z);
+        zaai(z);
         letterlijk::verbind();
-        EXPECT_EQ(getrokken(z), trekkingen) << niveau;
+        EXPECT_EQ(getrokken(), trekkingen) << niveau;
         vergelijk(bewaar(), gebouwd, niveau + ", verbind");
 
-        std::srand(z + 1);
+        zaai(z + 1);
         reduceer(procent);
-        trekkingen = getrokken(z + 1);
+        trekkingen = getrokken();
         toestand gedund = bewaar();
         herstel(gebouwd);
-        std::srand(z + 1);
+        zaai(z + 1);
         letterlijk::reduceer(procent);
-        EXPECT_EQ(getrokken(z + 1), trekkingen) << niveau;
+        EXPECT_EQ(getrokken(), trekkingen) << niveau;
         vergelijk(bewaar(), gedund, niveau + ", reduceer");
 
         rommelvlaggen();
-        std::srand(z + 2);
+        zaai(z + 2);
         int32_t snel = groeisnelheid();
-        trekkingen = getrokken(z + 2);
+        trekkingen = getrokken();
         toestand gemeten = bewaar();
         rommelvlaggen();
-        std::srand(z + 2);
+        zaai(z + 2);
         EXPECT_EQ(letterlijk::groeisnelheid(), snel) << niveau;
-        EXPECT_EQ(getrokken(z + 2), trekkingen) << niveau;
+        EXPECT_EQ(getrokken(), trekkingen) << niveau;
         vergelijk(bewaar(), gemeten, niveau + ", groeisnelheid");
     }
 
@@ -120,4 +120,7 @@ TEST_P(Snel, SameNetworksOutbreaksAndDrawsAsTheStraightforwardForms) {
     ASSERT_EQ(chdir(terug), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zaden, Snel, ::testing::Values(1u, 42u, 1772366400u, 4294967295u));
+INSTANTIATE_TEST_SUITE_P(Zaden, Snel, ::testing::Values(1u, 42u, 1772366400u, 4294967295u),
+                         [](const ::testing::TestParamInfo<unsigned> &i) {
+                             return "Zaad" + std::to_string(i.param);
+                         });

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -24,10 +25,10 @@ int globaal(int trekking) {
 TEST(Maakgraaf, SecondCallChangesNothing) {
     maakgraaf();
     persoon *voor = lijst[17];
-    persoon *eersteVoor = eerste;
+    persoon *eerstevoor = eerste;
     maakgraaf();
     EXPECT_EQ(lijst[17], voor);
-    EXPECT_EQ(eerste, eersteVoor);
+    EXPECT_EQ(eerste, eerstevoor);
     EXPECT_EQ(eerste, lijst[0]);
     for (int32_t i = 0; i < PERSONEN; i += 499)
         EXPECT_EQ(nummer(lijst[i]), i);
@@ -93,12 +94,12 @@ TEST_P(Beurt, RecordsContactsUntilTheProgressReachesTheTarget) {
     leegnetwerk();
     for (int k = 0; k < g.c; k++)
         koppel(0, 100 + k);
-    std::srand(zaad);
+    zaai(zaad);
     verbind_persoon(0);
 
     // Draws: the target, then r and a partner for each attempt; a full person still makes
     // the attempt whose partner passes the tests.
-    EXPECT_EQ(getrokken(zaad), 1 + 2 * std::max(g.nieuw, 1));
+    EXPECT_EQ(getrokken(), 1 + 2 * std::max(g.nieuw, 1));
     EXPECT_EQ(aantalcontacten(0), g.c + g.nieuw);
     for (int a = 0; a < g.nieuw; a++) {
         int b = globaal(t[2 + 2 * a]);
@@ -119,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Voortgang, Beurt,
                                            beurtgeval{0, 10, 4}, beurtgeval{0, 19, 6},
                                            beurtgeval{0, 20, 6}, beurtgeval{0, 27, 6},
                                            beurtgeval{5, 20, 3}, beurtgeval{5, 27, 3},
-                                           beurtgeval{19, 7, 1}, beurtgeval{20, 7, 0}));
+                                           beurtgeval{19, 7, 1}, beurtgeval{20, 7, 0}),
+                         [](const ::testing::TestParamInfo<beurtgeval> &i) {
+                             return "Van" + std::to_string(i.param.c) + "Doel" +
+                                    std::to_string(i.param.doeltrekking);
+                         });
 
 // An attempt whose partner fails one of the tests changes nothing; the next one records.
 struct afwijzing {
@@ -144,10 +149,10 @@ TEST_P(Afwijzing, RejectedPartnerCostsAnAttemptAndNothingElse) {
     g.opzet(b);
     std::vector<persoon *> voor(lijst[b]->contacten, lijst[b]->contacten + MAXCONTACTEN);
     int cel = verbonden[b][0];
-    std::srand(zaad);
+    zaai(zaad);
     verbind_persoon(0);
 
-    EXPECT_EQ(getrokken(zaad), 5);
+    EXPECT_EQ(getrokken(), 5);
     EXPECT_TRUE(houdt(0, c));
     if (!g.zelf) {
         EXPECT_EQ(std::vector<persoon *>(lijst[b]->contacten, lijst[b]->contacten + MAXCONTACTEN),
@@ -187,7 +192,7 @@ TEST_P(Keuze, NeighbourPicksOnlyAboveBuurt) {
     });
     std::vector<int> t = trekkingen(zaad, 5);
     leegnetwerk();
-    std::srand(zaad);
+    zaai(zaad);
     verbind_persoon(g.i);
     int b = g.partner(g.i, t);
     EXPECT_EQ(lijst[g.i]->contacten[0], lijst[b]) << "expected partner " << b;
@@ -230,10 +235,10 @@ void allenvolbehalve(int32_t open, int32_t ook) {
 TEST(Pogingen, TurnEndsAfter2500RejectionsInARow) {
     const unsigned zaad = 11;
     allenvolbehalve(3, 3);
-    std::srand(zaad);
+    zaai(zaad);
     verbind_persoon(3);
     // The 2501st attempt draws nothing.
-    EXPECT_EQ(getrokken(zaad), 1 + 2 * 2500);
+    EXPECT_EQ(getrokken(), 1 + 2 * 2500);
     EXPECT_EQ(aantalcontacten(3), 0);
 }
 
@@ -248,9 +253,9 @@ TEST(Pogingen, RecordedContactStartsTheCountAgain) {
     ASSERT_NE(open, 3);
 
     allenvolbehalve(3, open);
-    std::srand(zaad);
+    zaai(zaad);
     verbind_persoon(3);
-    EXPECT_EQ(getrokken(zaad), 1 + 2 * poging + 2 * 2500);
+    EXPECT_EQ(getrokken(), 1 + 2 * poging + 2 * 2500);
     EXPECT_EQ(lijst[3]->contacten[0], lijst[open]);
     EXPECT_EQ(aantalcontacten(3), 1);
 }
@@ -261,7 +266,7 @@ TEST(Verbind, BuildsAMutualNetworkWithoutGaps) {
         initgraaf();
         lijst[5]->besmet = 1;
         lijst[6]->bezocht = 1;
-        std::srand(zaad);
+        zaai(zaad);
         verbind();
         long slots = controleernetwerk();
 
@@ -281,7 +286,7 @@ TEST(Verbind, BuildsAMutualNetworkWithoutGaps) {
 // A build as the sweep makes it, on the matrix the last build and thinning left.
 static void nogeenbouw(unsigned zaad) {
     initgraaf();
-    std::srand(zaad);
+    zaai(zaad);
     verbind();
 }
 
@@ -304,7 +309,7 @@ TEST(Verbind, ClearsEverythingAfterTurnsRunOutsideABuild) {
     // Four rounds of turns on emptied slots, the matrix never cleared: more cells set than
     // one build can set, and the next build must still start from an empty matrix.
     maakgraaf();
-    std::srand(31);
+    zaai(31);
     for (int ronde = 0; ronde < 4; ronde++) {
         initgraaf();
         for (int32_t i = 0; i < PERSONEN; i++)

@@ -1,0 +1,8 @@
+// telrand.hpp: exact counting of the draws, for the programs linked with -Wl,--wrap=rand.
+#ifndef TELRAND_HPP
+#define TELRAND_HPP
+
+// How many std::rand() results the model has taken since the last seeding.
+long getrokken();
+
+#endif
