@@ -24,12 +24,12 @@ constexpr int32_t ondergrens() {
         r++;
     return r;
 }
-constexpr int32_t BESMETGRENS = ondergrens();
-static_assert(BESMETGRENS == 37, "a reached person is infected with a chance of 37 in 100");
+static_assert(BESMETGRENS == ondergrens(), "BESMETGRENS must be the first draw at or above 100 * "
+                                           "KANS: a reached person is infected with 37 in 100");
 
 // One person's chance of infection: takes one draw and tells whether it infects.
 bool trekbesmet() {
-    return std::rand() % 100 < BESMETGRENS;
+    return trek() % 100 < BESMETGRENS;
 }
 
 // The sweep runs 5000 outbreaks per network. Run literally, each would be preceded by a
@@ -38,12 +38,16 @@ bool trekbesmet() {
 // fraction of the cost: the records stay the truth, the copy is made from them at the start
 // of groeisnelheid, and the flags of its last outbreak are written back to them at the end.
 
-// Each person's partners by number in slot order, holes left out: an empty slot takes no
-// draw, so leaving it out changes no draw and no visit.
-int16_t buren[PERSONEN][MAXCONTACTEN];
-int8_t aantalburen[PERSONEN];
-static_assert(PERSONEN - 1 <= INT16_MAX, "buren holds person numbers in 16 bits");
-static_assert(MAXCONTACTEN <= INT8_MAX, "aantalburen counts partners in 8 bits");
+// Person p's partners by number in slot order, holes left out: an empty slot takes no draw,
+// so leaving it out changes no draw and no visit. One row is one 64-byte cache line, so a
+// descent to a partner costs at most one miss.
+struct alignas(64) rij {
+    uint16_t buur[MAXCONTACTEN]; // the partners' numbers
+    uint16_t aantal;             // how many places of buur are used
+};
+static_assert(PERSONEN - 1 <= UINT16_MAX, "rij holds person numbers in 16 bits");
+static_assert(sizeof(rij) == 64, "a row must fill one cache line exactly");
+rij rijen[PERSONEN];
 
 // Outbreak k of a sweep marks a person visited or infected by writing k here, so nothing has
 // to be cleared between outbreaks; 0 is none. 5000 outbreaks fit in 16 bits.
@@ -51,70 +55,76 @@ uint16_t bezoek[PERSONEN];
 uint16_t besmetting[PERSONEN];
 static_assert(PERSONEN <= UINT16_MAX, "outbreak stamps 1..PERSONEN must fit in 16 bits");
 
-// An infected person on the walk's path, with the partners it has still to pass it on to.
+// An infected person on the walk's path: the rest of its row, still to be taken.
 struct stap {
-    int16_t nr;    // person number
-    uint32_t open; // bit j: partner buren[nr][j] was unvisited when last looked at
+    const uint16_t *volgende; // the next partner to take
+    const uint16_t *einde;    // one past the last partner
 };
 // The walk's path: one step per infected person on the current chain, so at most PERSONEN.
 stap pad[PERSONEN];
-static_assert(MAXCONTACTEN <= 32, "stap::open has a bit per partner in 32 bits");
 
-void maakburen() {
+void maakrijen() {
     for (int32_t i = 0; i < PERSONEN; i++) {
-        int8_t n = 0;
+        uint16_t n = 0;
         for (const persoon *q : lijst[i]->contacten)
             if (q != nullptr)
-                buren[i][n++] = static_cast<int16_t>(nummer(q));
-        aantalburen[i] = n;
+                rijen[i].buur[n++] = static_cast<uint16_t>(nummer(q));
+        rijen[i].aantal = n;
     }
-}
-
-// The partners of p not yet visited in outbreak k, as bits in slot order. Built without a
-// branch per partner: whether one is visited is a coin toss the processor cannot predict,
-// and a mispredicted branch costs about as much as the rest of a step.
-uint32_t onbezocht(int32_t p, uint16_t k) {
-    uint32_t open = 0;
-    for (int32_t j = 0; j < aantalburen[p]; j++)
-        open |= static_cast<uint32_t>(bezoek[buren[p][j]] != k) << j;
-    return open;
 }
 
 // Outbreak k from person eerstegeval on the copy, as besmet_hulp walks it from cleared flags:
-// pre-order, partners in slot order, visited before the draw. Returns the number infected.
-// A partner's bit is looked at again when its turn comes, since the walk through earlier
-// partners may have visited it in between; bits only ever go from unvisited to visited.
-int32_t uitbraak(int32_t eerstegeval, uint16_t k) {
+// pre-order, partners in slot order, visited before the draw. t points at the next draw's
+// infection bit in the store, which holds at least one draw per person; *genomen becomes the
+// number of draws taken. Returns the number infected.
+//
+// Whether a partner was visited and whether its draw infects are coin tosses that the
+// processor cannot predict, so the step does not branch on the first: it writes the stamp
+// whatever it was and moves to the next draw only for a partner not visited before. The one
+// branch left per partner is "infected, so descend", taken for about 37 in 100 new partners.
+// Kept out of groeisnelheid (noinline) so that the walk's state has the registers to itself;
+// inlined, the compiler keeps part of it on the stack.
+__attribute__((noinline)) int32_t uitbraak(int32_t eerstegeval, uint16_t k, const uint8_t *t,
+                                           int32_t *genomen) {
+    const uint8_t *begin = t;
     bezoek[eerstegeval] = k;
-    if (!trekbesmet())
+    if (*t++ == 0) {
+        *genomen = 1;
         return 0;
+    }
     besmetting[eerstegeval] = k;
     int32_t aantal = 1;
-    int32_t diepte = 0;
-    int32_t p = eerstegeval;
-    uint32_t open = onbezocht(p, k);
+    stap *top = pad;
+    const uint16_t *p = rijen[eerstegeval].buur;
+    const uint16_t *einde = p + rijen[eerstegeval].aantal;
     for (;;) {
-        if (open == 0) {
-            if (diepte == 0)
-                return aantal;
-            diepte--;
-            p = pad[diepte].nr;
-            open = pad[diepte].open;
-            continue;
+        while (p != einde) {
+            int32_t q = *p++;
+            __builtin_prefetch(&rijen[q]); // the row a descent would take next
+            uint32_t oud = bezoek[q];
+            bezoek[q] = k;
+            uint32_t nieuw = oud != k;
+            uint32_t besmet = *t & nieuw;
+            t += nieuw;
+            if (__builtin_expect(besmet != 0, 0)) {
+                besmetting[q] = k;
+                aantal++;
+                // A row with nothing left is not pushed, which spares its pop and a
+                // mispredicted end of its loop; the push itself does not branch.
+                *top = stap{p, einde};
+                top += p != einde;
+                p = rijen[q].buur;
+                einde = p + rijen[q].aantal;
+            }
         }
-        int32_t q = buren[p][__builtin_ctz(open)]; // the lowest slot still open
-        open &= open - 1;                          // taken now
-        if (bezoek[q] == k)
-            continue;
-        bezoek[q] = k;
-        if (!trekbesmet())
-            continue;
-        besmetting[q] = k;
-        aantal++;
-        pad[diepte++] = stap{static_cast<int16_t>(p), open};
-        p = q;
-        open = onbezocht(q, k);
+        if (top == pad)
+            break;
+        top--;
+        p = top->volgende;
+        einde = top->einde;
     }
+    *genomen = static_cast<int32_t>(t - begin);
+    return aantal;
 }
 
 // The number of persons whose flag vlag (besmet or bezocht) is 1.
@@ -159,12 +169,17 @@ int32_t gemiddelde(int32_t som) {
 }
 
 int32_t groeisnelheid() {
-    maakburen();
+    maakrijen();
     std::memset(bezoek, 0, sizeof bezoek);
     std::memset(besmetting, 0, sizeof besmetting);
     int32_t som = 0;
-    for (int32_t i = 0; i < PERSONEN; i++)
-        som += uitbraak(i, static_cast<uint16_t>(i + 1));
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        // An outbreak takes at most one draw per person, so the walk never runs out of them.
+        vul(PERSONEN);
+        int32_t genomen = 0;
+        som += uitbraak(i, static_cast<uint16_t>(i + 1), besmettend + trekpos, &genomen);
+        trekpos += genomen;
+    }
     // What besmet_reset and the walk from person 4999 would have left on the records.
     for (int32_t i = 0; i < PERSONEN; i++) {
         lijst[i]->besmet = besmetting[i] == PERSONEN;
@@ -177,6 +192,6 @@ void zoekuitbraak() {
     while (aantalbesmet() == 0) {
         if (aantalmet(&persoon::bezocht) == PERSONEN)
             return;
-        besmet_hulp(lijst[std::rand() % PERSONEN]);
+        besmet_hulp(lijst[trek() % PERSONEN]);
     }
 }

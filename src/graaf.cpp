@@ -12,9 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 persoon *lijst[PERSONEN];
 persoon *eerste;
-int32_t verbonden[PERSONEN][PERSONEN];
+alignas(1 << 21) int32_t verbonden[PERSONEN][PERSONEN]; // on 2 MB pages, see maakgraaf
+int32_t trekking[VOORRAAD];
+uint8_t besmettend[VOORRAAD];
+int32_t trekpos;
+int32_t trekeind;
 
 namespace {
 
@@ -100,6 +106,9 @@ void maakgraaf() {
         }
     }
     maaknummertabel();
+    // The builds touch cells all over the matrix: in 2 MB pages its first touch costs 50 page
+    // faults instead of 24,000. Only advice: where the system has no such pages nothing changes.
+    madvise(verbonden, sizeof verbonden, MADV_HUGEPAGE);
     eerste = lijst[0];
 }
 
@@ -115,7 +124,7 @@ void initgraaf() {
 
 void verbind_persoon(int32_t i) {
     persoon *p = lijst[i];
-    int32_t doel = std::rand() % DOELGRENS;
+    int32_t doel = trek() % DOELGRENS;
     if (doel == 0)
         doel = 1;
     if (doel > MAXCONTACTEN)
@@ -126,8 +135,8 @@ void verbind_persoon(int32_t i) {
     while (voortgang < doel) {
         if (++pogingen > MAXPOGINGEN)
             return;
-        int32_t r = std::rand() % 100;
-        int32_t b = (r < BUURTKANS && i > BUURT) ? i - std::rand() % BUURT : std::rand() % PERSONEN;
+        int32_t r = trek() % 100;
+        int32_t b = (r < BUURTKANS && i > BUURT) ? i - trek() % BUURT : trek() % PERSONEN;
         persoon *q = lijst[b];
         if (b == i || q->contacten[MAXCONTACTEN - 1] != nullptr || verbonden[i][b] == 1 ||
             verbonden[b][i] == 1)
@@ -164,7 +173,7 @@ void reduceer(int32_t procent) {
     for (int32_t i = 0; i < PERSONEN; i++) {
         persoon *p = lijst[i];
         for (int32_t j = 0; j < MAXCONTACTEN; j++) {
-            if (std::rand() % 100 < procent)
+            if (trek() % 100 < procent)
                 break;
             persoon *q = p->contacten[j];
             if (q == nullptr)
@@ -193,4 +202,26 @@ int32_t nummer(const persoon *p) {
 
 void zaai(unsigned zaad) {
     std::srand(zaad);
+    trekpos = trekeind = 0;
+}
+
+void vul(int32_t nodig) {
+    assert(nodig <= VOORRAAD);
+    int32_t over = trekeind - trekpos;
+    if (over >= nodig)
+        return;
+    std::memmove(trekking, trekking + trekpos, sizeof trekking[0] * over);
+    std::memmove(besmettend, besmettend + trekpos, sizeof besmettend[0] * over);
+    for (int32_t k = over; k < VOORRAAD; k++) {
+        trekking[k] = std::rand();
+        besmettend[k] = trekking[k] % 100 < BESMETGRENS;
+    }
+    trekpos = 0;
+    trekeind = VOORRAAD;
+}
+
+int32_t trek() {
+    if (trekpos == trekeind)
+        vul(1);
+    return trekking[trekpos++];
 }

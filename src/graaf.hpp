@@ -52,8 +52,26 @@ void reduceer(int32_t procent);
 // table's records. Constant time, through a table that maakgraaf builds.
 int32_t nummer(const persoon *p);
 
-// Seeds the process-wide random source that every draw of the model comes from. All seeding
-// goes through here.
+// The random source. Every draw of the model is the next std::rand() result, in the order
+// the model gives. The results are taken ahead, in a tight loop, into one process-wide store
+// and read from it in order: the same numbers in the same order, without a call per draw
+// where the walk needs them. Results taken ahead and never read change nothing.
+constexpr int32_t VOORRAAD = 1 << 14; // results the store holds
+constexpr int32_t BESMETGRENS = 37;   // a draw % 100 below this infects (100 * KANS = 36.54)
+extern int32_t trekking[VOORRAAD];    // the results taken ahead
+extern uint8_t besmettend[VOORRAAD];  // 1 where trekking % 100 < BESMETGRENS, else 0
+extern int32_t trekpos;               // the next result to read
+extern int32_t trekeind;              // one past the last result taken
+
+// Seeds the random source with std::srand(zaad) and forgets the results taken ahead. All
+// seeding goes through here.
 void zaai(unsigned zaad);
+
+// Makes sure at least nodig (at most VOORRAAD) results wait in the store: afterwards
+// trekpos + nodig <= trekeind. Takes results ahead only when fewer wait.
+void vul(int32_t nodig);
+
+// The next draw: the next std::rand() result.
+int32_t trek();
 
 #endif

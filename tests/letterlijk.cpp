@@ -31,7 +31,7 @@ void reduceer(int32_t procent) {
     for (int32_t i = 0; i < PERSONEN; i++) {
         persoon *p = lijst[i];
         for (int32_t j = 0; j < MAXCONTACTEN; j++) {
-            if (std::rand() % 100 < procent)
+            if (trek() % 100 < procent)
                 break;
             persoon *q = p->contacten[j];
             if (q == nullptr)

@@ -3,8 +3,10 @@
 // The test and benchmark programs are linked with -Wl,--wrap=rand,--wrap=srand: every call of
 // rand or srand in them, the model library's included, reaches the wrappers below, which count
 // the calls and pass them on to the C library. The count is the number of calls made, not a
-// guess from the values drawn.
+// guess from the values drawn, less the results taken ahead that wait unread in the store.
 #include "telrand.hpp"
+
+#include "graaf.hpp"
 
 extern "C" {
 int __real_rand();
@@ -25,5 +27,5 @@ void __wrap_srand(unsigned zaad) {
 }
 
 long getrokken() {
-    return aanroepen;
+    return aanroepen - (trekeind - trekpos);
 }

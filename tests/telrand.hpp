@@ -2,7 +2,7 @@
 #ifndef TELRAND_HPP
 #define TELRAND_HPP
 
-// How many std::rand() results the model has taken since the last seeding.
+// How many std::rand() results the model has used since the last seeding (zaai).
 long getrokken();
 
 #endif

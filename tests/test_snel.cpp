@@ -124,3 +124,46 @@ INSTANTIATE_TEST_SUITE_P(Zaden, Snel, ::testing::Values(1u, 42u, 1772366400u, 42
                          [](const ::testing::TestParamInfo<unsigned> &i) {
                              return "Zaad" + std::to_string(i.param);
                          });
+
+// ---- the store of draws taken ahead ----
+
+TEST(Voorraad, GivesTheDrawsOfRandInOrderAcrossRefills) {
+    const int n = 3 * VOORRAAD + 17;
+    std::vector<int> t = trekkingen(7, n);
+    for (int k = 0; k < n; k++) {
+        if (k % 1009 == 1008) // refills at odd moments, with draws still waiting
+            vul(PERSONEN);
+        ASSERT_EQ(trek(), t[k]) << "draw " << k;
+        ASSERT_EQ(besmettend[trekpos - 1], t[k] % 100 < BESMETGRENS) << "draw " << k;
+    }
+    EXPECT_EQ(getrokken(), n);
+    zaai(7); // seeding forgets what was taken ahead
+    EXPECT_EQ(trek(), t[0]);
+    EXPECT_EQ(getrokken(), 1);
+}
+
+TEST(Voorraad, OutbreaksNearARefillGiveTheSameResultsAndDraws) {
+    // With the store holding just fewer, just as many and just more draws than one outbreak
+    // can take, the sweep's refills fall elsewhere among its outbreaks.
+    bouw(1772366400u);
+    toestand gebouwd = bewaar();
+    for (int32_t wacht : {PERSONEN - 1, PERSONEN, PERSONEN + 1, VOORRAAD - 1, 0}) {
+        zaai(99);
+        vul(VOORRAAD);
+        while (trekeind - trekpos > wacht)
+            trek();
+        long voor = getrokken();
+        int32_t snel = groeisnelheid();
+        long genomen = getrokken() - voor;
+        toestand gemeten = bewaar();
+
+        herstel(gebouwd);
+        zaai(99);
+        for (long k = 0; k < voor; k++)
+            trek();
+        EXPECT_EQ(letterlijk::groeisnelheid(), snel) << wacht << " waiting";
+        EXPECT_EQ(getrokken() - voor, genomen) << wacht << " waiting";
+        vergelijk(bewaar(), gemeten, std::to_string(wacht) + " waiting");
+        herstel(gebouwd);
+    }
+}
