@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "besmetting.hpp"
+#include "bestand.hpp"
 #include "dot.hpp"
 #include "graaf.hpp"
 
@@ -18,7 +19,8 @@ constexpr char UITKOMSTBESTAND[] = "brasmolint.tsv"; // the results table, in th
 constexpr int UIT_FOUT = 1;                          // exit status of a run that failed
 
 // Reports on standard error that naam could not be given the action wat, with the system's
-// reason from errno, and ends the run with UIT_FOUT.
+// reason from errno, and ends the run with UIT_FOUT. Exiting removes the temporary file of a
+// results file not yet in place, so the old one stays as it was.
 [[noreturn]] void fout(const char *wat, const char *naam) {
     std::fprintf(stderr, "brasmolint: kan %s niet %s: %s\n", naam, wat, std::strerror(errno));
     std::exit(UIT_FOUT);
@@ -49,11 +51,11 @@ int main() {
         fout("schrijven", "standaarduitvoer");
 
     kopregels();
-    FILE *uit = std::fopen(UITKOMSTBESTAND, "w");
-    if (uit == nullptr)
+    bestand uit;
+    if (bestand_open(&uit, UITKOMSTBESTAND) != 0)
         fout("aanmaken", UITKOMSTBESTAND);
     // Flushing the header tells at once whether the file takes writes, before the long sweep.
-    if (std::fputs("aantal\tcontact_p\tbesmet_n\n", uit) == EOF || std::fflush(uit) != 0)
+    if (std::fputs("aantal\tcontact_p\tbesmet_n\n", uit.f) == EOF || std::fflush(uit.f) != 0)
         fout("schrijven", UITKOMSTBESTAND);
     std::printf(">\taantal\tcontact\tbesmet\n");
     std::printf(">\t[n]\t[%%]\t[n]\n");
@@ -69,15 +71,16 @@ int main() {
         reduceer(contact);
         int32_t besmet = groeisnelheid();
         std::printf(">\t%i\t%i\t%i\n", PERSONEN, contact, besmet);
-        if (std::fprintf(uit, "%i\t%i\t%i\n", PERSONEN, contact, besmet) < 0)
+        if (std::fprintf(uit.f, "%i\t%i\t%i\n", PERSONEN, contact, besmet) < 0)
             fout("schrijven", UITKOMSTBESTAND);
     }
-    if (std::fclose(uit) != 0)
+    if (bestand_sluit(&uit) != 0)
         fout("schrijven", UITKOMSTBESTAND);
 
     zoekuitbraak();
-    if (dot() != 0)
-        fout("schrijven", DOTBESTAND);
+    int d = dot();
+    if (d != 0)
+        fout(d == DOT_AANMAKEN ? "aanmaken" : "schrijven", DOTBESTAND);
 
     std::printf("Uitkomsten opgeslagen in: %s\n", UITKOMSTBESTAND);
     std::printf("Graphviz opgeslagen in:   %s\n", DOTBESTAND);

@@ -1,9 +1,9 @@
 // dot.cpp: writing the contact network with its infected persons as a Graphviz graph.
 #include "dot.hpp"
 
-#include <cerrno>
 #include <cstdio>
 
+#include "bestand.hpp"
 #include "graaf.hpp"
 
 namespace {
@@ -33,16 +33,12 @@ bool schrijfgraaf(FILE *f) {
 } // namespace
 
 int dot() {
-    FILE *f = std::fopen(DOTBESTAND, "w");
-    if (f == nullptr)
-        return -1;
-    bool goed = schrijfgraaf(f);
-    int reden = errno;
-    if (std::fclose(f) != 0) // the last buffered bytes could not be written
-        return -1;
-    if (!goed) {
-        errno = reden;
-        return -1;
+    bestand b;
+    if (bestand_open(&b, DOTBESTAND) != 0)
+        return DOT_AANMAKEN;
+    if (!schrijfgraaf(b.f)) {
+        bestand_verwerp(&b);
+        return DOT_SCHRIJVEN;
     }
-    return 0;
+    return bestand_sluit(&b) == 0 ? 0 : DOT_SCHRIJVEN;
 }

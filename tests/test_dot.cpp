@@ -83,13 +83,15 @@ TEST_F(Dot, ReplacesAnExistingFile) {
 TEST_F(Dot, ReportsFilesItCannotCreateOrWrite) {
     struct {
         const char *opzet; // shell command that spoils the file's name
+        int uitkomst;      // what dot returns
         int reden;         // errno the caller is given
-    } gevallen[] = {{"mkdir brasmolint.dot", EISDIR}, {"ln -s /dev/full brasmolint.dot", ENOSPC}};
+    } gevallen[] = {{"mkdir brasmolint.dot", DOT_AANMAKEN, EISDIR},
+                    {"ln -s /dev/full brasmolint.dot", DOT_SCHRIJVEN, ENOSPC}};
     for (auto g : gevallen) {
         std::system("rm -rf brasmolint.dot");
         ASSERT_EQ(std::system(g.opzet), 0);
         errno = 0;
-        EXPECT_EQ(dot(), -1) << g.opzet;
+        EXPECT_EQ(dot(), g.uitkomst) << g.opzet;
         EXPECT_EQ(errno, g.reden) << g.opzet;
     }
 }

@@ -1,10 +1,12 @@
 // test_run.cpp: whole runs of the real program in temporary folders.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +26,11 @@ std::string klok(const std::string &tijd) {
 }
 
 const std::string TIJD = "2026-03-01 12:00:00";
+
+// The snapshots' SHA-256 of the runs at TIJD and five seconds later, and the first one's size.
+const char MAART2026DOT[] = "eb5d9ad26f8237639766206c12046f054b617569c861a4b32569688cbf4876fb";
+const char MAART2026PLUS5DOT[] = "6c32dd9e025dd48bc53bca1d6b74ae8ddee56c0f571ab0e806de106400a09775";
+constexpr long MAART2026DOTGROOTTE = 747642;
 
 struct afloop {
     int status;       // wait status of the shell that ran the program
@@ -52,6 +59,11 @@ std::vector<std::string> regels(const std::string &s) {
     for (std::string r; std::getline(in, r);)
         v.push_back(r);
     return v;
+}
+
+bool islink(const std::string &pad) {
+    struct stat st {};
+    return lstat(pad.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool goedafgelopen(const afloop &a) {
@@ -153,12 +165,16 @@ TEST_P(Zelfde, SameSecondSameOutputAndFiles) {
     afloop a = draai(tijdelijkemap(), klok(TIJD));
     std::string map = tijdelijkemap();
     ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
+    bool link[2] = {islink(map + "/brasmolint.tsv"), islink(map + "/brasmolint.dot")};
     afloop b = draai(map, klok(TIJD), g.na);
     ASSERT_TRUE(goedafgelopen(b)) << b.fout;
     EXPECT_EQ(b.uit, a.uit);
     EXPECT_EQ(b.fout, "");
-    for (const char *bestand : {"/brasmolint.tsv", "/brasmolint.dot"})
+    int k = 0;
+    for (const char *bestand : {"/brasmolint.tsv", "/brasmolint.dot"}) {
         EXPECT_TRUE(lees(b.map + bestand) == lees(a.map + bestand)) << bestand << " differs";
+        EXPECT_EQ(islink(b.map + bestand), link[k++]) << bestand << ": a link was replaced";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,7 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
                       zelfdeseconde{"OudeBestandenGeleegd",
                                     "yes 5000 | head -n 100000 > brasmolint.tsv && "
                                     "yes '1 -- 2' | head -n 300000 > brasmolint.dot",
-                                    ""}),
+                                    ""},
+                      // Written through the links, which stay links.
+                      zelfdeseconde{
+                          "BestandenAlsLink",
+                          "mkdir elders && echo oud > elders/u && echo oud > elders/g && "
+                          "ln -s elders/u brasmolint.tsv && ln -s elders/g brasmolint.dot",
+                          ""}),
     [](const ::testing::TestParamInfo<zelfdeseconde> &i) { return std::string(i.param.naam); });
 
 // Outputs recorded for fixed clocks; any change to a draw or a format shows here.
@@ -197,10 +219,8 @@ TEST_P(Opname, OutputIsByteForByteAsRecorded) {
 // seconds, out of reach of a signed 32-bit clock.
 INSTANTIATE_TEST_SUITE_P(
     Run, Opname,
-    ::testing::Values(opname{"maart2026", "2026-03-01 12:00:00",
-                             "eb5d9ad26f8237639766206c12046f054b617569c861a4b32569688cbf4876fb"},
-                      opname{"maart2026plus5", "2026-03-01 12:00:05",
-                             "6c32dd9e025dd48bc53bca1d6b74ae8ddee56c0f571ab0e806de106400a09775"},
+    ::testing::Values(opname{"maart2026", "2026-03-01 12:00:00", MAART2026DOT},
+                      opname{"maart2026plus5", "2026-03-01 12:00:05", MAART2026PLUS5DOT},
                       opname{"jaar2040", "2040-01-01 00:00:00",
                              "75049e7ac3ecad9b421fa1f64faa320a2f959e8016ab332e70a0a28a8fd1e9b5"},
                       opname{"jaar2001", "2001-09-09 01:46:40",
@@ -245,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                       storing{"MapVerdwenen", "mkdir weg", "cd weg && rmdir ../weg &&", "",
                               "brasmolint.tsv niet aanmaken: No such file or directory", false},
                       storing{"SnapshotIsMap", "mkdir brasmolint.dot", "", "",
-                              "brasmolint.dot niet schrijven: Is a directory", true},
+                              "brasmolint.dot niet aanmaken: Is a directory", true},
                       storing{"SnapshotVol", "ln -s /dev/full brasmolint.dot", "", "",
                               "brasmolint.dot niet schrijven: No space left on device", true},
                       storing{"UitvoerVol", "true", "", ">/dev/full",
@@ -275,6 +295,158 @@ TEST(Geheugen, ReportsRecordsItCannotAllocate) {
         ASSERT_FALSE(goedafgelopen(a)) << "ran to the end within " << kb << " KB";
     }
     FAIL() << "no limit made the allocation of the persons fail";
+}
+
+// ---- results files appear whole or not at all ----
+
+namespace {
+
+const std::string OUDETSV = "aantal\tcontact_p\tbesmet_n\n5000\t10\t1\n"; // an earlier run's
+const std::string OUDEDOT = "strict graph {\n\n0 [label=\"~ #0\"]\n\n\n}\n";
+
+// A folder holding the files of an earlier run of another second.
+std::string metoudebestanden() {
+    std::string map = tijdelijkemap();
+    for (auto [naam, inhoud] :
+         {std::pair{"/brasmolint.tsv", &OUDETSV}, {"/brasmolint.dot", &OUDEDOT}}) {
+        std::FILE *f = std::fopen((map + naam).c_str(), "w");
+        std::fputs(inhoud->c_str(), f);
+        std::fclose(f);
+    }
+    return map;
+}
+
+std::string sha256(const std::string &pad) {
+    return uitvoervan("sha256sum '" + pad + "'").substr(0, 64);
+}
+
+// Checks that each file in map is the earlier run's or the complete one of the run at TIJD
+// (or at TIJD + 5 s, where ookplus5), and that nothing else is there but temporary files
+// beside them. Returns whether both files are still the old ones.
+bool oudofheel(const std::string &map, const std::string &wanneer, bool ookplus5 = false) {
+    std::string tsv = lees(map + "/brasmolint.tsv");
+    bool oudetsv = tsv == OUDETSV;
+    EXPECT_TRUE(oudetsv || tsv == lees(VERWACHT + "/maart2026.tsv") ||
+                (ookplus5 && tsv == lees(VERWACHT + "/maart2026plus5.tsv")))
+        << wanneer << ": brasmolint.tsv is partial:\n"
+        << tsv;
+    bool oudedot = lees(map + "/brasmolint.dot") == OUDEDOT;
+    std::string som = sha256(map + "/brasmolint.dot");
+    EXPECT_TRUE(oudedot || som == MAART2026DOT || (ookplus5 && som == MAART2026PLUS5DOT))
+        << wanneer << ": brasmolint.dot is partial";
+    for (const std::string &naam : regels(uitvoervan("ls -A '" + map + "'")))
+        EXPECT_TRUE(naam == "brasmolint.tsv" || naam == "brasmolint.dot" ||
+                    (naam.size() == 21 && (naam.rfind("brasmolint.tsv.", 0) == 0 ||
+                                           naam.rfind("brasmolint.dot.", 0) == 0)))
+            << wanneer << ": " << naam << " left behind";
+    return oudetsv && oudedot;
+}
+
+// How the program is started under a frozen clock without a process of faketime's own in
+// between, so that a signal sent to it reaches the program itself.
+std::string klokvoorkill() {
+    std::string bib = uitvoervan("ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1");
+    if (!bib.empty())
+        bib.pop_back();
+    return "TZ=UTC LD_PRELOAD='" + bib + "' FAKETIME='" + TIJD + "'";
+}
+
+} // namespace
+
+TEST(Heel, RunKilledAtAnyMomentLeavesOldOrCompleteFiles) {
+    if (!heeft("faketime"))
+        GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
+    // How long a whole run takes here, to spread the kills over it.
+    auto begin = std::chrono::steady_clock::now();
+    afloop heel = draai(metoudebestanden(), klokvoorkill());
+    double duur = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    ASSERT_TRUE(goedafgelopen(heel)) << heel.fout;
+    EXPECT_FALSE(oudofheel(heel.map, "a whole run"));
+    EXPECT_EQ(lees(heel.map + "/brasmolint.tsv"), lees(VERWACHT + "/maart2026.tsv"));
+
+    // KILL cannot be caught: a temporary file may stay. TERM and HUP are, and remove it. (INT
+    // is ignored by a command the shell starts in the background.)
+    struct {
+        double deel; // of the run's time
+        const char *sein;
+    } stops[] = {{0.0, "KILL"},  {0.05, "KILL"}, {0.2, "KILL"}, {0.4, "KILL"},
+                 {0.6, "KILL"},  {0.8, "KILL"},  {0.9, "KILL"}, {0.95, "KILL"},
+                 {0.98, "KILL"}, {1.0, "KILL"},  {0.5, "TERM"}, {0.5, "HUP"}};
+    for (auto g : stops) {
+        std::string map = metoudebestanden();
+        char wacht[32];
+        std::snprintf(wacht, sizeof wacht, "%.3f", g.deel * duur);
+        std::string opdracht = "cd '" + map + "' && { " + klokvoorkill() + " '" + PROGRAMMA +
+                               "' >/dev/null 2>&1 & sleep " + wacht + "; kill -" + g.sein +
+                               " $! 2>/dev/null; wait; }";
+        std::system(opdracht.c_str());
+        std::string wanneer = std::string(g.sein) + " after " + wacht + " s";
+        oudofheel(map, wanneer);
+        if (std::string(g.sein) != "KILL") {
+            EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint.dot\nbrasmolint.tsv\n")
+                << wanneer << ": a temporary file was left";
+        }
+    }
+}
+
+TEST(Heel, TwoRunsInOneFolderLeaveCompleteFiles) {
+    if (!heeft("faketime"))
+        GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
+    std::string map = metoudebestanden();
+    std::string een = klok(TIJD) + " '" + PROGRAMMA + "' >/dev/null";
+    std::string twee = klok("2026-03-01 12:00:05") + " '" + PROGRAMMA + "' >/dev/null";
+    std::string opdracht =
+        "cd '" + map + "' && { " + een + " & a=$!; " + twee + " & b=$!; wait $a && wait $b; }";
+    ASSERT_EQ(std::system(opdracht.c_str()), 0);
+    EXPECT_FALSE(oudofheel(map, "two runs", true));
+    EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint.dot\nbrasmolint.tsv\n");
+}
+
+// A run whose files may grow only so far: it fails, names the file, and keeps the old one.
+struct grens {
+    const char *naam;
+    long bytes;          // the limit on the size of any file the run writes
+    const char *melding; // the message
+    bool nieuwetsv;      // the results file was put in place before the failure
+};
+
+class Grens : public ::testing::TestWithParam<grens> {};
+
+TEST_P(Grens, FileThatCannotGrowIsReportedAndTheOldOneKept) {
+    if (!heeft("faketime") || !heeft("prlimit"))
+        GTEST_SKIP() << "needs faketime and prlimit";
+    const grens g = GetParam();
+    std::string map = metoudebestanden();
+    // SIGXFSZ ignored: a write past the limit then fails with EFBIG instead of killing.
+    afloop a = draai(map, "trap '' XFSZ; " + klok(TIJD) +
+                              " prlimit --fsize=" + std::to_string(g.bytes) + " ");
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout, std::string("brasmolint: kan ") + g.melding + "\n");
+    EXPECT_EQ(lees(map + "/brasmolint.dot"), OUDEDOT);
+    EXPECT_EQ(lees(map + "/brasmolint.tsv"),
+              g.nieuwetsv ? lees(VERWACHT + "/maart2026.tsv") : OUDETSV);
+    EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint.dot\nbrasmolint.tsv\n")
+        << "a temporary file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heel, Grens,
+    ::testing::Values(
+        // The header passes the early check; the rows, written at the close, do not.
+        grens{"RijenPassenNiet", 100, "brasmolint.tsv niet schrijven: File too large", false},
+        grens{"SnapshotEenByteTeKort", MAART2026DOTGROOTTE - 1,
+              "brasmolint.dot niet schrijven: File too large", true}),
+    [](const ::testing::TestParamInfo<grens> &i) { return std::string(i.param.naam); });
+
+TEST(Heel, ClosedStandardOutputTouchesNoFile) {
+    std::string map = metoudebestanden();
+    afloop a = draai(map, "", ">&-");
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(lees(map + "/brasmolint.tsv"), OUDETSV);
+    EXPECT_EQ(lees(map + "/brasmolint.dot"), OUDEDOT);
+    EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint.dot\nbrasmolint.tsv\n");
 }
 
 // ---- the pictures ----
