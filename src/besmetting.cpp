@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+int32_t grootte[PERSONEN];
+
 namespace {
 
 // A draw below this infects: 100 * KANS in single precision is 36.54, so 0..36 do.
@@ -177,7 +179,8 @@ int32_t groeisnelheid() {
         // An outbreak takes at most one draw per person, so the walk never runs out of them.
         vul(PERSONEN);
         int32_t genomen = 0;
-        som += uitbraak(i, static_cast<uint16_t>(i + 1), besmettend + trekpos, &genomen);
+        grootte[i] = uitbraak(i, static_cast<uint16_t>(i + 1), besmettend + trekpos, &genomen);
+        som += grootte[i];
         trekpos += genomen;
     }
     // What besmet_reset and the walk from person 4999 would have left on the records.

@@ -15,9 +15,12 @@ void besmet_reset();
 // The number of persons whose besmet is 1.
 int32_t aantalbesmet();
 
+// Size of the outbreak from person i in the last groeisnelheid; only read, never drawn from.
+extern int32_t grootte[PERSONEN];
+
 // The mean outbreak size over the 5000 first cases of the current network: the sum of the
 // outbreak sizes divided by PERSONEN in single precision and rounded half away from zero.
-// Leaves the flags as the outbreak from person 4999 left them.
+// Leaves the flags as the outbreak from person 4999 left them, and each size in grootte.
 int32_t groeisnelheid();
 
 // The rounded single-precision mean of a sum of PERSONEN outbreak sizes.

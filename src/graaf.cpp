@@ -192,6 +192,14 @@ void reduceer(int32_t procent) {
     }
 }
 
+int32_t aantalcontacten() {
+    int32_t slots = 0;
+    for (const persoon *p : lijst)
+        for (const persoon *q : p->contacten)
+            slots += q != nullptr;
+    return slots / 2;
+}
+
 int32_t nummer(const persoon *p) {
     uint32_t h = plaats(p);
     while (nummertabel[h] != 0 && lijst[nummertabel[h] - 1] != p)

@@ -48,6 +48,10 @@ void verbind_persoon(int32_t i);
 // Each removal empties both persons' slots and both matrix cells; nothing is compacted.
 void reduceer(int32_t procent);
 
+// The number of contacts in the network: occupied slots over two, since every contact is held
+// on both sides.
+int32_t aantalcontacten();
+
 // The number of the person whose record p is (its position in lijst); p must be one of the
 // table's records. Constant time, through a table that maakgraaf builds.
 int32_t nummer(const persoon *p);

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <strings.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ void koppel(int32_t x, int32_t y) {
     verbonden[y][x] = 1;
 }
 
-int aantalcontacten(int32_t i) {
+int contactenvan(int32_t i) {
     int n = 0;
     for (const persoon *q : lijst[i]->contacten)
         if (q != nullptr)
@@ -158,4 +159,32 @@ void bouw(unsigned zaad) {
     std::memset(verbonden, 0, sizeof verbonden);
     zaai(zaad);
     verbind();
+}
+
+std::vector<std::string> regels(const std::string &s) {
+    std::vector<std::string> v;
+    std::istringstream in(s);
+    for (std::string r; std::getline(in, r);)
+        v.push_back(r);
+    return v;
+}
+
+std::string klok(const std::string &tijd) {
+    return "TZ=UTC faketime -f '" + tijd + "'";
+}
+
+afloop voeruit(const std::string &map, const std::string &opdracht, const std::string &na) {
+    std::string log = tijdelijkemap();
+    std::string regel =
+        "cd '" + map + "' && " + opdracht + " >'" + log + "/uit' 2>'" + log + "/fout' " + na;
+    afloop a;
+    a.status = std::system(regel.c_str());
+    a.uit = lees(log + "/uit");
+    a.fout = lees(log + "/fout");
+    a.map = map;
+    return a;
+}
+
+bool goedafgelopen(const afloop &a) {
+    return WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0;
 }

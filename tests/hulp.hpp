@@ -36,7 +36,7 @@ std::vector<persoon *> slotsvan();
 void bouw(unsigned zaad);
 
 // The number of occupied slots of person i.
-int aantalcontacten(int32_t i);
+int contactenvan(int32_t i);
 
 // A fresh empty folder under the system's temporary folder, removed when the tests end.
 std::string tijdelijkemap();
@@ -53,5 +53,28 @@ bool heeft(const char *programma);
 
 // What a shell command prints on standard output.
 std::string uitvoervan(const std::string &opdracht);
+
+// The lines of s, without their line ends.
+std::vector<std::string> regels(const std::string &s);
+
+// A frozen clock for the command after it, so that every run in it has the same seed. With -f
+// the time is taken as it stands and stays put; without it, faketime lets the clock run on from
+// there, and a run slowed down past the first second would get another seed.
+std::string klok(const std::string &tijd);
+
+// How a program ran.
+struct afloop {
+    int status;       // wait status of the shell that ran the program
+    std::string uit;  // standard output
+    std::string fout; // standard error
+    std::string map;  // the folder it ran in
+};
+
+// Runs the shell command opdracht in map, capturing its output. na follows the command and the
+// capturing redirections, so it may undo them (">&-").
+afloop voeruit(const std::string &map, const std::string &opdracht, const std::string &na = "");
+
+// Whether the program exited with status 0.
+bool goedafgelopen(const afloop &a);
 
 #endif

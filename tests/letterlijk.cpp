@@ -55,7 +55,8 @@ int32_t groeisnelheid() {
     for (int32_t i = 0; i < PERSONEN; i++) {
         besmet_reset();
         besmet_hulp(lijst[i]);
-        som += aantalbesmet();
+        grootte[i] = aantalbesmet();
+        som += grootte[i];
     }
     return gemiddelde(som);
 }

@@ -13,7 +13,7 @@ void verbind();
 // reduceer, finding each partner's number by a search of lijst from position 0.
 void reduceer(int32_t procent);
 
-// groeisnelheid as 5000 times besmet_reset, besmet_hulp and aantalbesmet.
+// groeisnelheid as 5000 times besmet_reset, besmet_hulp and aantalbesmet; fills grootte too.
 int32_t groeisnelheid();
 
 // dot, finding each partner's number by a search of lijst from position 0.

@@ -29,7 +29,7 @@ TEST(Reduceer, WalksRemoveFromTheFrontAndStopAtHoles) {
               (std::vector<persoon *>{l, l, lijst[3]}));
     EXPECT_EQ(std::vector<persoon *>(lijst[1]->contacten, lijst[1]->contacten + 2),
               (std::vector<persoon *>{l, lijst[5]}));
-    EXPECT_EQ(aantalcontacten(2), 0);
+    EXPECT_EQ(contactenvan(2), 0);
     EXPECT_EQ(lijst[3]->contacten[0], lijst[0]);
     EXPECT_EQ(lijst[5]->contacten[0], lijst[1]);
     EXPECT_EQ(verbonden[0][1] + verbonden[1][0] + verbonden[0][2] + verbonden[2][0], 0);
@@ -50,7 +50,7 @@ TEST(Reduceer, OnlyADrawBelowThePercentageEndsAWalk) {
         koppel(0, 1);
         zaai(zaad);
         reduceer(50);
-        EXPECT_EQ(aantalcontacten(0), g.blijft) << "draw " << g.trekking;
+        EXPECT_EQ(contactenvan(0), g.blijft) << "draw " << g.trekking;
         EXPECT_EQ(verbonden[0][1], g.blijft) << "draw " << g.trekking;
     }
 }
@@ -70,7 +70,7 @@ TEST(Reduceer, TwentyRemovalsTakeTwentyDraws) {
     // 20 for person 0, then one for each of the others: 5000 + R - F.
     EXPECT_EQ(getrokken(), 5000 + 20 - 1);
     for (int32_t k = 0; k <= MAXCONTACTEN; k++)
-        EXPECT_EQ(aantalcontacten(k), 0) << "person " << k;
+        EXPECT_EQ(contactenvan(k), 0) << "person " << k;
     controleernetwerk();
 }
 
@@ -87,7 +87,7 @@ TEST(Reduceer, ZeroRemovesUpToTheFirstHole) {
     // Person 0 removes 1 and stops at the hole; person 3 then removes 0 and meets an empty slot.
     EXPECT_EQ(getrokken(), 5000 + 2);
     for (int32_t k = 0; k <= 3; k++)
-        EXPECT_EQ(aantalcontacten(k), 0) << "person " << k;
+        EXPECT_EQ(contactenvan(k), 0) << "person " << k;
     controleernetwerk();
 }
 
@@ -116,7 +116,7 @@ TEST(Reduceer, KeepsTheNetworkMutualAndCountsItsDraws) {
         // F: walks that removed all 20; only a person full at its walk can be one.
         int f = 0;
         for (int32_t x = 0; x < PERSONEN; x++)
-            if (oud[x * MAXCONTACTEN + MAXCONTACTEN - 1] != nullptr && aantalcontacten(x) == 0)
+            if (oud[x * MAXCONTACTEN + MAXCONTACTEN - 1] != nullptr && contactenvan(x) == 0)
                 f++;
         EXPECT_EQ(getrokkennu, 5000 + (voor - na) / 2 - f) << "level " << procent;
         EXPECT_LT(na, voor);

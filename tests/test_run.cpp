@@ -18,13 +18,6 @@ namespace {
 const std::string PROGRAMMA = BRASMOLINT_PROGRAMMA;
 const std::string VERWACHT = BRASMOLINT_VERWACHT; // recorded outputs of fixed seeds
 
-// A frozen clock, so that every run in it has the same seed. With -f the time is taken as it
-// stands and stays put; without it, faketime lets the clock run on from there, and a run slowed
-// down past the first second would get another seed.
-std::string klok(const std::string &tijd) {
-    return "TZ=UTC faketime -f '" + tijd + "'";
-}
-
 const std::string TIJD = "2026-03-01 12:00:00";
 
 // The snapshots' SHA-256 of the runs at TIJD and five seconds later, and the first one's size.
@@ -32,42 +25,14 @@ const char MAART2026DOT[] = "eb5d9ad26f8237639766206c12046f054b617569c861a4b3256
 const char MAART2026PLUS5DOT[] = "6c32dd9e025dd48bc53bca1d6b74ae8ddee56c0f571ab0e806de106400a09775";
 constexpr long MAART2026DOTGROOTTE = 747642;
 
-struct afloop {
-    int status;       // wait status of the shell that ran the program
-    std::string uit;  // standard output
-    std::string fout; // standard error
-    std::string map;  // the folder it ran in
-};
-
-// Runs the program in map. voor stands before the program on the shell's line (a clock, a
-// change of folder), na after it and after the capturing redirections, so it may undo them.
+// Runs brasmolint in map (see voeruit).
 afloop draai(const std::string &map, const std::string &voor, const std::string &na = "") {
-    std::string log = tijdelijkemap();
-    std::string opdracht = "cd '" + map + "' && " + voor + " '" + PROGRAMMA + "' >'" + log +
-                           "/uit' 2>'" + log + "/fout' " + na;
-    afloop a;
-    a.status = std::system(opdracht.c_str());
-    a.uit = lees(log + "/uit");
-    a.fout = lees(log + "/fout");
-    a.map = map;
-    return a;
-}
-
-std::vector<std::string> regels(const std::string &s) {
-    std::vector<std::string> v;
-    std::istringstream in(s);
-    for (std::string r; std::getline(in, r);)
-        v.push_back(r);
-    return v;
+    return voeruit(map, voor + " '" + PROGRAMMA + "'", na);
 }
 
 bool islink(const std::string &pad) {
     struct stat st {};
     return lstat(pad.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool goedafgelopen(const afloop &a) {
-    return WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0;
 }
 
 // One run at TIJD, shared by the tests that only read what it printed and wrote.

@@ -21,6 +21,7 @@ struct toestand {
     std::vector<persoon *> slots;
     std::vector<int32_t> vlaggen;
     std::vector<int32_t> matrix;
+    std::vector<int32_t> grootten; // the last sweep's outbreak sizes
 };
 
 toestand bewaar() {
@@ -31,6 +32,7 @@ toestand bewaar() {
         t.vlaggen.push_back(lijst[i]->bezocht);
     }
     t.matrix.assign(&verbonden[0][0], &verbonden[0][0] + PERSONEN * PERSONEN);
+    t.grootten.assign(grootte, grootte + PERSONEN);
     return t;
 }
 
@@ -48,6 +50,7 @@ void vergelijk(const toestand &a, const toestand &b, const std::string &wat) {
     EXPECT_TRUE(a.slots == b.slots) << wat << ": slots differ";
     EXPECT_TRUE(a.vlaggen == b.vlaggen) << wat << ": flags differ";
     EXPECT_TRUE(a.matrix == b.matrix) << wat << ": matrix differs";
+    EXPECT_TRUE(a.grootten == b.grootten) << wat << ": outbreak sizes differ";
 }
 
 // Flags that no outbreak leaves, so that an operation relying on cleared flags shows.

@@ -100,7 +100,7 @@ TEST_P(Beurt, RecordsContactsUntilTheProgressReachesTheTarget) {
     // Draws: the target, then r and a partner for each attempt; a full person still makes
     // the attempt whose partner passes the tests.
     EXPECT_EQ(getrokken(), 1 + 2 * std::max(g.nieuw, 1));
-    EXPECT_EQ(aantalcontacten(0), g.c + g.nieuw);
+    EXPECT_EQ(contactenvan(0), g.c + g.nieuw);
     for (int a = 0; a < g.nieuw; a++) {
         int b = globaal(t[2 + 2 * a]);
         EXPECT_EQ(lijst[0]->contacten[g.c + a], lijst[b]) << "contact " << a;
@@ -109,7 +109,7 @@ TEST_P(Beurt, RecordsContactsUntilTheProgressReachesTheTarget) {
         EXPECT_EQ(verbonden[b][0], 1);
     }
     int afgewezen = globaal(t[2 + 2 * g.nieuw]);
-    EXPECT_EQ(aantalcontacten(afgewezen), 0) << "a turn went on past its target";
+    EXPECT_EQ(contactenvan(afgewezen), 0) << "a turn went on past its target";
     EXPECT_EQ(verbonden[afgewezen][0], 0);
 }
 
@@ -196,7 +196,7 @@ TEST_P(Keuze, NeighbourPicksOnlyAboveBuurt) {
     verbind_persoon(g.i);
     int b = g.partner(g.i, t);
     EXPECT_EQ(lijst[g.i]->contacten[0], lijst[b]) << "expected partner " << b;
-    EXPECT_EQ(aantalcontacten(g.i), 1);
+    EXPECT_EQ(contactenvan(g.i), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,7 +239,7 @@ TEST(Pogingen, TurnEndsAfter2500RejectionsInARow) {
     verbind_persoon(3);
     // The 2501st attempt draws nothing.
     EXPECT_EQ(getrokken(), 1 + 2 * 2500);
-    EXPECT_EQ(aantalcontacten(3), 0);
+    EXPECT_EQ(contactenvan(3), 0);
 }
 
 TEST(Pogingen, RecordedContactStartsTheCountAgain) {
@@ -257,7 +257,7 @@ TEST(Pogingen, RecordedContactStartsTheCountAgain) {
     verbind_persoon(3);
     EXPECT_EQ(getrokken(), 1 + 2 * poging + 2 * 2500);
     EXPECT_EQ(lijst[3]->contacten[0], lijst[open]);
-    EXPECT_EQ(aantalcontacten(3), 1);
+    EXPECT_EQ(contactenvan(3), 1);
 }
 
 TEST(Verbind, BuildsAMutualNetworkWithoutGaps) {
@@ -271,7 +271,7 @@ TEST(Verbind, BuildsAMutualNetworkWithoutGaps) {
         long slots = controleernetwerk();
 
         for (int32_t x = 0; x < PERSONEN; x++) {
-            int n = aantalcontacten(x);
+            int n = contactenvan(x);
             EXPECT_GE(n, 1) << "person " << x;
             for (int j = 0; j < n; j++)
                 ASSERT_NE(lijst[x]->contacten[j], nullptr) << "gap before slot " << n;
@@ -327,7 +327,7 @@ TEST(Initgraaf, EmptiesRecordsAndLeavesTheMatrix) {
     int32_t partner = nummer(lijst[0]->contacten[0]);
     initgraaf();
     for (int32_t x = 0; x < PERSONEN; x++)
-        ASSERT_EQ(aantalcontacten(x), 0);
+        ASSERT_EQ(contactenvan(x), 0);
     EXPECT_EQ(lijst[10]->besmet, 0);
     EXPECT_EQ(lijst[10]->bezocht, 0);
     EXPECT_EQ(verbonden[0][partner], 1);
