@@ -46,15 +46,15 @@ std::vector<std::string> kolom(const std::string &tekst, size_t k) {
 } // namespace
 
 // A recorded brasmolint run and the second it was started in.
-struct opname {
+struct naspeling {
     const char *naam;
     const char *seconde;
 };
 
-class Naspelen : public ::testing::TestWithParam<opname> {};
+class Naspelen : public ::testing::TestWithParam<naspeling> {};
 
 TEST_P(Naspelen, OneSecondGivesTheMeansThatBrasmolintPrints) {
-    const opname g = GetParam();
+    const naspeling g = GetParam();
     afloop a = reeks(tijdelijkemap(), g.seconde);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     EXPECT_EQ(a.fout, "") << "progress shown where standard error is no terminal";
@@ -90,9 +90,9 @@ TEST_P(Naspelen, OneSecondGivesTheMeansThatBrasmolintPrints) {
 
 // 2040 lies past 2^31 seconds; brasmolint seeds with the seconds' low 32 bits.
 INSTANTIATE_TEST_SUITE_P(Reeks, Naspelen,
-                         ::testing::Values(opname{"maart2026", "1772366400"},
-                                           opname{"jaar2040", "2208988800"}),
-                         [](const ::testing::TestParamInfo<opname> &i) {
+                         ::testing::Values(naspeling{"maart2026", "1772366400"},
+                                           naspeling{"jaar2040", "2208988800"}),
+                         [](const ::testing::TestParamInfo<naspeling> &i) {
                              return std::string(i.param.naam);
                          });
 
