@@ -329,7 +329,7 @@ void samenvatting(const opdracht &o, const run *runs) {
     std::printf("Brasmolint-reeks: de sweep van brasmolint voor %lld seconde%s, van %lld tot en "
                 "met %lld.\n\n",
                 static_cast<long long>(o.aantal), o.aantal == 1 ? "" : "n",
-                static_cast<long long>(o.eerste), static_cast<long long>(o.eerste + o.aantal - 1));
+                static_cast<long long>(o.eerste), static_cast<long long>(o.eerste + (o.aantal - 1)));
     std::printf(
         ">\tcontact\tbehouden\tbesmet_p10\tbesmet_med\tbesmet_p90\tgroot_kans\tgroot_gem\n");
     std::printf(">\t[%%]\t[%%]\t[n]\t[n]\t[n]\t[%%]\t[n]\n");
@@ -398,6 +398,7 @@ int main(int argc, char **argv) {
         fout("schrijven", REEKSBESTAND);
 
     samenvatting(o, runs);
+    std::free(runs);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         fout("schrijven", "standaarduitvoer");
     return 0;

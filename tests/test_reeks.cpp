@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -189,10 +188,11 @@ TEST(Reeks, AWorkerThatDiesIsReportedWithItsSecond) {
                                 "wait $p; }");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
-    EXPECT_TRUE(std::regex_match(a.fout, std::regex("brasmolint-reeks: de run van seconde "
-                                                    "177236640[01] is mislukt: werkproces "
-                                                    "afgebroken door signaal 9 \\(Killed\\)\n")))
-        << a.fout;
+    auto melding = [](const char *seconde) {
+        return std::string("brasmolint-reeks: de run van seconde ") + seconde +
+               " is mislukt: werkproces afgebroken door signaal 9 (Killed)\n";
+    };
+    EXPECT_TRUE(a.fout == melding("1772366400") || a.fout == melding("1772366401")) << a.fout;
     EXPECT_EQ(a.uit, "") << "a summary with holes";
     EXPECT_EQ(lees(map + "/brasmolint-reeks.tsv"), "oud\n");
     EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint-reeks.tsv\n");
