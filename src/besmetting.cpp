@@ -177,6 +177,7 @@ int32_t groeisnelheid() {
     int32_t som = 0;
     for (int32_t i = 0; i < PERSONEN; i++) {
         // An outbreak takes at most one draw per person, so the walk never runs out of them.
+        static_assert(VOORRAAD >= PERSONEN, "the store must hold a whole outbreak's draws");
         vul(PERSONEN);
         int32_t genomen = 0;
         grootte[i] = uitbraak(i, static_cast<uint16_t>(i + 1), besmettend + trekpos, &genomen);

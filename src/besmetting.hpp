@@ -15,7 +15,8 @@ void besmet_reset();
 // The number of persons whose besmet is 1.
 int32_t aantalbesmet();
 
-// Size of the outbreak from person i in the last groeisnelheid; only read, never drawn from.
+// Size of the outbreak from person i in the last groeisnelheid, for readers that want more
+// than the mean.
 extern int32_t grootte[PERSONEN];
 
 // The mean outbreak size over the 5000 first cases of the current network: the sum of the

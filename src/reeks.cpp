@@ -32,11 +32,10 @@ struct run {
 // A worker process and what it has delivered so far. Worker w runs the seconds w, w + W,
 // w + 2W, ... of the series (W workers), in that order, and writes each run down its pipe.
 struct werker {
-    pid_t pid;          // the process; 0 once it has been waited for
-    int fd;             // the pipe's reading end; -1 once it is at its end
-    int64_t volgende;   // the series index of the next run it delivers
-    size_t ontvangen;   // bytes of that run read so far
-    unsigned char *buf; // where those bytes go
+    pid_t pid;        // the process; 0 once it has been waited for
+    int fd;           // the pipe's reading end; -1 once it is at its end
+    int64_t volgende; // the series index of the next run it delivers
+    size_t ontvangen; // bytes of that run read so far
 };
 
 // Reports that naam could not be given the action wat, with errno's reason, and exits.
@@ -224,7 +223,7 @@ void startwerkers(const opdracht &o) {
             errno = reden;
             fout("starten", "een werkproces");
         }
-        werkers[w] = werker{pid, p[0], w, 0, nullptr};
+        werkers[w] = werker{pid, p[0], w, 0};
     }
 }
 
@@ -286,8 +285,9 @@ void verzamel(const opdracht &o, run *runs) {
             werker &wk = werkers[w];
             if (wk.fd < 0 || wacht[w].revents == 0)
                 continue;
-            wk.buf = reinterpret_cast<unsigned char *>(&runs[wk.volgende]);
-            ssize_t k = read(wk.fd, wk.buf + wk.ontvangen, sizeof(run) - wk.ontvangen);
+            // Straight into the run's place: a pipe may hand over part of a run at a time.
+            char *plek = reinterpret_cast<char *>(&runs[wk.volgende]) + wk.ontvangen;
+            ssize_t k = read(wk.fd, plek, sizeof(run) - wk.ontvangen);
             if (k < 0 && errno == EINTR)
                 continue;
             if (k > 0) {
@@ -329,7 +329,8 @@ void samenvatting(const opdracht &o, const run *runs) {
     std::printf("Brasmolint-reeks: de sweep van brasmolint voor %lld seconde%s, van %lld tot en "
                 "met %lld.\n\n",
                 static_cast<long long>(o.aantal), o.aantal == 1 ? "" : "n",
-                static_cast<long long>(o.eerste), static_cast<long long>(o.eerste + (o.aantal - 1)));
+                static_cast<long long>(o.eerste),
+                static_cast<long long>(o.eerste + (o.aantal - 1)));
     std::printf(
         ">\tcontact\tbehouden\tbesmet_p10\tbesmet_med\tbesmet_p90\tgroot_kans\tgroot_gem\n");
     std::printf(">\t[%%]\t[%%]\t[n]\t[n]\t[n]\t[%%]\t[n]\n");

@@ -125,6 +125,19 @@ TEST(Reeks, NumberOfWorkersChangesNoByte) {
     }
 }
 
+TEST(Reeks, ShowsProgressOnATerminal) {
+    if (!heeft("script"))
+        GTEST_SKIP() << "needs script (bsdutils) for a terminal";
+    // script gives the program a terminal for its standard output and error; the terminal
+    // ends each line with \r\n.
+    afloop a =
+        voeruit(tijdelijkemap(), "script -qec \"'" + REEKS + "' -j 2 1772366400 2\" /dev/null");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_NE(a.uit.find("\r1 van 2 runs klaar, nog ongeveer "), std::string::npos) << a.uit;
+    EXPECT_NE(a.uit.find("\r2 van 2 runs klaar, nog ongeveer 0:00:00 \r\n"), std::string::npos)
+        << a.uit;
+}
+
 // Input the program refuses: a message naming the argument, the usage line, status 2.
 struct onzin {
     const char *naam;
