@@ -72,6 +72,13 @@ mode_t nieuwemodus() {
     return 0666 & ~masker;
 }
 
+// Opens b's file itself for writing, emptied, as fopen(naam, "w") does.
+int inplaats(bestand *b) {
+    b->tijdelijk[0] = '\0';
+    b->f = std::fopen(b->naam, "w");
+    return b->f != nullptr ? 0 : -1;
+}
+
 } // namespace
 
 int bestand_open(bestand *b, const char *naam) {
@@ -79,16 +86,17 @@ int bestand_open(bestand *b, const char *naam) {
     b->tijdelijk[0] = '\0';
     struct stat st;
     bool bestaat = lstat(naam, &st) == 0;
-    if (bestaat && (!S_ISREG(st.st_mode) || st.st_nlink > 1)) {
-        b->f = std::fopen(naam, "w");
-        return b->f != nullptr ? 0 : -1;
-    }
+    if (bestaat && (!S_ISREG(st.st_mode) || st.st_nlink > 1))
+        return inplaats(b);
     if (std::snprintf(b->tijdelijk, sizeof b->tijdelijk, "%s.XXXXXX", naam) >=
         static_cast<int>(sizeof b->tijdelijk)) {
         errno = ENAMETOOLONG;
         return -1;
     }
     int fd = mkstemp(b->tijdelijk);
+    // A folder that takes no new file may still hold one that can be written: in place, then.
+    if (fd == -1 && bestaat && (errno == EACCES || errno == EPERM))
+        return inplaats(b);
     if (fd == -1)
         return -1;
     onthoud(b->tijdelijk);
@@ -111,7 +119,8 @@ int bestand_sluit(bestand *b) {
         return r == 0 ? 0 : -1;
     }
     // fsync: after a crash of the machine the renamed file must hold its bytes, not nothing.
-    if (std::fflush(b->f) != 0 || fsync(fileno(b->f)) != 0) {
+    // A file system that cannot sync (EINVAL) has nothing to report.
+    if (std::fflush(b->f) != 0 || (fsync(fileno(b->f)) != 0 && errno != EINVAL)) {
         bestand_verwerp(b);
         return -1;
     }

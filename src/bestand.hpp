@@ -16,7 +16,8 @@ struct bestand {
 // the stream goes to a new temporary file in the same folder, with a name no other run can
 // pick, that bestand_sluit puts in naam's place; a replaced file's permission bits are kept.
 // A symbolic link, a file with several links or anything else that is not a regular file is
-// written in place, as fopen(naam, "w") does: replacing it would break the link or device.
+// written in place, as fopen(naam, "w") does: replacing it would break the link or device. So
+// is an existing file in a folder where no new file may be made.
 // Returns 0, or -1 with errno set when the file could not be created.
 int bestand_open(bestand *b, const char *naam);
 

@@ -404,6 +404,21 @@ INSTANTIATE_TEST_SUITE_P(
               "brasmolint.dot niet schrijven: File too large", true}),
     [](const ::testing::TestParamInfo<grens> &i) { return std::string(i.param.naam); });
 
+TEST(Heel, FolderThatTakesNoNewFileIsWrittenInPlace) {
+    // Only root can hand the folder to one user and its files to another.
+    if (geteuid() != 0 || !heeft("setpriv") || !heeft("faketime"))
+        GTEST_SKIP() << "needs root, setpriv and faketime";
+    std::string map = metoudebestanden();
+    ASSERT_EQ(std::system(("chmod 755 '" + map + "' && chown nobody '" + map +
+                           "/brasmolint.tsv' '" + map + "/brasmolint.dot'")
+                              .c_str()),
+              0);
+    afloop a = draai(map, klok(TIJD) + " setpriv --reuid=nobody --regid=nogroup --clear-groups");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(lees(map + "/brasmolint.tsv"), lees(VERWACHT + "/maart2026.tsv"));
+    EXPECT_EQ(sha256(map + "/brasmolint.dot"), MAART2026DOT);
+}
+
 TEST(Heel, ClosedStandardOutputTouchesNoFile) {
     std::string map = metoudebestanden();
     afloop a = draai(map, "", ">&-");
