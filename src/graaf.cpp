@@ -1,10 +1,12 @@
-// graaf.cpp: the population's records, building the random contact network and thinning it.
+// graaf.cpp: the population's records, building the random contact network and thinning it,
+// and the random source that every draw of the model comes from.
 //
 // maakgraaf, initgraaf, verbind and reduceer are the model's own operations on its own tables.
 // Two derived helpers make them cheap and change no result: a table from record address to
 // person number (in place of a search through lijst), and a log of the matrix cells a build
 // sets (so that the next build clears those instead of the whole matrix). tests/letterlijk.cpp
-// holds the straightforward forms, and the equivalence tests hold these to them.
+// holds the straightforward forms, and the equivalence tests hold these to them. The random
+// source hands out std::rand()'s results in their order, from a store filled ahead (vul).
 #include "graaf.hpp"
 
 #include <cassert>

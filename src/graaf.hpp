@@ -1,4 +1,4 @@
-// graaf.hpp: the population, its contact network and the model's constants.
+// graaf.hpp: the population, its contact network, the model's constants and its random source.
 #ifndef GRAAF_HPP
 #define GRAAF_HPP
 
