@@ -6,6 +6,10 @@
 
 #include "besmetting.hpp"
 
+int32_t niveau(int32_t k) {
+    return 10 * (k + 1);
+}
+
 void telgroot(int32_t *groot, int32_t *som) {
     *groot = 0;
     *som = 0;
@@ -23,11 +27,10 @@ bool meetrun(int64_t seconde, meting m[NIVEAUS]) {
     // brasmolint seeds with the clock's seconds cut to the generator's unsigned seed.
     zaai(static_cast<unsigned>(seconde));
     for (int32_t k = 0; k < NIVEAUS; k++) {
-        int32_t contact = 10 * (k + 1);
         initgraaf();
         verbind();
         m[k].gebouwd = aantalcontacten();
-        reduceer(contact);
+        reduceer(niveau(k));
         m[k].over = aantalcontacten();
         m[k].besmet = groeisnelheid();
         telgroot(&m[k].groot, &m[k].grootsom);

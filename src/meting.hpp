@@ -19,6 +19,9 @@ struct meting {
     int32_t grootsom; // the sizes of those outbreaks added up (at most 5000 * 5000)
 };
 
+// The contact level of level k of a sweep (k from 0 to NIVEAUS - 1): 10, 20, ..., 100.
+int32_t niveau(int32_t k);
+
 // The number of large outbreaks in grootte, and their sizes added up.
 void telgroot(int32_t *groot, int32_t *som);
 

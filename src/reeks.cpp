@@ -346,7 +346,7 @@ void samenvatting(const opdracht &o, const run *runs) {
         }
         std::qsort(besmet, static_cast<size_t>(o.aantal), sizeof *besmet, vergelijk);
         double n = static_cast<double>(o.aantal);
-        std::printf(">\t%d\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", 10 * (k + 1), 100 * behouden / n,
+        std::printf(">\t%d\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", niveau(k), 100 * behouden / n,
                     kwantiel(besmet, o.aantal, 0.1), kwantiel(besmet, o.aantal, 0.5),
                     kwantiel(besmet, o.aantal, 0.9),
                     100 * static_cast<double>(groot) / (n * PERSONEN),
@@ -391,7 +391,7 @@ int main(int argc, char **argv) {
             const meting &m = runs[i].m[k];
             double grootgem = m.groot > 0 ? static_cast<double>(m.grootsom) / m.groot : 0.0;
             if (std::fprintf(uit.f, "%lld\t%d\t%d\t%d\t%d\t%d\t%.1f\n",
-                             static_cast<long long>(o.eerste + i), 10 * (k + 1), m.gebouwd, m.over,
+                             static_cast<long long>(o.eerste + i), niveau(k), m.gebouwd, m.over,
                              m.besmet, m.groot, grootgem) < 0)
                 fout("schrijven", REEKSBESTAND);
         }

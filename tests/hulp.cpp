@@ -161,6 +161,10 @@ void bouw(unsigned zaad) {
     verbind();
 }
 
+std::string inhoudvan(const std::string &map) {
+    return uitvoervan("ls -A '" + map + "'");
+}
+
 std::vector<std::string> regels(const std::string &s) {
     std::vector<std::string> v;
     std::istringstream in(s);

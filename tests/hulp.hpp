@@ -54,6 +54,9 @@ bool heeft(const char *programma);
 // What a shell command prints on standard output.
 std::string uitvoervan(const std::string &opdracht);
 
+// The names in folder map, hidden ones included, sorted, one a line.
+std::string inhoudvan(const std::string &map);
+
 // The lines of s, without their line ends.
 std::vector<std::string> regels(const std::string &s);
 

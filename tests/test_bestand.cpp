@@ -34,11 +34,6 @@ void schrijf(const char *naam, const char *tekst) {
     std::fclose(f);
 }
 
-// The names in the current folder, sorted, one a line.
-std::string inhoud() {
-    return uitvoervan("ls -A");
-}
-
 mode_t modus(const char *naam) {
     struct stat st {};
     EXPECT_EQ(stat(naam, &st), 0) << naam;
@@ -59,7 +54,7 @@ TEST_F(Bestand, OldFileStaysUntilTheNewOneIsComplete) {
     ASSERT_EQ(bestand_sluit(&b), 0);
     EXPECT_EQ(lees("uit.tsv"), "nieuw\n");
     EXPECT_EQ(modus("uit.tsv"), 0640u) << "the replaced file's permission bits are kept";
-    EXPECT_EQ(inhoud(), "uit.tsv\n") << "a temporary file was left";
+    EXPECT_EQ(inhoudvan("."), "uit.tsv\n") << "a temporary file was left";
 }
 
 TEST_F(Bestand, NewFileGetsWhatFopenWouldGive) {
@@ -69,7 +64,7 @@ TEST_F(Bestand, NewFileGetsWhatFopenWouldGive) {
     ASSERT_EQ(bestand_sluit(&b), 0);
     umask(masker);
     EXPECT_EQ(modus("uit.tsv"), 0640u);
-    EXPECT_EQ(inhoud(), "uit.tsv\n");
+    EXPECT_EQ(inhoudvan("."), "uit.tsv\n");
 }
 
 TEST_F(Bestand, GivingUpKeepsTheOldFileAndRemovesTheTemporaryOne) {
@@ -81,7 +76,7 @@ TEST_F(Bestand, GivingUpKeepsTheOldFileAndRemovesTheTemporaryOne) {
     bestand_verwerp(&b);
     EXPECT_EQ(errno, ENOSPC) << "the reason of the failure is kept for the message";
     EXPECT_EQ(lees("uit.tsv"), "oud\n");
-    EXPECT_EQ(inhoud(), "uit.tsv\n");
+    EXPECT_EQ(inhoudvan("."), "uit.tsv\n");
 }
 
 TEST_F(Bestand, LinksAreWrittenThroughAndKept) {
@@ -111,5 +106,5 @@ TEST_F(Bestand, CreationFailuresAreReported) {
     errno = 0;
     EXPECT_EQ(bestand_open(&b, "weg/uit.tsv"), -1);
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(inhoud(), "map\n");
+    EXPECT_EQ(inhoudvan("."), "map\n");
 }

@@ -161,7 +161,7 @@ TEST_P(Onzin, RefusedWithStatus2AndNoFile) {
     EXPECT_EQ(f[1], "gebruik: brasmolint-reeks [-j N] EERSTE [AANTAL]");
     EXPECT_EQ(a.uit, "");
     EXPECT_EQ(lees(map + "/brasmolint-reeks.tsv"), "oud\n");
-    EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint-reeks.tsv\n");
+    EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,7 +186,7 @@ TEST(Reeks, HelpPrintsTheUsageAndExits0) {
         EXPECT_EQ(a.uit.rfind("gebruik: brasmolint-reeks [-j N] EERSTE [AANTAL]\n", 0), 0u)
             << vraag;
         EXPECT_EQ(a.fout, "");
-        EXPECT_EQ(uitvoervan("ls -A '" + a.map + "'"), "") << vraag;
+        EXPECT_EQ(inhoudvan(a.map), "") << vraag;
     }
 }
 
@@ -208,7 +208,7 @@ TEST(Reeks, AWorkerThatDiesIsReportedWithItsSecond) {
     EXPECT_TRUE(a.fout == melding("1772366400") || a.fout == melding("1772366401")) << a.fout;
     EXPECT_EQ(a.uit, "") << "a summary with holes";
     EXPECT_EQ(lees(map + "/brasmolint-reeks.tsv"), "oud\n");
-    EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint-reeks.tsv\n");
+    EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\n");
 }
 
 // ---- the series picture ----
@@ -241,6 +241,6 @@ TEST(Teken, BrokenSeriesFileFailsWithoutAPicture) {
                   "teken: brasmolint-reeks.tsv is geen reeksbestand van brasmolint-reeks")
             << inhoud;
         EXPECT_EQ(r.back(), "1");
-        EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint-reeks.tsv\n") << inhoud;
+        EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\n") << inhoud;
     }
 }

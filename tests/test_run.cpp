@@ -299,7 +299,7 @@ bool oudofheel(const std::string &map, const std::string &wanneer, bool ookplus5
     std::string som = sha256(map + "/brasmolint.dot");
     EXPECT_TRUE(oudedot || som == MAART2026DOT || (ookplus5 && som == MAART2026PLUS5DOT))
         << wanneer << ": brasmolint.dot is partial";
-    for (const std::string &naam : regels(uitvoervan("ls -A '" + map + "'")))
+    for (const std::string &naam : regels(inhoudvan(map)))
         EXPECT_TRUE(naam == "brasmolint.tsv" || naam == "brasmolint.dot" ||
                     (naam.size() == 21 && (naam.rfind("brasmolint.tsv.", 0) == 0 ||
                                            naam.rfind("brasmolint.dot.", 0) == 0)))
@@ -348,7 +348,7 @@ TEST(Heel, RunKilledAtAnyMomentLeavesOldOrCompleteFiles) {
         std::string wanneer = std::string(g.sein) + " after " + wacht + " s";
         oudofheel(map, wanneer);
         if (std::string(g.sein) != "KILL") {
-            EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint.dot\nbrasmolint.tsv\n")
+            EXPECT_EQ(inhoudvan(map), "brasmolint.dot\nbrasmolint.tsv\n")
                 << wanneer << ": a temporary file was left";
         }
     }
@@ -364,7 +364,7 @@ TEST(Heel, TwoRunsInOneFolderLeaveCompleteFiles) {
         "cd '" + map + "' && { " + een + " & a=$!; " + twee + " & b=$!; wait $a && wait $b; }";
     ASSERT_EQ(std::system(opdracht.c_str()), 0);
     EXPECT_FALSE(oudofheel(map, "two runs", true));
-    EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint.dot\nbrasmolint.tsv\n");
+    EXPECT_EQ(inhoudvan(map), "brasmolint.dot\nbrasmolint.tsv\n");
 }
 
 // A run whose files may grow only so far: it fails, names the file, and keeps the old one.
@@ -391,8 +391,7 @@ TEST_P(Grens, FileThatCannotGrowIsReportedAndTheOldOneKept) {
     EXPECT_EQ(lees(map + "/brasmolint.dot"), OUDEDOT);
     EXPECT_EQ(lees(map + "/brasmolint.tsv"),
               g.nieuwetsv ? lees(VERWACHT + "/maart2026.tsv") : OUDETSV);
-    EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint.dot\nbrasmolint.tsv\n")
-        << "a temporary file was left";
+    EXPECT_EQ(inhoudvan(map), "brasmolint.dot\nbrasmolint.tsv\n") << "a temporary file was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -426,7 +425,7 @@ TEST(Heel, ClosedStandardOutputTouchesNoFile) {
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
     EXPECT_EQ(lees(map + "/brasmolint.tsv"), OUDETSV);
     EXPECT_EQ(lees(map + "/brasmolint.dot"), OUDEDOT);
-    EXPECT_EQ(uitvoervan("ls -A '" + map + "'"), "brasmolint.dot\nbrasmolint.tsv\n");
+    EXPECT_EQ(inhoudvan(map), "brasmolint.dot\nbrasmolint.tsv\n");
 }
 
 // ---- the pictures ----
