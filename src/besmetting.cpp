@@ -99,14 +99,22 @@ __attribute__((noinline)) int32_t uitbraak(int32_t eerstegeval, uint16_t k, cons
     stap *top = pad;
     const uint16_t *p = rijen[eerstegeval].buur;
     const uint16_t *einde = p + rijen[eerstegeval].aantal;
+    if (p == einde) {
+        *genomen = 1;
+        return 1;
+    }
+    // The loop's body is entered from the top only with a partner left: the first row is
+    // checked above and a row is pushed only with one. A descent's row is checked by the
+    // loop's condition, so an empty one is left at once.
     for (;;) {
-        while (p != einde) {
-            int32_t q = *p++;
+        do {
+            // Pointer-wide values: the compiler then needs no widening between the compare,
+            // the mask and the step, and keeps the step at one compare and one flag.
+            uintptr_t q = *p++;
             __builtin_prefetch(&rijen[q]); // the row a descent would take next
-            uint32_t oud = bezoek[q];
+            uintptr_t nieuw = bezoek[q] != k;
             bezoek[q] = k;
-            uint32_t nieuw = oud != k;
-            uint32_t besmet = *t & nieuw;
+            uintptr_t besmet = *t & nieuw;
             t += nieuw;
             if (__builtin_expect(besmet != 0, 0)) {
                 besmetting[q] = k;
@@ -118,7 +126,7 @@ __attribute__((noinline)) int32_t uitbraak(int32_t eerstegeval, uint16_t k, cons
                 p = rijen[q].buur;
                 einde = p + rijen[q].aantal;
             }
-        }
+        } while (p != einde);
         if (top == pad)
             break;
         top--;
