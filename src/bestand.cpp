@@ -65,6 +65,16 @@ void vergeet(const char *tijdelijk) {
             t = nullptr;
 }
 
+// Removes b's temporary file, if any, and takes it off the table, keeping errno.
+void verwijder(bestand *b) {
+    if (b->tijdelijk[0] == '\0')
+        return;
+    int reden = errno;
+    unlink(b->tijdelijk);
+    vergeet(b->tijdelijk);
+    errno = reden;
+}
+
 // The permission bits fopen would give a new file: all read and write bits less the umask.
 mode_t nieuwemodus() {
     mode_t masker = umask(0);
@@ -104,9 +114,8 @@ int bestand_open(bestand *b, const char *naam) {
     if (fchmod(fd, modus) != 0 || (b->f = fdopen(fd, "w")) == nullptr) {
         int reden = errno;
         close(fd);
-        unlink(b->tijdelijk);
-        vergeet(b->tijdelijk);
         errno = reden;
+        verwijder(b);
         return -1;
     }
     return 0;
@@ -127,10 +136,7 @@ int bestand_sluit(bestand *b) {
     int r = std::fclose(b->f);
     b->f = nullptr;
     if (r != 0 || rename(b->tijdelijk, b->naam) != 0) {
-        int reden = errno;
-        unlink(b->tijdelijk);
-        vergeet(b->tijdelijk);
-        errno = reden;
+        verwijder(b);
         return -1;
     }
     vergeet(b->tijdelijk);
@@ -142,9 +148,6 @@ void bestand_verwerp(bestand *b) {
     if (b->f != nullptr)
         std::fclose(b->f);
     b->f = nullptr;
-    if (b->tijdelijk[0] != '\0') {
-        unlink(b->tijdelijk);
-        vergeet(b->tijdelijk);
-    }
     errno = reden;
+    verwijder(b);
 }
