@@ -192,6 +192,14 @@ void stopwerkers() {
         }
 }
 
+// Reports as fout does, after ending the workers, and exits.
+[[noreturn]] void werkfout(const char *wat, const char *naam) {
+    int reden = errno;
+    stopwerkers();
+    errno = reden;
+    fout(wat, naam);
+}
+
 // Starts the workers; the parent keeps the reading ends.
 void startwerkers(const opdracht &o) {
     aantalwerkers = o.werkers < o.aantal ? o.werkers : o.aantal;
@@ -202,12 +210,8 @@ void startwerkers(const opdracht &o) {
     std::fflush(nullptr); // nothing buffered is written twice by the children
     for (int64_t w = 0; w < aantalwerkers; w++) {
         int p[2];
-        if (pipe(p) != 0) {
-            int reden = errno;
-            stopwerkers();
-            errno = reden;
-            fout("starten", "een werkproces");
-        }
+        if (pipe(p) != 0)
+            werkfout("starten", "een werkproces");
         pid_t pid = fork();
         if (pid == 0) {
             close(p[0]);
@@ -219,9 +223,8 @@ void startwerkers(const opdracht &o) {
         close(p[1]);
         if (pid < 0) {
             close(p[0]);
-            stopwerkers();
             errno = reden;
-            fout("starten", "een werkproces");
+            werkfout("starten", "een werkproces");
         }
         werkers[w] = werker{pid, p[0], w, 0};
     }
@@ -268,18 +271,15 @@ void verzamel(const opdracht &o, run *runs) {
     int64_t klaar = 0;
     pollfd *wacht =
         static_cast<pollfd *>(std::calloc(static_cast<size_t>(aantalwerkers), sizeof *wacht));
-    if (wacht == nullptr) {
-        stopwerkers();
-        fout("reserveren", "het geheugen voor de werkprocessen");
-    }
+    if (wacht == nullptr)
+        werkfout("reserveren", "het geheugen voor de werkprocessen");
     for (int64_t open = aantalwerkers; open > 0;) {
         for (int64_t w = 0; w < aantalwerkers; w++)
             wacht[w] = pollfd{werkers[w].fd, POLLIN, 0};
         if (poll(wacht, static_cast<nfds_t>(aantalwerkers), -1) < 0) {
             if (errno == EINTR)
                 continue;
-            stopwerkers();
-            fout("lezen", "de werkprocessen");
+            werkfout("lezen", "de werkprocessen");
         }
         for (int64_t w = 0; w < aantalwerkers; w++) {
             werker &wk = werkers[w];
@@ -319,6 +319,11 @@ int vergelijk(const void *a, const void *b) {
     return (x > y) - (x < y);
 }
 
+// The mean size of groot large outbreaks whose sizes add up to som; 0 when there are none.
+double grootgemiddelde(int64_t som, int64_t groot) {
+    return groot > 0 ? static_cast<double>(som) / static_cast<double>(groot) : 0.0;
+}
+
 // The table on standard output: per level, the spread of the mean outbreak size over the
 // series, the share of contacts kept, and the chance and mean size of a large outbreak.
 void samenvatting(const opdracht &o, const run *runs) {
@@ -350,7 +355,7 @@ void samenvatting(const opdracht &o, const run *runs) {
                     kwantiel(besmet, o.aantal, 0.1), kwantiel(besmet, o.aantal, 0.5),
                     kwantiel(besmet, o.aantal, 0.9),
                     100 * static_cast<double>(groot) / (n * PERSONEN),
-                    groot > 0 ? static_cast<double>(grootsom) / static_cast<double>(groot) : 0.0);
+                    grootgemiddelde(grootsom, groot));
     }
     std::printf("\nbehouden: het deel van de contacten dat het dunnen overliet (gemiddeld);\n"
                 "besmet: de gemiddelde uitbraakgrootte van een run, 10e percentiel, mediaan en\n"
@@ -389,10 +394,9 @@ int main(int argc, char **argv) {
     for (int64_t i = 0; i < o.aantal; i++)
         for (int32_t k = 0; k < NIVEAUS; k++) {
             const meting &m = runs[i].m[k];
-            double grootgem = m.groot > 0 ? static_cast<double>(m.grootsom) / m.groot : 0.0;
             if (std::fprintf(uit.f, "%lld\t%d\t%d\t%d\t%d\t%d\t%.1f\n",
                              static_cast<long long>(o.eerste + i), niveau(k), m.gebouwd, m.over,
-                             m.besmet, m.groot, grootgem) < 0)
+                             m.besmet, m.groot, grootgemiddelde(m.grootsom, m.groot)) < 0)
                 fout("schrijven", REEKSBESTAND);
         }
     if (bestand_sluit(&uit) != 0)
