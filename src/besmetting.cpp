@@ -29,9 +29,10 @@ constexpr int32_t ondergrens() {
 static_assert(BESMETGRENS == ondergrens(), "BESMETGRENS must be the first draw at or above 100 * "
                                            "KANS: a reached person is infected with 37 in 100");
 
-// One person's chance of infection: takes one draw and tells whether it infects.
+// One person's chance of infection: takes one draw and tells whether it infects, at the chance
+// kansgrens.
 bool trekbesmet() {
-    return trek() % 100 < BESMETGRENS;
+    return trek() % 100 < kansgrens;
 }
 
 // The sweep runs 5000 outbreaks per network. Run literally, each would be preceded by a

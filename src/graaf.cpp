@@ -23,6 +23,7 @@ int32_t trekking[VOORRAAD];
 uint8_t besmettend[VOORRAAD];
 int32_t trekpos;
 int32_t trekeind;
+int32_t kansgrens = BESMETGRENS;
 
 namespace {
 
@@ -224,7 +225,7 @@ void vul(int32_t nodig) {
     std::memmove(besmettend, besmettend + trekpos, sizeof besmettend[0] * over);
     for (int32_t k = over; k < VOORRAAD; k++) {
         trekking[k] = std::rand();
-        besmettend[k] = trekking[k] % 100 < BESMETGRENS;
+        besmettend[k] = trekking[k] % 100 < kansgrens;
     }
     trekpos = 0;
     trekeind = VOORRAAD;

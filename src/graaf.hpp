@@ -63,7 +63,11 @@ int32_t nummer(const persoon *p);
 constexpr int32_t VOORRAAD = 1 << 14; // results the store holds
 constexpr int32_t BESMETGRENS = 37;   // a draw % 100 below this infects (100 * KANS = 36.54)
 extern int32_t trekking[VOORRAAD];    // the results taken ahead
-extern uint8_t besmettend[VOORRAAD];  // 1 where trekking % 100 < BESMETGRENS, else 0
+extern uint8_t besmettend[VOORRAAD];  // 1 where trekking % 100 < kansgrens, else 0
+// The infection chance in whole percent: a draw % 100 below it infects. The model's own
+// BESMETGRENS unless a series sets another chance. Set it before zaai: the store's infection
+// bits are worked out when the results are taken ahead.
+extern int32_t kansgrens;
 extern int32_t trekpos;               // the next result to read
 extern int32_t trekeind;              // one past the last result taken
 

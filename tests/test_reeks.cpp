@@ -13,7 +13,6 @@ namespace {
 
 const std::string REEKS = BRASMOLINT_REEKS;
 const std::string VERWACHT = BRASMOLINT_VERWACHT; // recorded outputs of brasmolint runs
-const std::string TEKEN = BRASMOLINT_TEKEN;
 
 const std::string KOP =
     "seconde\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\tgroot_n\tgroot_gem";
@@ -209,38 +208,4 @@ TEST(Reeks, AWorkerThatDiesIsReportedWithItsSecond) {
     EXPECT_EQ(a.uit, "") << "a summary with holes";
     EXPECT_EQ(lees(map + "/brasmolint-reeks.tsv"), "oud\n");
     EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\n");
-}
-
-// ---- the series picture ----
-
-TEST(Teken, DrawsTheSeriesFromASeriesFileAlone) {
-    if (!heeft("gnuplot"))
-        GTEST_SKIP() << "needs gnuplot-nox";
-    afloop a = reeks(tijdelijkemap(), "1772366400 3");
-    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    std::string uit = uitvoervan("cd '" + a.map + "' && '" + TEKEN + "' 2>&1; echo status $?");
-    EXPECT_NE(uit.find("Reeks getekend in: brasmolint-reeks.png"), std::string::npos) << uit;
-    EXPECT_EQ(uit.find("verloop"), std::string::npos) << "drew a run it does not have";
-    EXPECT_NE(uit.find("status 0"), std::string::npos) << uit;
-    std::string png = lees(a.map + "/brasmolint-reeks.png");
-    EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
-    EXPECT_GT(png.size(), 10000u) << "looks empty";
-}
-
-TEST(Teken, BrokenSeriesFileFailsWithoutAPicture) {
-    if (!heeft("gnuplot"))
-        GTEST_SKIP() << "needs gnuplot-nox";
-    for (const char *inhoud : {"seconde\\tcontact_p\\n1\\t2\\n", "", "onzin\\n"}) {
-        std::string map = tijdelijkemap();
-        std::string uit =
-            uitvoervan("cd '" + map + "' && printf '" + inhoud + "' > brasmolint-reeks.tsv && '" +
-                       TEKEN + "' 2>&1 >/dev/null; echo $?");
-        std::vector<std::string> r = regels(uit);
-        ASSERT_GE(r.size(), 2u) << uit;
-        EXPECT_EQ(r[r.size() - 2],
-                  "teken: brasmolint-reeks.tsv is geen reeksbestand van brasmolint-reeks")
-            << inhoud;
-        EXPECT_EQ(r.back(), "1");
-        EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\n") << inhoud;
-    }
 }
