@@ -89,10 +89,10 @@ void wilson(int64_t k, int64_t n, double *laag, double *hoog) {
     double noemer = 1 + z2 / nn;
     double midden = (p + z2 / (2 * nn)) / noemer;
     double half = Z95 * std::sqrt(p * (1 - p) / nn + z2 / (4 * nn * nn)) / noemer;
-    // At k = 0 and k = n the bound is 0 or 1 exactly; rounding may put it a hair outside, and
-    // a hair below 0 would print as -0.0.
-    *laag = midden - half <= 0 ? 0.0 : midden - half;
-    *hoog = midden + half >= 1 ? 1.0 : midden + half;
+    // At k = 0 and k = n the bound is 0 or 1 exactly, where rounding would put it a hair off:
+    // a hair below 0 prints as -0.0.
+    *laag = k == 0 ? 0.0 : midden - half;
+    *hoog = k == n ? 1.0 : midden + half;
 }
 
 double ratiointerval(int64_t n, int64_t sx, int64_t sy, int128 sxx, int128 sxy, int128 syy) {

@@ -15,7 +15,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "reeksbestand.hpp"
@@ -113,6 +112,28 @@ int64_t kapot(char *melding, size_t ruimte, int64_t regel, const char *wat) {
     return -1;
 }
 
+// Whether the file holds at least one whole run: a line "klaar" somewhere. Sets errno and
+// says so when it cannot be read; the replay then reports it.
+bool heeftrun() {
+    constexpr char SLOT[] = "\nklaar ";
+    constexpr size_t LENGTE = sizeof SLOT - 1;
+    char buf[1 << 16];
+    size_t over = 0; // bytes kept from the last piece, in case the word spans two
+    for (off_t plaats = 0;;) {
+        ssize_t n = pread(fd, buf + over, sizeof buf - over, plaats);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0;
+        plaats += n;
+        size_t lengte = over + static_cast<size_t>(n);
+        if (memmem(buf, lengte, SLOT, LENGTE) != nullptr)
+            return true;
+        over = lengte < LENGTE ? lengte : LENGTE - 1;
+        std::memmove(buf, buf + lengte - over, over);
+    }
+}
+
 } // namespace
 
 int voortgang_open() {
@@ -122,11 +143,9 @@ int voortgang_open() {
     // The lock lasts as long as the file is open, so a series that is killed leaves none.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0)
         return errno == EWOULDBLOCK ? VOORTGANG_BEZET : VOORTGANG_FOUT;
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return VOORTGANG_FOUT;
-    // An empty file is one a series made and was stopped before it wrote anything.
-    return st.st_size > 0 ? VOORTGANG_OUD : VOORTGANG_NIEUW;
+    // A file without a whole run is one of a series stopped before its first run came in:
+    // there is nothing in it to keep.
+    return heeftrun() ? VOORTGANG_OUD : VOORTGANG_NIEUW;
 }
 
 int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, size_t ruimte) {

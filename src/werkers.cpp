@@ -222,6 +222,8 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
     char *binnen = static_cast<char *>(std::calloc(static_cast<size_t>(venster), 1));
     pollfd *wacht = static_cast<pollfd *>(std::calloc(static_cast<size_t>(aantal), sizeof *wacht));
     double *vrij = static_cast<double *>(std::calloc(static_cast<size_t>(aantal), sizeof *vrij));
+    // Before anything can fail: isatty sets errno when it says no.
+    bool tonen = isatty(STDERR_FILENO) == 1;
     int uit = 0;
     if (eigen == nullptr || slots == nullptr || binnen == nullptr || wacht == nullptr ||
         vrij == nullptr) {
@@ -232,7 +234,6 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
     if (uit == 0)
         uit = start(r, eerste, aantal, eigen);
 
-    bool tonen = isatty(STDERR_FILENO) == 1;
     int64_t volgende = van, afgehandeld = van, gedaan = van;
     double duurtotaal = 0;
     while (uit == 0 && afgehandeld < tot) {
