@@ -167,6 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "brasmolint.dot is geen Graphviz-bestand van brasmolint", true, false},
         tekenfout{"KapotteGraaf", "printf 'strict graph {\\n1 -- -- ;\\n}\\n' > brasmolint.dot", "",
                   "", "sfdp kon brasmolint-netwerk.png niet tekenen: ", true, false},
+        // Two things wrong: still one line, naming both.
+        tekenfout{"TweeFoutenEenRegel", "rm brasmolint.dot && sed -i 's/$/\\r/' brasmolint.tsv", "",
+                  "",
+                  "heeft CRLF-regeleinden (Windows), de programma's schrijven LF (omzetten: sed -i "
+                  "'s/\\r$//' brasmolint.tsv); brasmolint.dot ontbreekt",
+                  false, false},
         tekenfout{"GeenGnuplot", "true", "gnuplot", "",
                   "gnuplot ontbreekt (Debian-pakket gnuplot-nox)", false, true},
         tekenfout{"GeenSfdp", "true", "sfdp", "", "sfdp ontbreekt (Debian-pakket graphviz)", true,
