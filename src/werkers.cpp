@@ -29,6 +29,7 @@ namespace {
 
 constexpr int64_t VENSTERPERWERKER = 4; // slots of the window per worker
 constexpr int WACHTMS = 1000;           // the longest wait for a worker before tik is called
+constexpr int WERKFD = 3;               // a worker's socket, the first after the standard ones
 
 // A worker process and the run it is on.
 struct werker {
@@ -129,10 +130,13 @@ int start(const rooster *r, int64_t eerste, int64_t aantal, niveauuitslag *u) {
             return WERK_SYSTEEM;
         pid_t pid = fork();
         if (pid == 0) {
-            close(s[0]);
-            for (int64_t v = 0; v < w; v++)
-                close(ploeg[v].fd);
-            werk(s[1], r, eerste, u, ouder);
+            // The worker keeps its socket and the standard descriptors, nothing else: not the
+            // other workers' sockets, and not the progress file, whose lock must go with the
+            // parent, so that a series killed with -9 can be resumed at once.
+            int eigen = s[1] == WERKFD ? s[1] : dup2(s[1], WERKFD);
+            if (eigen != WERKFD || close_range(WERKFD + 1, ~0u, 0) != 0)
+                _exit(1);
+            werk(WERKFD, r, eerste, u, ouder);
         }
         int reden = errno;
         close(s[1]);
