@@ -52,9 +52,9 @@ void zelfdebestanden(const std::string &a, const std::string &b, size_t aantal) 
 // second, chance and level has one large outbreak, of 150, among 5000 first cases; the others
 // infected nobody. Its contacts tell the seconds and levels apart.
 struct deel {
-    std::vector<long long> seconden;
-    std::vector<int> kansen;
-    std::vector<int> niveaus;
+    std::vector<long long> seconden; // in the order of the file
+    std::vector<int> kansen;         // the chances of each second, in order
+    std::vector<int> niveaus;        // the levels of each chance, in order
 };
 
 // The rows of d's series file, without the header.
