@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-// Joins the series in the folders mappen[0 .. aantal - 1] into the current folder and shows
-// the summary. Returns the exit status: 0, 1 when a file could not be written, 2 when a part
-// is refused (nothing is then written).
+// Joins the series in the folders mappen[0 .. aantal - 1], given in any order, into the files of
+// the current folder, as one series over the union of their seconds writes them, and shows its
+// summary. Every part is checked whole before an output file is opened. Returns 0; a part that is
+// refused ends the program with status 2 (message and usage) before anything is written, and an
+// output that cannot be written ends it with status 1, the old files left as they were.
 int voegsamen(char **mappen, int32_t aantal);
 
 #endif
