@@ -60,20 +60,6 @@ char *maakkop(const opdracht *o, size_t *lengte) {
     return buf;
 }
 
-// Writes all n bytes of buf to the file; false when that fails.
-bool schrijfalles(const char *buf, size_t n) {
-    while (n > 0) {
-        ssize_t k = write(fd, buf, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        buf += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
 // Reads a line's outbreak sizes of level l into u: "verdeling" and grootte:aantal pairs in
 // ascending order of size, which must agree with the level's row. nullptr, or what is wrong.
 const char *leesverdeling(const char *regel, niveauuitslag *u) {
@@ -278,7 +264,7 @@ int voortgang_begin(const opdracht *o) {
         errno = ENOMEM;
         return -1;
     }
-    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(kop, lengte);
+    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, kop, lengte);
     int reden = errno;
     std::free(kop);
     errno = reden;
@@ -311,7 +297,7 @@ int voortgang_noteer(const opdracht *o, int64_t j, const niveauuitslag *u) {
         errno = ENOMEM;
         return -1;
     }
-    bool goed = schrijfalles(buf, lengte);
+    bool goed = schrijfalles(fd, buf, lengte);
     int reden = errno;
     std::free(buf);
     errno = reden;

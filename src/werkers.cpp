@@ -50,11 +50,11 @@ double nu() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Reads all n bytes into buf; false at the end of the stream or on an error.
-bool leesalles(int fd, void *buf, size_t n) {
-    char *p = static_cast<char *>(buf);
+// Moves all n bytes at p through io, read or write, in as many pieces as it takes; false at
+// the end of the stream or on an error.
+template <typename Io> bool alles(Io io, char *p, size_t n) {
     while (n > 0) {
-        ssize_t k = read(fd, p, n);
+        ssize_t k = io(p, n);
         if (k < 0 && errno == EINTR)
             continue;
         if (k <= 0)
@@ -65,19 +65,9 @@ bool leesalles(int fd, void *buf, size_t n) {
     return true;
 }
 
-// Writes all n bytes of buf; false when that fails.
-bool schrijfalles(int fd, const void *buf, size_t n) {
-    const char *p = static_cast<const char *>(buf);
-    while (n > 0) {
-        ssize_t k = write(fd, p, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        p += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
+// Reads all n bytes into buf; false at the end of the stream or on an error.
+bool leesalles(int fd, void *buf, size_t n) {
+    return alles([fd](char *p, size_t m) { return read(fd, p, m); }, static_cast<char *>(buf), n);
 }
 
 // A worker's life: the runs it is given, each measured into u and sent back whole, until the
@@ -184,6 +174,12 @@ void toonvoortgang(int64_t gedaan, int64_t tot, int64_t volgende, double duur, d
 }
 
 } // namespace
+
+bool schrijfalles(int fd, const void *buf, size_t n) {
+    // write takes the bytes as const; alles hands them over as they are.
+    return alles([fd](char *p, size_t m) { return write(fd, p, m); },
+                 const_cast<char *>(static_cast<const char *>(buf)), n);
+}
 
 double resttijd(int64_t nog, double *vrij, int64_t werkers, double duur) {
     std::sort(vrij, vrij + werkers);

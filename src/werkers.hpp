@@ -2,6 +2,7 @@
 #ifndef WERKERS_HPP
 #define WERKERS_HPP
 
+#include <cstddef>
 #include <cstdint>
 
 #include "meting.hpp"
@@ -34,6 +35,9 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
 
 // Ends every worker still running and waits for it: none outlives a failed series.
 void stopwerkers();
+
+// Writes all n bytes of buf to fd, in as many pieces as it takes; false when that fails.
+bool schrijfalles(int fd, const void *buf, size_t n);
 
 // The seconds until the last of nog runs not yet given out is done, by werkers workers that
 // are free after vrij[0 .. werkers - 1] seconds (0 for one that is free now), when a run takes
