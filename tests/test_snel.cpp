@@ -43,7 +43,7 @@ void herstel(const toestand &t) {
         lijst[i]->besmet = t.vlaggen[2 * i];
         lijst[i]->bezocht = t.vlaggen[2 * i + 1];
     }
-    std::memcpy(verbonden, t.matrix.data(), sizeof verbonden);
+    std::memcpy(verbonden, t.matrix.data(), MATRIXGROOTTE);
 }
 
 void vergelijk(const toestand &a, const toestand &b, const std::string &wat) {
