@@ -177,6 +177,10 @@ std::string klok(const std::string &tijd) {
     return "TZ=UTC faketime -f '" + tijd + "'";
 }
 
+std::string klokrestenweg(const std::string &pid) {
+    return "rm -f /dev/shm/faketime_shm_" + pid + " /dev/shm/sem.faketime_sem_" + pid;
+}
+
 afloop voeruit(const std::string &map, const std::string &opdracht, const std::string &na) {
     std::string log = tijdelijkemap();
     std::string regel =
