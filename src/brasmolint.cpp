@@ -17,6 +17,8 @@ namespace {
 
 constexpr char UITKOMSTBESTAND[] = "brasmolint.tsv"; // the results table, in the current directory
 constexpr int UIT_FOUT = 1;                          // exit status of a run that failed
+constexpr int UIT_GEBRUIK = 2;                       // exit status of refused arguments
+constexpr char GEBRUIK[] = "gebruik: brasmolint [-h]";
 
 // Reports on standard error that naam could not be given the action wat, with the system's
 // reason from errno, and ends the run with UIT_FOUT. Exiting removes the temporary file of a
@@ -24,6 +26,36 @@ constexpr int UIT_FOUT = 1;                          // exit status of a run tha
 [[noreturn]] void fout(const char *wat, const char *naam) {
     std::fprintf(stderr, "brasmolint: kan %s niet %s: %s\n", naam, wat, std::strerror(errno));
     std::exit(UIT_FOUT);
+}
+
+void hulp() {
+    std::printf("%s\n\n", GEBRUIK);
+    std::printf(
+        "Bouwt voor elk contactniveau van 10 tot 100 procent een willekeurig contactnetwerk\n"
+        "van %i personen, dunt het uit tot dat niveau en geeft de gemiddelde grootte van\n"
+        "een uitbraak. Schrijft de tabel naar %s en het laatste netwerk, met een\n"
+        "uitbraak erop, naar %s, in de huidige map. De trekkingen hangen af van de\n"
+        "klokseconde waarin de run start.\n\n"
+        "  -h, --help  deze uitleg\n",
+        PERSONEN, UITKOMSTBESTAND, DOTBESTAND);
+}
+
+// The only argument is -h or --help, which prints the usage and ends the program; what follows
+// it is not looked at. Anything else is refused, with the usage, before any file is touched.
+void leesargumenten(int argc, char **argv) {
+    if (argc < 2)
+        return;
+    const char *a = argv[1];
+    if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
+        hulp();
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            fout("schrijven", "standaarduitvoer");
+        std::exit(0);
+    }
+    std::fprintf(stderr, "brasmolint: %s: '%s'\n%s\n",
+                 a[0] == '-' && a[1] != '\0' ? "onbekende optie" : "onverwacht argument", a,
+                 GEBRUIK);
+    std::exit(UIT_GEBRUIK);
 }
 
 void kopregels() {
@@ -44,11 +76,13 @@ void kopregels() {
 
 } // namespace
 
-int main() {
-    // With descriptor 1 closed the results file would be opened on it and receive the console
-    // output; and the output could never be shown anyway.
+int main(int argc, char **argv) {
+    leesargumenten(argc, argv);
+    // With descriptor 1 closed the output could never be shown; bestand_begin would hide that.
     if (fcntl(STDOUT_FILENO, F_GETFD) == -1)
         fout("schrijven", "standaarduitvoer");
+    if (bestand_begin() != 0)
+        fout("openen", "/dev/null");
 
     kopregels();
     bestand uit;

@@ -18,7 +18,7 @@
 
 persoon *lijst[PERSONEN];
 persoon *eerste;
-alignas(1 << 21) int32_t verbonden[PERSONEN][PERSONEN]; // on 2 MB pages, see maakgraaf
+int32_t (*verbonden)[PERSONEN];
 int32_t trekking[VOORRAAD];
 uint8_t besmettend[VOORRAAD];
 int32_t trekpos;
@@ -31,6 +31,7 @@ constexpr int32_t MAXPOGINGEN = 2500;           // attempts in a row without a c
 constexpr int32_t BUURT = 6;                    // persons above it pick neighbours 0..5 back
 constexpr int32_t BUURTKANS = 50;               // a draw modulo 100 below it picks a neighbour
 constexpr int32_t DOELGRENS = 2 * GEMCONTACTEN; // targets are drawn modulo this
+constexpr uintptr_t GROTEPAGINA = 1 << 21;      // the size of the system's large pages
 
 // Open addressing from record address to person number: finding a partner's number costs a
 // probe or two instead of a search through lijst. A table of six and a half times the
@@ -92,26 +93,43 @@ int32_t eerstevrij(const persoon *p) {
     return j;
 }
 
+// Reserves the matrix, all cells 0, on a large-page boundary, and sets verbonden; false when
+// the system has no room. Fresh anonymous memory reads as zeros and takes no memory until it
+// is written, as a static array would, but a limit on address space now gives an error to
+// report instead of a process that cannot even start.
+bool reserveermatrix() {
+    void *blok = mmap(nullptr, MATRIXGROOTTE + GROTEPAGINA, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (blok == MAP_FAILED)
+        return false;
+    // Up to 2 MB of the block before or after the matrix is never touched, so costs nothing.
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(blok) + GROTEPAGINA - 1) & ~(GROTEPAGINA - 1);
+    verbonden = reinterpret_cast<int32_t(*)[PERSONEN]>(begin);
+    // The builds touch cells all over the matrix: in 2 MB pages its first touch costs 50 page
+    // faults instead of 24,000. Only advice: where the system has no such pages nothing changes.
+    madvise(verbonden, MATRIXGROOTTE, MADV_HUGEPAGE);
+    return true;
+}
+
 } // namespace
 
 void maakgraaf() {
     if (eerste != nullptr)
         return;
-    for (int32_t i = 0; i < PERSONEN; i++) {
-        lijst[i] = static_cast<persoon *>(std::malloc(sizeof(persoon)));
-        if (lijst[i] == nullptr) {
-            for (int32_t k = 0; k < i; k++) {
-                std::free(lijst[k]);
-                lijst[k] = nullptr;
-            }
-            errno = ENOMEM;
-            return;
+    int32_t gemaakt = 0;
+    while (gemaakt < PERSONEN &&
+           (lijst[gemaakt] = static_cast<persoon *>(std::malloc(sizeof(persoon)))) != nullptr)
+        gemaakt++;
+    // The matrix last: nothing after it can fail, so it is never given back.
+    if (gemaakt < PERSONEN || !reserveermatrix()) {
+        for (int32_t k = 0; k < gemaakt; k++) {
+            std::free(lijst[k]);
+            lijst[k] = nullptr;
         }
+        errno = ENOMEM;
+        return;
     }
     maaknummertabel();
-    // The builds touch cells all over the matrix: in 2 MB pages its first touch costs 50 page
-    // faults instead of 24,000. Only advice: where the system has no such pages nothing changes.
-    madvise(verbonden, sizeof verbonden, MADV_HUGEPAGE);
     eerste = lijst[0];
 }
 
@@ -163,7 +181,7 @@ void verbind_persoon(int32_t i) {
 
 void verbind() {
     if (aantalgezet > MAXGEZET)
-        std::memset(verbonden, 0, sizeof verbonden);
+        std::memset(verbonden, 0, MATRIXGROOTTE);
     else
         for (int32_t k = 0; k < aantalgezet; k++)
             verbonden[gezet[k].x][gezet[k].y] = 0;

@@ -2,6 +2,7 @@
 #ifndef GRAAF_HPP
 #define GRAAF_HPP
 
+#include <cstddef>
 #include <cstdint>
 
 // Model constants, fixed at build time.
@@ -21,14 +22,18 @@ struct persoon {
 
 // Person i's record; filled once by maakgraaf and never changed afterwards.
 extern persoon *lijst[PERSONEN];
-// Person 0's record once all records exist; nullptr before (or after a failed maakgraaf).
+// Person 0's record once all records and the matrix exist; nullptr before (or after a failed
+// maakgraaf).
 extern persoon *eerste;
+// The contact matrix, PERSONEN by PERSONEN cells, reserved by maakgraaf (nullptr before).
 // Cell [x][y] is 1 exactly when x holds y in its slots. Only verbind sets cells, and it clears
 // just the cells it set in its previous build: whoever sets a cell by hand clears it again.
-extern int32_t verbonden[PERSONEN][PERSONEN];
+extern int32_t (*verbonden)[PERSONEN];
+constexpr size_t MATRIXGROOTTE = sizeof(int32_t[PERSONEN][PERSONEN]); // the matrix's bytes
 
-// Allocates the 5000 records, once: a later call changes nothing. When an allocation fails it
-// frees what it took, leaves lijst and eerste empty and errno set; callers test eerste.
+// Allocates the 5000 records and the matrix, once: a later call changes nothing. When an
+// allocation fails it frees what it took, leaves lijst, eerste and verbonden empty and errno
+// set; callers test eerste.
 void maakgraaf();
 
 // Empties every record: all slots empty, both flags 0. Leaves the matrix as it is.

@@ -30,7 +30,7 @@ unsigned zoekzaad(int n, const std::function<bool(const std::vector<int> &)> &pa
 void leegnetwerk() {
     maakgraaf();
     initgraaf();
-    std::memset(verbonden, 0, sizeof verbonden);
+    std::memset(verbonden, 0, MATRIXGROOTTE);
 }
 
 // The first empty slot of person i (a fixture never fills all 20 and then adds one).
@@ -156,7 +156,7 @@ std::vector<persoon *> slotsvan() {
 void bouw(unsigned zaad) {
     maakgraaf();
     initgraaf();
-    std::memset(verbonden, 0, sizeof verbonden);
+    std::memset(verbonden, 0, MATRIXGROOTTE);
     zaai(zaad);
     verbind();
 }
@@ -175,6 +175,10 @@ std::vector<std::string> regels(const std::string &s) {
 
 std::string klok(const std::string &tijd) {
     return "TZ=UTC faketime -f '" + tijd + "'";
+}
+
+std::string klokrestenweg(const std::string &pid) {
+    return "rm -f /dev/shm/faketime_shm_" + pid + " /dev/shm/sem.faketime_sem_" + pid;
 }
 
 afloop voeruit(const std::string &map, const std::string &opdracht, const std::string &na) {

@@ -65,6 +65,11 @@ std::vector<std::string> regels(const std::string &s);
 // there, and a run slowed down past the first second would get another seed.
 std::string klok(const std::string &tijd);
 
+// A shell command that removes what libfaketime leaves in /dev/shm for process pid (a number
+// or a shell expression such as "$p") when that process ends without its exit handlers, as
+// one killed by a signal does; a later process given the same pid could not start otherwise.
+std::string klokrestenweg(const std::string &pid);
+
 // How a program ran.
 struct afloop {
     int status;       // wait status of the shell that ran the program

@@ -23,7 +23,7 @@ int32_t zoeknummer(const persoon *p) {
 namespace letterlijk {
 
 void verbind() {
-    std::memset(verbonden, 0, sizeof verbonden);
+    std::memset(verbonden, 0, MATRIXGROOTTE);
     ::verbind(); // its own clearing finds nothing left to clear
 }
 

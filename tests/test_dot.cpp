@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "besmetting.hpp"
@@ -80,20 +81,33 @@ TEST_F(Dot, ReplacesAnExistingFile) {
     EXPECT_EQ(lees(DOTBESTAND), "strict graph {\n\n" + knopen({}) + "\n\n}\n");
 }
 
-TEST_F(Dot, ReportsFilesItCannotCreateOrWrite) {
+TEST_F(Dot, ReportsFilesItCannotCreateOrWriteAndLeavesNoTemporaryFile) {
     struct {
         const char *opzet; // shell command that spoils the file's name
+        rlim_t grens;      // the limit on the size of a file written
         int uitkomst;      // what dot returns
         int reden;         // errno the caller is given
-    } gevallen[] = {{"mkdir brasmolint.dot", DOT_AANMAKEN, EISDIR},
-                    {"ln -s /dev/full brasmolint.dot", DOT_SCHRIJVEN, ENOSPC}};
+    } gevallen[] = {{"mkdir brasmolint.dot", RLIM_INFINITY, DOT_AANMAKEN, EISDIR},
+                    {"ln -s /dev/full brasmolint.dot", RLIM_INFINITY, DOT_SCHRIJVEN, ENOSPC},
+                    // The old file is replaced, so the new one goes to a temporary file that
+                    // cannot grow past the limit.
+                    {"echo oud > brasmolint.dot", 1000, DOT_SCHRIJVEN, EFBIG}};
+    rlimit oud{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oud), 0);
     for (auto g : gevallen) {
         std::system("rm -rf brasmolint.dot");
         ASSERT_EQ(std::system(g.opzet), 0);
+        rlimit grens{g.grens, oud.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grens), 0);
         errno = 0;
-        EXPECT_EQ(dot(), g.uitkomst) << g.opzet;
-        EXPECT_EQ(errno, g.reden) << g.opzet;
+        int d = dot();
+        int reden = errno;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &oud), 0);
+        EXPECT_EQ(d, g.uitkomst) << g.opzet;
+        EXPECT_EQ(reden, g.reden) << g.opzet;
+        EXPECT_EQ(inhoudvan("."), "brasmolint.dot\n") << g.opzet << ": a temporary file was left";
     }
+    EXPECT_EQ(lees(DOTBESTAND), "oud\n");
 }
 
 TEST_F(Dot, GraphvizCountsAsManyRedNodesAsThereAreInfected) {

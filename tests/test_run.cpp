@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +32,17 @@ constexpr long MAART2026DOTGROOTTE = 747642;
 // Runs brasmolint in map (see voeruit).
 afloop draai(const std::string &map, const std::string &voor, const std::string &na = "") {
     return voeruit(map, voor + " '" + PROGRAMMA + "'", na);
+}
+
+// The inode of the file pad leads to, or of the open file fd; 0 when there is none.
+ino_t inode(const std::string &pad) {
+    struct stat st {};
+    return stat(pad.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+ino_t inode(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 ? st.st_ino : 0;
 }
 
 bool islink(const std::string &pad) {
@@ -128,6 +143,7 @@ TEST_P(Zelfde, SameSecondSameOutputAndFiles) {
         GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
     const zelfdeseconde g = GetParam();
     afloop a = draai(tijdelijkemap(), klok(TIJD));
+    ASSERT_TRUE(goedafgelopen(a)) << "the run to compare with failed: " << a.fout;
     std::string map = tijdelijkemap();
     ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
     bool link[2] = {islink(map + "/brasmolint.tsv"), islink(map + "/brasmolint.dot")};
@@ -145,7 +161,6 @@ TEST_P(Zelfde, SameSecondSameOutputAndFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Run, Zelfde,
     ::testing::Values(zelfdeseconde{"Weer", "true", ""},
-                      zelfdeseconde{"MetArgumenten", "true", "x --help 7"},
                       zelfdeseconde{"OudeBestandenGeleegd",
                                     "yes 5000 | head -n 100000 > brasmolint.tsv && "
                                     "yes '1 -- 2' | head -n 300000 > brasmolint.dot",
@@ -239,29 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
                               "standaarduitvoer niet schrijven: Bad file descriptor", false}),
     [](const ::testing::TestParamInfo<storing> &i) { return std::string(i.param.naam); });
 
-TEST(Geheugen, ReportsRecordsItCannotAllocate) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer maps its shadow memory past any address-space limit";
-#endif
-    // Address-space limits rising from too small to load the program at all: somewhere on the
-    // way it starts, but finds no room for the person records (some 0.6 MB after the 100 MB
-    // matrix). Steps of 64 KB cannot jump over that.
-    std::string map = tijdelijkemap();
-    for (long kb = 98000; kb < 130000; kb += 64) {
-        afloop a = draai(map, "ulimit -v " + std::to_string(kb) + " &&");
-        if (a.fout.find("personen") != std::string::npos) {
-            ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
-            EXPECT_EQ(WEXITSTATUS(a.status), 1);
-            EXPECT_EQ(a.fout, "brasmolint: kan het geheugen voor de personen niet reserveren: "
-                              "Cannot allocate memory\n");
-            EXPECT_EQ(a.uit.find(">\t5000\t"), std::string::npos);
-            return;
-        }
-        ASSERT_FALSE(goedafgelopen(a)) << "ran to the end within " << kb << " KB";
-    }
-    FAIL() << "no limit made the allocation of the persons fail";
-}
-
 // ---- results files appear whole or not at all ----
 
 namespace {
@@ -308,7 +300,8 @@ bool oudofheel(const std::string &map, const std::string &wanneer, bool ookplus5
 }
 
 // How the program is started under a frozen clock without a process of faketime's own in
-// between, so that a signal sent to it reaches the program itself.
+// between, so that a signal sent to it reaches the program itself. Once it has ended, by a
+// signal or not, klokrestenweg must remove what libfaketime left for its pid.
 std::string klokvoorkill() {
     std::string bib = uitvoervan("ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1");
     if (!bib.empty())
@@ -342,8 +335,8 @@ TEST(Heel, RunKilledAtAnyMomentLeavesOldOrCompleteFiles) {
         char wacht[32];
         std::snprintf(wacht, sizeof wacht, "%.3f", g.deel * duur);
         std::string opdracht = "cd '" + map + "' && { " + klokvoorkill() + " '" + PROGRAMMA +
-                               "' >/dev/null 2>&1 & sleep " + wacht + "; kill -" + g.sein +
-                               " $! 2>/dev/null; wait; }";
+                               "' >/dev/null 2>&1 & p=$!; sleep " + wacht + "; kill -" + g.sein +
+                               " $p 2>/dev/null; wait; " + klokrestenweg("$p") + "; }";
         std::system(opdracht.c_str());
         std::string wanneer = std::string(g.sein) + " after " + wacht + " s";
         oudofheel(map, wanneer);
@@ -352,19 +345,6 @@ TEST(Heel, RunKilledAtAnyMomentLeavesOldOrCompleteFiles) {
                 << wanneer << ": a temporary file was left";
         }
     }
-}
-
-TEST(Heel, TwoRunsInOneFolderLeaveCompleteFiles) {
-    if (!heeft("faketime"))
-        GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
-    std::string map = metoudebestanden();
-    std::string een = klok(TIJD) + " '" + PROGRAMMA + "' >/dev/null";
-    std::string twee = klok("2026-03-01 12:00:05") + " '" + PROGRAMMA + "' >/dev/null";
-    std::string opdracht =
-        "cd '" + map + "' && { " + een + " & a=$!; " + twee + " & b=$!; wait $a && wait $b; }";
-    ASSERT_EQ(std::system(opdracht.c_str()), 0);
-    EXPECT_FALSE(oudofheel(map, "two runs", true));
-    EXPECT_EQ(inhoudvan(map), "brasmolint.dot\nbrasmolint.tsv\n");
 }
 
 // A run whose files may grow only so far: it fails, names the file, and keeps the old one.
@@ -382,9 +362,9 @@ TEST_P(Grens, FileThatCannotGrowIsReportedAndTheOldOneKept) {
         GTEST_SKIP() << "needs faketime and prlimit";
     const grens g = GetParam();
     std::string map = metoudebestanden();
-    // SIGXFSZ ignored: a write past the limit then fails with EFBIG instead of killing.
-    afloop a = draai(map, "trap '' XFSZ; " + klok(TIJD) +
-                              " prlimit --fsize=" + std::to_string(g.bytes) + " ");
+    // The program ignores SIGXFSZ, so a write past the limit fails with EFBIG instead of
+    // killing it.
+    afloop a = draai(map, klok(TIJD) + " prlimit --fsize=" + std::to_string(g.bytes));
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
     EXPECT_EQ(a.fout, std::string("brasmolint: kan ") + g.melding + "\n");
@@ -403,21 +383,6 @@ INSTANTIATE_TEST_SUITE_P(
               "brasmolint.dot niet schrijven: File too large", true}),
     [](const ::testing::TestParamInfo<grens> &i) { return std::string(i.param.naam); });
 
-TEST(Heel, FolderThatTakesNoNewFileIsWrittenInPlace) {
-    // Only root can hand the folder to one user and its files to another.
-    if (geteuid() != 0 || !heeft("setpriv") || !heeft("faketime"))
-        GTEST_SKIP() << "needs root, setpriv and faketime";
-    std::string map = metoudebestanden();
-    ASSERT_EQ(std::system(("chmod 755 '" + map + "' && chown nobody '" + map +
-                           "/brasmolint.tsv' '" + map + "/brasmolint.dot'")
-                              .c_str()),
-              0);
-    afloop a = draai(map, klok(TIJD) + " setpriv --reuid=nobody --regid=nogroup --clear-groups");
-    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    EXPECT_EQ(lees(map + "/brasmolint.tsv"), lees(VERWACHT + "/maart2026.tsv"));
-    EXPECT_EQ(sha256(map + "/brasmolint.dot"), MAART2026DOT);
-}
-
 TEST(Heel, ClosedStandardOutputTouchesNoFile) {
     std::string map = metoudebestanden();
     afloop a = draai(map, "", ">&-");
@@ -427,3 +392,431 @@ TEST(Heel, ClosedStandardOutputTouchesNoFile) {
     EXPECT_EQ(lees(map + "/brasmolint.dot"), OUDEDOT);
     EXPECT_EQ(inhoudvan(map), "brasmolint.dot\nbrasmolint.tsv\n");
 }
+
+namespace {
+
+// Checks that the run touched nothing in map: the earlier run's two files, and nothing else.
+void onaangeroerd(const std::string &map, const std::string &wat) {
+    EXPECT_EQ(lees(map + "/brasmolint.tsv"), OUDETSV) << wat;
+    EXPECT_EQ(lees(map + "/brasmolint.dot"), OUDEDOT) << wat;
+    EXPECT_EQ(inhoudvan(map), "brasmolint.dot\nbrasmolint.tsv\n") << wat << ": a file was left";
+}
+
+// The temporary files under map, one a line ("" when there are none).
+std::string tijdelijkeonder(const std::string &map) {
+    return uitvoervan("find '" + map + "' -regex '.*/brasmolint\\.\\(tsv\\|dot\\)\\.[^./]*'");
+}
+
+} // namespace
+
+// A command line and what it must give.
+struct argumenten {
+    const char *naam;
+    const char *woorden; // the arguments, as the shell reads them
+    const char *na;      // follows the program and its redirections
+    int status;          // the exit status
+    const char *fout;    // standard error, less the usage line that follows a refusal
+};
+
+class Argumenten : public ::testing::TestWithParam<argumenten> {};
+
+TEST_P(Argumenten, HelpIsShownAndAnythingElseRefusedWithoutTouchingAFile) {
+    const argumenten g = GetParam();
+    std::string map = metoudebestanden();
+    afloop a = voeruit(map, "'" + PROGRAMMA + "' " + g.woorden, g.na);
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), g.status);
+    const std::string gebruik = "gebruik: brasmolint [-h]\n";
+    if (g.status == 0) {
+        EXPECT_EQ(a.uit.rfind(gebruik + "\n", 0), 0u) << a.uit;
+        EXPECT_NE(a.uit.find("-h, --help"), std::string::npos) << a.uit;
+        EXPECT_EQ(a.fout, "");
+    } else if (g.status == 2) {
+        EXPECT_EQ(a.fout, std::string(g.fout) + "\n" + gebruik);
+        EXPECT_EQ(a.uit, "");
+    } else {
+        EXPECT_EQ(a.fout, std::string(g.fout) + "\n");
+    }
+    onaangeroerd(map, g.woorden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, Argumenten,
+    ::testing::Values(
+        argumenten{"KorteHulp", "-h", "", 0, ""}, argumenten{"LangeHulp", "--help", "", 0, ""},
+        argumenten{"HulpVoorIetsAnders", "-h x", "", 0, ""},
+        argumenten{"HulpZonderUitvoer", "-h", ">&-", 1,
+                   "brasmolint: kan standaarduitvoer niet schrijven: Bad file descriptor"},
+        argumenten{"Woord", "x", "", 2, "brasmolint: onverwacht argument: 'x'"},
+        argumenten{"WoordVoorHulp", "7 --help", "", 2, "brasmolint: onverwacht argument: '7'"},
+        argumenten{"LeegWoord", "''", "", 2, "brasmolint: onverwacht argument: ''"},
+        argumenten{"Streep", "-", "", 2, "brasmolint: onverwacht argument: '-'"},
+        argumenten{"OnbekendeOptie", "--snel", "", 2, "brasmolint: onbekende optie: '--snel'"},
+        argumenten{"HulpAlsEenOptie", "-help", "", 2, "brasmolint: onbekende optie: '-help'"}),
+    [](const ::testing::TestParamInfo<argumenten> &i) { return std::string(i.param.naam); });
+
+namespace {
+
+// Starts brasmolint in map as a process of its own, with no shell or faketime in between, so
+// that a signal sent to the pid reaches the program. genegeerd, when not 0, is a signal it
+// inherits as ignored, as from nohup. Its output goes to the files uit and fout in log.
+pid_t start(const std::string &map, const std::string &log, int genegeerd) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    int uit = open((log + "/uit").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fout = open((log + "/fout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (chdir(map.c_str()) != 0 || uit == -1 || fout == -1 || dup2(uit, 1) != 1 ||
+        dup2(fout, 2) != 2)
+        _exit(126);
+    sigset_t geen;
+    sigemptyset(&geen);
+    sigprocmask(SIG_SETMASK, &geen, nullptr);
+    for (int sig = 1; sig < NSIG; sig++)
+        std::signal(sig, SIG_DFL);
+    if (genegeerd != 0)
+        std::signal(genegeerd, SIG_IGN);
+    rlimit geenkern{0, 0}; // SIGQUIT and SIGXCPU would leave a core dump in the folder
+    setrlimit(RLIMIT_CORE, &geenkern);
+    execl(PROGRAMMA.c_str(), PROGRAMMA.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+}
+
+bool schrijftuitkomsten(const std::string &map) {
+    for (const std::string &naam : regels(inhoudvan(map)))
+        if (naam.size() == 21 && naam.rfind("brasmolint.tsv.", 0) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A signal sent to a run while it computes.
+struct sein {
+    const char *naam;
+    int nummer;
+    bool genegeerd; // the run inherits it as ignored
+};
+
+class Sein : public ::testing::TestWithParam<sein> {};
+
+TEST_P(Sein, SignalMidRunRemovesTheTemporaryFileAndEndsTheRunByItself) {
+    const sein g = GetParam();
+    std::string map = metoudebestanden();
+    std::string log = tijdelijkemap();
+    pid_t pid = start(map, log, g.genegeerd ? g.nummer : 0);
+    ASSERT_GT(pid, 0);
+    // Stopped while its results are still in their temporary file, the run gets the signal
+    // once it goes on: so it comes mid-run whatever the machine's speed.
+    int s = 0;
+    for (int ms = 0; !schrijftuitkomsten(map) && ms < 60000; ms++)
+        usleep(1000);
+    kill(pid, SIGSTOP);
+    ASSERT_EQ(waitpid(pid, &s, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(s)) << "the run ended before it was stopped: " << lees(log + "/fout");
+    bool bezig = schrijftuitkomsten(map);
+    kill(pid, g.nummer);
+    kill(pid, SIGCONT);
+    ASSERT_EQ(waitpid(pid, &s, 0), pid);
+    ASSERT_TRUE(bezig) << "stopped outside the sweep";
+
+    // SIGXFSZ is ignored by the program itself, the others only when the caller chose so.
+    if (g.genegeerd || g.nummer == SIGXFSZ) {
+        EXPECT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 0) << "the signal stopped the run";
+        EXPECT_EQ(regels(lees(map + "/brasmolint.tsv")).size(), 11u);
+        std::string dot = lees(map + "/brasmolint.dot");
+        EXPECT_TRUE(dot.rfind("strict graph {\n", 0) == 0 && dot.size() > 3 &&
+                    dot.substr(dot.size() - 3) == "\n}\n")
+            << "brasmolint.dot is not a whole snapshot";
+        EXPECT_EQ(inhoudvan(map), "brasmolint.dot\nbrasmolint.tsv\n");
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(s) && WTERMSIG(s) == g.nummer)
+            << "not ended by signal " << g.nummer << ": status " << s;
+        onaangeroerd(map, g.naam);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heel, Sein,
+    ::testing::Values(sein{"HUP", SIGHUP, false}, sein{"INT", SIGINT, false},
+                      sein{"QUIT", SIGQUIT, false}, sein{"TERM", SIGTERM, false},
+                      sein{"USR1", SIGUSR1, false}, sein{"USR2", SIGUSR2, false},
+                      sein{"ALRM", SIGALRM, false}, sein{"PIPE", SIGPIPE, false},
+                      sein{"XCPU", SIGXCPU, false}, sein{"VTALRM", SIGVTALRM, false},
+                      sein{"PROF", SIGPROF, false}, sein{"XFSZ", SIGXFSZ, false},
+                      sein{"HUPGenegeerd", SIGHUP, true}, sein{"INTGenegeerd", SIGINT, true}),
+    [](const ::testing::TestParamInfo<sein> &i) { return std::string(i.param.naam); });
+
+// Concurrent runs in one folder, its files laid out one way or another.
+struct samen {
+    const char *naam;
+    const char *opzet; // shell command run in the folder first
+    int ronden;        // rounds; a mix is a matter of chance, so more than one may be needed
+    int gelijk;        // runs at once in a round, every other one five seconds later
+    bool vervangen;    // the files the names lead to are replaced, not written in place
+};
+
+class Samen : public ::testing::TestWithParam<samen> {};
+
+TEST_P(Samen, ConcurrentRunsEachLeaveOneRunsCompleteFiles) {
+    if (!heeft("faketime"))
+        GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
+    const samen g = GetParam();
+    for (int ronde = 0; ronde < g.ronden; ronde++) {
+        std::string map = metoudebestanden();
+        ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
+        bool link[2] = {islink(map + "/brasmolint.tsv"), islink(map + "/brasmolint.dot")};
+        // Held open, the files before the runs keep their inodes from being given out again.
+        int voor[2] = {open((map + "/brasmolint.tsv").c_str(), O_RDONLY),
+                       open((map + "/brasmolint.dot").c_str(), O_RDONLY)};
+        std::string opdracht = "cd '" + map + "' && fout=0 && pids= && for i in";
+        for (int k = 0; k < g.gelijk; k++)
+            opdracht += " " + std::to_string(k);
+        opdracht += "; do if [ $((i % 2)) = 0 ]; then " + klok(TIJD) + " '" + PROGRAMMA +
+                    "' >/dev/null & else " + klok("2026-03-01 12:00:05") + " '" + PROGRAMMA +
+                    "' >/dev/null & fi; pids=\"$pids $!\"; done; "
+                    "for p in $pids; do wait $p || fout=1; done; exit $fout";
+        ASSERT_EQ(std::system(opdracht.c_str()), 0) << "round " << ronde;
+        std::string wanneer = "round " + std::to_string(ronde);
+        std::string tsv = lees(map + "/brasmolint.tsv"), dot = sha256(map + "/brasmolint.dot");
+        EXPECT_TRUE(tsv == lees(VERWACHT + "/maart2026.tsv") ||
+                    tsv == lees(VERWACHT + "/maart2026plus5.tsv"))
+            << wanneer << ": brasmolint.tsv is no run's:\n"
+            << tsv;
+        EXPECT_TRUE(dot == MAART2026DOT || dot == MAART2026PLUS5DOT)
+            << wanneer << ": brasmolint.dot is no run's";
+        EXPECT_EQ(islink(map + "/brasmolint.tsv"), link[0]) << wanneer;
+        EXPECT_EQ(islink(map + "/brasmolint.dot"), link[1]) << wanneer;
+        EXPECT_EQ(inode(map + "/brasmolint.tsv") != inode(voor[0]), g.vervangen) << wanneer;
+        EXPECT_EQ(inode(map + "/brasmolint.dot") != inode(voor[1]), g.vervangen) << wanneer;
+        close(voor[0]);
+        close(voor[1]);
+        EXPECT_EQ(tijdelijkeonder(map), "") << wanneer << ": a temporary file was left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heel, Samen,
+    ::testing::Values(samen{"EenMap", "true", 1, 4, true},
+                      // Each file is replaced beside the link's target.
+                      samen{"DoorLinks",
+                            "mkdir elders && mv brasmolint.tsv elders/u && "
+                            "mv brasmolint.dot elders/g && ln -s elders/u brasmolint.tsv && "
+                            "ln -s g elders/dot && ln -s elders/dot brasmolint.dot",
+                            2, 4, true},
+                      // Written in place, one run after the other: a run holds the results
+                      // file from before its sweep to its end, so the runs take turns.
+                      samen{"HardeLinks",
+                            "ln brasmolint.tsv ander.tsv && ln brasmolint.dot ander.dot", 1, 2,
+                            false}),
+    [](const ::testing::TestParamInfo<samen> &i) { return std::string(i.param.naam); });
+
+// A file a run must write in place, as a user other than the files' owner.
+struct inplaats {
+    const char *naam;
+    const char *opzet; // shell command run in the folder first, as root
+};
+
+class InPlaats : public ::testing::TestWithParam<inplaats> {};
+
+TEST_P(InPlaats, FileThatCannotBeReplacedIsWrittenInPlace) {
+    // Only root can hand the folder to one user and its files to another.
+    if (geteuid() != 0 || !heeft("setpriv") || !heeft("faketime"))
+        GTEST_SKIP() << "needs root, setpriv and faketime";
+    const inplaats g = GetParam();
+    std::string map = metoudebestanden();
+    ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
+    afloop a = draai(map, klok(TIJD) + " setpriv --reuid=nobody --regid=nogroup --clear-groups");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(lees(map + "/brasmolint.tsv"), lees(VERWACHT + "/maart2026.tsv"));
+    EXPECT_EQ(sha256(map + "/brasmolint.dot"), MAART2026DOT);
+    EXPECT_EQ(inhoudvan(map), "brasmolint.dot\nbrasmolint.tsv\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heel, InPlaats,
+    ::testing::Values(inplaats{"MapNeemtGeenNieuwBestand",
+                               "chmod 755 . && chown nobody brasmolint.tsv brasmolint.dot"},
+                      // Open to all, but only a file's owner (or the folder's) may replace it.
+                      inplaats{"KleverigeMapMetBestandenVanEenAnder",
+                               "chmod 1777 . && chmod 666 brasmolint.tsv brasmolint.dot"}),
+    [](const ::testing::TestParamInfo<inplaats> &i) { return std::string(i.param.naam); });
+
+namespace {
+
+// Runs a shell command when it goes out of scope, however the test ends; "" is none.
+struct opruimen {
+    std::string opdracht; // the command
+    ~opruimen() {
+        if (!opdracht.empty())
+            std::system(opdracht.c_str());
+    }
+};
+
+// Whether the file system under map takes the immutable flag (ext4 does, tmpfs may not).
+bool neemtvlaggen(const std::string &map) {
+    std::string proef = "'" + map + "/proef'";
+    return std::system(("touch " + proef + " && chattr +i " + proef + " 2>/dev/null && chattr -i " +
+                        proef + " && rm " + proef)
+                           .c_str()) == 0;
+}
+
+} // namespace
+
+// A results file that exists but cannot be written.
+struct onschrijfbaar {
+    const char *naam;
+    const char *opzet;   // shell command run in the folder first
+    const char *voor;    // stands before the program on its line
+    const char *terug;   // undoes opzet, so that the folder can be removed
+    const char *melding; // the reason the message gives
+};
+
+class Onschrijfbaar : public ::testing::TestWithParam<onschrijfbaar> {};
+
+TEST_P(Onschrijfbaar, FailsBeforeTheSweep) {
+    const onschrijfbaar g = GetParam();
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root for chattr and mount";
+    // A folder on a file system that takes the flags: the system's temporary folder or, when
+    // that is a tmpfs without them, one on the disk under the test's working folder.
+    std::string map = metoudebestanden();
+    opruimen weg{""};
+    if (!neemtvlaggen(map)) {
+        char sjabloon[] = "brasmolint.XXXXXX";
+        char echt[PATH_MAX];
+        ASSERT_NE(mkdtemp(sjabloon), nullptr);
+        ASSERT_NE(realpath(sjabloon, echt), nullptr);
+        weg.opdracht = "rm -rf '" + std::string(echt) + "'";
+        ASSERT_EQ(std::system(("cp '" + map + "'/* '" + echt + "'").c_str()), 0);
+        map = echt;
+        if (!neemtvlaggen(map)) {
+            if (inci())
+                FAIL() << "no file system here takes the immutable flag";
+            GTEST_SKIP() << "no file system here takes the immutable flag (chattr +i)";
+        }
+    }
+    if (std::system(("cd '" + map + "' && " + g.opzet).c_str()) != 0) {
+        if (inci())
+            FAIL() << g.opzet << " failed";
+        GTEST_SKIP() << g.opzet << " is not allowed here";
+    }
+    opruimen terug{"cd '" + map + "' && " + g.terug};
+    afloop a = draai(map, g.voor);
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout,
+              std::string("brasmolint: kan brasmolint.tsv niet aanmaken: ") + g.melding + "\n");
+    EXPECT_EQ(a.uit.find(">\t5000\t"), std::string::npos) << "swept before it failed";
+    onaangeroerd(map, g.naam);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heel, Onschrijfbaar,
+    ::testing::Values(onschrijfbaar{"Onveranderlijk", "chattr +i brasmolint.tsv", "",
+                                    "chattr -i brasmolint.tsv", "Operation not permitted"},
+                      onschrijfbaar{"AlleenAanvullen", "chattr +a brasmolint.tsv", "",
+                                    "chattr -a brasmolint.tsv", "Operation not permitted"},
+                      // Mounted read-only over itself, in a mount namespace of the run's own.
+                      onschrijfbaar{
+                          "AlleenLezenAangekoppeld", "unshare -m true",
+                          "unshare -m sh -c 'mount --bind -o ro brasmolint.tsv brasmolint.tsv && "
+                          "exec \"$0\"'",
+                          "true", "Read-only file system"}),
+    [](const ::testing::TestParamInfo<onschrijfbaar> &i) { return std::string(i.param.naam); });
+
+namespace {
+
+const std::string GEHEUGENMELDING =
+    "brasmolint: kan het geheugen voor de personen niet reserveren: Cannot allocate memory\n";
+
+} // namespace
+
+// A run with room to load the program but not for the 100 MB contact matrix.
+struct zestig {
+    const char *naam;
+    const char *opzet; // shell command run in the folder first
+    const char *na;    // follows the program and its redirections
+    const char *fout;  // standard error
+    const char *tsv;   // the results file afterwards
+};
+
+class ZestigMegabyte : public ::testing::TestWithParam<zestig> {};
+
+TEST_P(ZestigMegabyte, GiveTheMemoryMessageAndNothingElseInAnyFile) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer maps its shadow memory past any address-space limit";
+#endif
+    if (!heeft("prlimit"))
+        GTEST_SKIP() << "needs prlimit (util-linux)";
+    const zestig g = GetParam();
+    std::string map = metoudebestanden();
+    ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
+    afloop a = draai(map, "prlimit --as=60000000", g.na);
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout, g.fout);
+    EXPECT_EQ(a.uit.find(">\t5000\t"), std::string::npos);
+    EXPECT_EQ(lees(map + "/brasmolint.tsv"), g.tsv);
+    EXPECT_EQ(lees(map + "/brasmolint.dot"), OUDEDOT);
+    EXPECT_EQ(tijdelijkeonder(map), "") << "a temporary file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geheugen, ZestigMegabyte,
+    ::testing::Values(zestig{"Melding", "true", "", GEHEUGENMELDING.c_str(), OUDETSV.c_str()},
+                      // A results file with a second name is written in place, header first;
+                      // with descriptor 2 closed it would get that descriptor, and the message.
+                      zestig{"FoutuitvoerDicht", "ln brasmolint.tsv ander", "2>&-", "",
+                             "aantal\tcontact_p\tbesmet_n\n"}),
+    [](const ::testing::TestParamInfo<zestig> &i) { return std::string(i.param.naam); });
+
+// Address-space limits from one value upwards in steps of 64 KB, each run once.
+struct krap {
+    const char *naam;
+    long vanaf;   // the first limit, in KB
+    bool totheel; // go on until a whole run, not just until the persons' memory message
+};
+
+class Geheugen : public ::testing::TestWithParam<krap> {};
+
+TEST_P(Geheugen, EveryLimitGivesAMemoryMessageOrAWholeRunAndNoCrash) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer maps its shadow memory past any address-space limit";
+#endif
+    const krap g = GetParam();
+    const std::string geengeheugen = ": Cannot allocate memory\n";
+    std::string map = metoudebestanden();
+    for (long kb = g.vanaf; kb < 200000; kb += 64) {
+        afloop a = draai(map, "ulimit -v " + std::to_string(kb) + " &&");
+        std::string grens = std::to_string(kb) + " KB";
+        ASSERT_TRUE(WIFEXITED(a.status)) << grens << ": ended by a signal";
+        if (!g.totheel && WEXITSTATUS(a.status) == 127)
+            continue; // too small to load the program at all
+        if (goedafgelopen(a)) {
+            EXPECT_TRUE(g.totheel) << grens << ": a whole run before any memory message";
+            EXPECT_EQ(regels(lees(map + "/brasmolint.tsv")).size(), 11u);
+            return;
+        }
+        // Below what the persons need, other allocations may be the first to fail.
+        EXPECT_EQ(WEXITSTATUS(a.status), 1) << grens;
+        ASSERT_EQ(regels(a.fout).size(), 1u) << grens << ": " << a.fout;
+        ASSERT_EQ(a.fout.rfind("brasmolint: kan ", 0), 0u) << grens << ": " << a.fout;
+        ASSERT_EQ(a.fout.substr(a.fout.size() - geengeheugen.size()), geengeheugen) << grens;
+        EXPECT_EQ(a.uit.find(">\t5000\t"), std::string::npos) << grens;
+        onaangeroerd(map, grens);
+        if (!g.totheel && a.fout == GEHEUGENMELDING)
+            return;
+    }
+    FAIL() << "no limit gave what was looked for";
+}
+
+// From 3 MB up the program first loads, and soon after the person records, reserved before
+// the matrix, are the first thing missing; towards 100 MB the matrix is, until a run fits.
+INSTANTIATE_TEST_SUITE_P(Run, Geheugen,
+                         ::testing::Values(krap{"DePersonen", 3000, false},
+                                           krap{"DeMatrix", 98000, true}),
+                         [](const ::testing::TestParamInfo<krap> &i) {
+                             return std::string(i.param.naam);
+                         });

@@ -43,7 +43,7 @@ void herstel(const toestand &t) {
         lijst[i]->besmet = t.vlaggen[2 * i];
         lijst[i]->bezocht = t.vlaggen[2 * i + 1];
     }
-    std::memcpy(verbonden, t.matrix.data(), sizeof verbonden);
+    std::memcpy(verbonden, t.matrix.data(), MATRIXGROOTTE);
 }
 
 void vergelijk(const toestand &a, const toestand &b, const std::string &wat) {
@@ -169,4 +169,34 @@ TEST(Voorraad, OutbreaksNearARefillGiveTheSameResultsAndDraws) {
         vergelijk(bewaar(), gemeten, std::to_string(wacht) + " waiting");
         herstel(gebouwd);
     }
+}
+
+namespace {
+
+// In a child of its own: on a chain 0 - 1 - ... - 4999, where every draw infects, each outbreak
+// takes a draw of every person. The first one starts with one draw fewer in the store than it
+// takes, so the store must be topped up before it. Exits 0 when every outbreak reached all.
+[[noreturn]] void hetheleketen() {
+    leegnetwerk();
+    for (int32_t i = 0; i + 1 < PERSONEN; i++)
+        koppel(i, i + 1);
+    kansgrens = 100;
+    zaai(5);
+    vul(VOORRAAD);
+    while (trekeind - trekpos > PERSONEN - 1)
+        trek();
+    long voor = getrokken();
+    bool goed = groeisnelheid() == PERSONEN &&
+                getrokken() - voor == static_cast<long>(PERSONEN) * PERSONEN;
+    for (int32_t n : grootte)
+        goed = goed && n == PERSONEN;
+    std::_Exit(goed ? 0 : 1);
+}
+
+} // namespace
+
+TEST(VoorraadDeathTest, OutbreakThatReachesEveryoneNeverReadsPastTheStore) {
+    // Reading past the store is a fault AddressSanitizer reports; in the plain build the
+    // sizes or the count of draws come out wrong, or the process dies.
+    EXPECT_EXIT(hetheleketen(), ::testing::ExitedWithCode(0), "");
 }

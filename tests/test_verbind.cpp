@@ -36,23 +36,24 @@ TEST(Maakgraaf, SecondCallChangesNothing) {
 
 namespace {
 
-// In a child of its own: forgets the records, leaves the heap almost no room to grow, calls
-// maakgraaf and exits 0 when it failed cleanly.
-[[noreturn]] void maakgraafkrap() {
+// In a child of its own: forgets the records and the matrix, leaves the process only ruimte
+// bytes more address space, calls maakgraaf and exits 0 when it failed cleanly.
+[[noreturn]] void maakgraafkrap(rlim_t ruimte) {
     for (persoon *&p : lijst)
         p = nullptr;
     eerste = nullptr;
+    verbonden = nullptr;
     long paginas = 0;
     std::FILE *f = std::fopen("/proc/self/statm", "r");
     if (f == nullptr || std::fscanf(f, "%ld", &paginas) != 1)
         std::_Exit(2);
     std::fclose(f);
-    rlimit grens{static_cast<rlim_t>(paginas) * sysconf(_SC_PAGESIZE) + 64 * 1024, RLIM_INFINITY};
+    rlimit grens{static_cast<rlim_t>(paginas) * sysconf(_SC_PAGESIZE) + ruimte, RLIM_INFINITY};
     if (setrlimit(RLIMIT_AS, &grens) != 0)
         std::_Exit(3);
     errno = 0;
     maakgraaf();
-    bool leeg = eerste == nullptr && errno == ENOMEM;
+    bool leeg = eerste == nullptr && verbonden == nullptr && errno == ENOMEM;
     for (const persoon *p : lijst)
         leeg = leeg && p == nullptr;
     std::_Exit(leeg ? 0 : 1);
@@ -60,11 +61,14 @@ namespace {
 
 } // namespace
 
-TEST(MaakgraafDeathTest, FailedAllocationLeavesTheTableEmpty) {
+TEST(MaakgraafDeathTest, FailedAllocationLeavesTheTablesEmpty) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer maps its shadow memory past any address-space limit";
 #endif
-    EXPECT_EXIT(maakgraafkrap(), ::testing::ExitedWithCode(0), "");
+    // 64 KB: room for a few of the 5000 records (176 bytes each); 2 MB: room for all of them,
+    // but not for the 100 MB matrix that is reserved after them.
+    EXPECT_EXIT(maakgraafkrap(64 * 1024), ::testing::ExitedWithCode(0), "") << "records";
+    EXPECT_EXIT(maakgraafkrap(2 * 1024 * 1024), ::testing::ExitedWithCode(0), "") << "matrix";
 }
 
 // One turn of a person who starts with c contacts: how many it records for a target draw.
