@@ -151,6 +151,11 @@ int main(int argc, char **argv) {
             fout("schrijven", "standaarduitvoer");
         return 0;
     }
+    // From here on no message lands in a file that got descriptor 2, and a stopping signal
+    // removes the temporary files and ends the workers.
+    if (bestand_begin() != 0)
+        fout("openen", "/dev/null");
+    bestand_bijsignaal(doodwerkers);
     if (o.aantalmappen > 0)
         return voegsamen(o.mappen, o.aantalmappen);
 

@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bestand.hpp"
+
 const char *werkwat;
 int64_t werkrun;
 int werkstatus;
@@ -78,9 +80,6 @@ bool leesalles(int fd, void *buf, size_t n) {
     // however it ended, kill -9 included. The parent may have died before this call.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != ouder)
         _exit(1);
-    // The parent's clean-up on a stopping signal is not the worker's to run.
-    for (int sig : {SIGHUP, SIGINT, SIGTERM})
-        std::signal(sig, SIG_DFL);
     size_t grootte = sizeof *u * static_cast<size_t>(r->aantalniveaus);
     for (int64_t j; leesalles(fd, &j, sizeof j);) {
         meetrun(eerste + j / r->aantalkansen, r->kansen[j % r->aantalkansen], r->niveaus,
@@ -120,6 +119,9 @@ int start(const rooster *r, int64_t eerste, int64_t aantal, niveauuitslag *u) {
             return WERK_SYSTEEM;
         pid_t pid = fork();
         if (pid == 0) {
+            // The parent's temporary files and clean-up on a stopping signal are not the
+            // worker's.
+            bestand_kind();
             // The worker keeps its socket and the standard descriptors, nothing else: not the
             // other workers' sockets, and not the progress file, whose lock must go with the
             // parent, so that a series killed with -9 can be resumed at once.
@@ -191,6 +193,12 @@ double resttijd(int64_t nog, double *vrij, int64_t werkers, double duur) {
         einde = std::max(einde, vrij[w] + static_cast<double>(runs) * duur);
     }
     return einde;
+}
+
+void doodwerkers() {
+    for (int64_t w = 0; ploeg != nullptr && w < ploeggrootte; w++)
+        if (ploeg[w].pid > 0)
+            kill(ploeg[w].pid, SIGKILL);
 }
 
 void stopwerkers() {

@@ -36,6 +36,11 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
 // Ends every worker still running and waits for it: none outlives a failed series.
 void stopwerkers();
 
+// Kills every worker still running, without waiting: for the handler of a stopping signal,
+// as it uses nothing but kill. (The workers die with the parent anyway, but a worker holds
+// some 100 MB, and the kernel only tells it once the parent is gone.)
+void doodwerkers();
+
 // Writes all n bytes of buf to fd, in as many pieces as it takes; false when that fails.
 bool schrijfalles(int fd, const void *buf, size_t n);
 

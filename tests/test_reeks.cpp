@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <csignal>
 #include <sys/wait.h>
 #include <utility>
 #include <vector>
@@ -543,6 +544,74 @@ INSTANTIATE_TEST_SUITE_P(
                       // must still see how its workers ended.
                       moord{"KinderenGenegeerd", "perl -e '$SIG{CHLD} = \"IGNORE\"; exec @ARGV' --"}),
     [](const ::testing::TestParamInfo<moord> &i) { return std::string(i.param.naam); });
+
+// A series stopped from outside, and what it must leave: no worker, and for a signal it can
+// catch no temporary file.
+struct gestopt {
+    const char *naam;
+    const char *sein;
+    int nummer;
+};
+
+class Gestopt : public ::testing::TestWithParam<gestopt> {};
+
+TEST_P(Gestopt, EndsByTheSignalAndNoWorkerOutlivesIt) {
+    const gestopt g = GetParam();
+    std::string map = tijdelijkemap();
+    // Stopped once its first run is in, in the middle of the others; 100 ms after the end
+    // not one worker may be left.
+    afloop a = voeruit(map, "{ '" + REEKS + "' -j 3 --niveaus 100 1772366400 40 & p=$!; "
+                            "while ! grep -q '^klaar' " + VOORTGANG + " 2>/dev/null; do sleep 0.005; "
+                            "done; kill -" + g.sein + " $p; wait $p; echo $? >status; sleep 0.1; }");
+    EXPECT_EQ(lees(map + "/status"), std::to_string(128 + g.nummer) + "\n")
+        << "not ended by SIG" << g.sein;
+    EXPECT_EQ(processenin(map), 0) << "a worker outlived the series";
+    std::string inhoud = inhoudvan(map);
+    if (g.nummer != SIGKILL) {
+        EXPECT_EQ(inhoud, std::string(VOORTGANG) + "\nstatus\n") << "a temporary file was left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reeks, Gestopt,
+                         ::testing::Values(gestopt{"TERM", "TERM", SIGTERM},
+                                           gestopt{"HUP", "HUP", SIGHUP},
+                                           gestopt{"USR1", "USR1", SIGUSR1},
+                                           gestopt{"KILL", "KILL", SIGKILL}),
+                         [](const ::testing::TestParamInfo<gestopt> &i) {
+                             return std::string(i.param.naam);
+                         });
+
+TEST(Reeks, WithStandardErrorClosedNoMessageLandsInAFile) {
+    // A series file with a second link is written in place, and opened first: with descriptor
+    // 2 closed it would get 2, and the message about the killed worker with it.
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(std::system(("cd '" + map + "' && echo oud > brasmolint-reeks.tsv && "
+                           "ln brasmolint-reeks.tsv tweede").c_str()),
+              0);
+    afloop a = voeruit(map, "{ '" + REEKS + "' -j 2 --niveaus 100 1772366400 20 2>&- & p=$!; "
+                            "while ! grep -q '^klaar' " + VOORTGANG + " 2>/dev/null; do sleep 0.005; "
+                            "done; kill -KILL $(ps -o pid= --ppid $p | sed -n 1p); wait $p; }");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    for (const char *naam : {"brasmolint-reeks.tsv", VOORTGANG})
+        EXPECT_EQ(lees(map + "/" + naam).find("brasmolint-reeks: "), std::string::npos)
+            << "the message went into " << naam;
+}
+
+TEST(Reeks, TooLittleMemoryIsReportedOnce) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer maps its shadow memory past any address-space limit";
+#endif
+    if (!heeft("prlimit"))
+        GTEST_SKIP() << "needs prlimit (util-linux)";
+    // The model is reserved before the workers, which inherit it: one message, not one each.
+    afloop a = voeruit(tijdelijkemap(), "prlimit --as=62914560 '" + REEKS + "' -j 4 1772366400 8");
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout, "brasmolint-reeks: kan het geheugen voor de personen niet reserveren: "
+                      "Cannot allocate memory\n");
+    EXPECT_EQ(inhoudvan(a.map), "");
+}
 
 TEST(Reeks, NoDescriptorsLeftIsReportedAsSuch) {
     // Standard input, output and error, and little more: no socket for a worker.

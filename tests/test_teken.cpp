@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A folder the script may not write into, or a directory in a picture's place: gnuplot, unable
 // to open its file, would pour the picture onto standard output.
-struct onschrijfbaar {
+struct geenplek {
     const char *naam;
     const char *opzet;   // shell command that prepares the folder of a run's two files
     bool alsniemand;     // the script runs as nobody, for whom the folder is read-only
@@ -198,12 +198,12 @@ struct onschrijfbaar {
     const char *inhoud;  // the folder afterwards
 };
 
-class Onschrijfbaar : public ::testing::TestWithParam<onschrijfbaar> {};
+class GeenPlek : public ::testing::TestWithParam<geenplek> {};
 
-TEST_P(Onschrijfbaar, OneMessageAndNoPictureBytesOnStandardOutput) {
+TEST_P(GeenPlek, OneMessageAndNoPictureBytesOnStandardOutput) {
     if (!tekenhulpmiddelen())
         GTEST_SKIP() << "needs gnuplot-nox and graphviz";
-    const onschrijfbaar g = GetParam();
+    const geenplek g = GetParam();
     std::string voor;
     // Root may write into a read-only folder, so the script runs as nobody then; any other
     // user is kept out by the folder's mode itself.
@@ -226,16 +226,16 @@ TEST_P(Onschrijfbaar, OneMessageAndNoPictureBytesOnStandardOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Teken, Onschrijfbaar,
-    ::testing::Values(onschrijfbaar{"AlleenLezen", "chmod 555 .", true, "kan niet schrijven in /",
+    Teken, GeenPlek,
+    ::testing::Values(geenplek{"AlleenLezen", "chmod 555 .", true, "kan niet schrijven in /",
                                     "", "brasmolint.dot\nbrasmolint.tsv\n"},
-                      onschrijfbaar{
+                      geenplek{
                           "MapOpDePlaatsVanHetPlaatje", "mkdir brasmolint-verloop.png", false,
                           "kan brasmolint-verloop.png niet schrijven: er staat een map",
                           "Netwerk getekend in: brasmolint-netwerk.png\n",
                           "brasmolint-netwerk.png\nbrasmolint-verloop.png\nbrasmolint.dot\n"
                           "brasmolint.tsv\n"}),
-    [](const ::testing::TestParamInfo<onschrijfbaar> &i) { return std::string(i.param.naam); });
+    [](const ::testing::TestParamInfo<geenplek> &i) { return std::string(i.param.naam); });
 
 // ---- a series written by hand ----
 
