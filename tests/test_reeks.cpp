@@ -88,6 +88,16 @@ std::string decimaal(double x) {
     return buf;
 }
 
+// A shell loop that waits until voorwaarde (a shell test) holds, checking every 5 ms, for 20 s
+// at most: a series that fails early or runs past what the test waits for ends the wait.
+std::string wachttot(const std::string &voorwaarde) {
+    return "for i in $(seq 4000); do " + voorwaarde + " && break; sleep 0.005; done; ";
+}
+
+// The runs in the progress file of the folder the shell is in; 0 while there is none.
+const std::string RUNSKLAAR =
+    "\"$(cat brasmolint-reeks.voortgang 2>/dev/null | grep -c '^klaar')\"";
+
 // The processes whose working folder is map: the series and its workers, while they live.
 int processenin(const std::string &map) {
     std::string n = uitvoervan("for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd 2>/dev/null)\" = '" +
@@ -512,9 +522,8 @@ TEST_P(Moord, AWorkerThatDiesIsReportedWithItsRunAndTheOthersStop) {
     // three runs are in, the second worker (which began on run 1, the second second) is on a
     // later run, so the run it is named by is not the one of its place among the workers.
     afloop a = voeruit(map, std::string("{ ") + g.voor + " '" + REEKS +
-                                "' -j 3 --niveaus 100 1772366400 16 & p=$!; "
-                                "while [ \"$(grep -c '^klaar' brasmolint-reeks.voortgang "
-                                "2>/dev/null)\" != 3 ]; do sleep 0.005; done; "
+                                "' -j 3 --niveaus 100 1772366400 16 & p=$!; " +
+                                wachttot("[ " + RUNSKLAAR + " -ge 3 ]") +
                                 "kill -KILL $(ps -o pid= --ppid $p | sed -n 2p); "
                                 "wait $p; }");
     ASSERT_TRUE(WIFEXITED(a.status));
@@ -560,9 +569,8 @@ TEST_P(Gestopt, EndsByTheSignalAndNoWorkerOutlivesIt) {
     std::string map = tijdelijkemap();
     // Stopped once its first run is in, in the middle of the others; 100 ms after the end
     // not one worker may be left.
-    afloop a = voeruit(map, "{ '" + REEKS + "' -j 3 --niveaus 100 1772366400 40 & p=$!; "
-                            "while ! grep -q '^klaar' " + VOORTGANG + " 2>/dev/null; do sleep 0.005; "
-                            "done; kill -" + g.sein + " $p; wait $p; echo $? >status; sleep 0.1; }");
+    afloop a = voeruit(map, "{ '" + REEKS + "' -j 3 --niveaus 100 1772366400 40 & p=$!; " +
+                            wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "kill -" + g.sein + " $p; wait $p; echo $? >status; sleep 0.1; }");
     EXPECT_EQ(lees(map + "/status"), std::to_string(128 + g.nummer) + "\n")
         << "not ended by SIG" << g.sein;
     EXPECT_EQ(processenin(map), 0) << "a worker outlived the series";
@@ -588,9 +596,8 @@ TEST(Reeks, WithStandardErrorClosedNoMessageLandsInAFile) {
     ASSERT_EQ(std::system(("cd '" + map + "' && echo oud > brasmolint-reeks.tsv && "
                            "ln brasmolint-reeks.tsv tweede").c_str()),
               0);
-    afloop a = voeruit(map, "{ '" + REEKS + "' -j 2 --niveaus 100 1772366400 20 2>&- & p=$!; "
-                            "while ! grep -q '^klaar' " + VOORTGANG + " 2>/dev/null; do sleep 0.005; "
-                            "done; kill -KILL $(ps -o pid= --ppid $p | sed -n 1p); wait $p; }");
+    afloop a = voeruit(map, "{ '" + REEKS + "' -j 2 --niveaus 100 1772366400 20 2>&- & p=$!; " +
+                            wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "kill -KILL $(ps -o pid= --ppid $p | sed -n 1p); wait $p; }");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
     for (const char *naam : {"brasmolint-reeks.tsv", VOORTGANG})
@@ -642,8 +649,8 @@ TEST(Reeks, AFileThatCannotGrowIsReported) {
 TEST(Reeks, ASeriesFileThatCannotBePutInPlaceIsReported) {
     // Every row is written, but a folder has taken the file's name by the time it is closed.
     std::string map = tijdelijkemap();
-    afloop a = voeruit(map, "{ '" + REEKS + "' --niveaus 100 1772366400 6 & p=$!; "
-                            "while [ ! -s brasmolint-reeks.voortgang ]; do sleep 0.01; done; "
+    afloop a = voeruit(map, "{ '" + REEKS + "' --niveaus 100 1772366400 6 & p=$!; " +
+                            wachttot("[ -s brasmolint-reeks.voortgang ]") +
                             "mkdir brasmolint-reeks.tsv; wait $p; }");
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
@@ -669,9 +676,8 @@ const afloop &heel() {
 void doodna(const std::string &map, int klaar) {
     std::string opdracht =
         "cd '" + map + "' && { '" + REEKS + "' " + DEELREEKS +
-        " >/dev/null 2>&1 & p=$!; for i in $(seq 2000); do "
-        "[ \"$(grep -c '^klaar' " + VOORTGANG + " 2>/dev/null)\" -ge " + std::to_string(klaar) +
-        " ] && break; sleep 0.01; done; kill -KILL $p; wait $p; }";
+        " >/dev/null 2>&1 & p=$!; " + wachttot("[ " + RUNSKLAAR + " -ge " + std::to_string(klaar) + " ]") +
+        "kill -KILL $p; wait $p; }";
     std::system(opdracht.c_str());
 }
 
@@ -769,8 +775,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Hervat, ASecondSeriesInTheSameFolderIsRefused) {
     std::string map = tijdelijkemap();
     // The first holds the progress file's lock while it runs.
-    afloop a = voeruit(map, "{ '" + REEKS + "' " + DEELREEKS + " >/dev/null & p=$!; "
-                            "while [ ! -s " + VOORTGANG + " ]; do sleep 0.01; done; '" + REEKS + "' " +
+    afloop a = voeruit(map, "{ '" + REEKS + "' " + DEELREEKS + " >/dev/null & p=$!; " +
+                            wachttot("[ -s " + std::string(VOORTGANG) + " ]") + "'" + REEKS + "' " +
                             DEELREEKS + "; s=$?; wait $p; exit $s; }");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
