@@ -1,13 +1,19 @@
-// meting.cpp: measuring a run's sweep for a series of runs, and quantiles over a series.
+// meting.cpp: measuring a run's sweep for a series of runs.
 #include "meting.hpp"
 
 #include <cassert>
-#include <cmath>
+#include <cstring>
 
 #include "besmetting.hpp"
 
-int32_t niveau(int32_t k) {
-    return 10 * (k + 1);
+rooster eigenrooster() {
+    rooster r{};
+    r.kansen[0] = BESMETGRENS;
+    r.aantalkansen = 1;
+    for (int32_t k = 0; k < 10; k++)
+        r.niveaus[k] = 10 * (k + 1);
+    r.aantalniveaus = 10;
+    return r;
 }
 
 void telgroot(int32_t *groot, int32_t *som) {
@@ -20,30 +26,28 @@ void telgroot(int32_t *groot, int32_t *som) {
         }
 }
 
-bool meetrun(int64_t seconde, meting m[NIVEAUS]) {
-    maakgraaf();
-    if (eerste == nullptr)
-        return false;
+void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
+             niveauuitslag *u) {
+    assert(eerste != nullptr && aantal <= MAXNIVEAUS);
+    // The store works out its infection bits when it takes results ahead: the chance goes
+    // first, then the seeding empties the store.
+    kansgrens = kans;
     // brasmolint seeds with the clock's seconds cut to the generator's unsigned seed.
     zaai(static_cast<unsigned>(seconde));
-    for (int32_t k = 0; k < NIVEAUS; k++) {
+    for (int32_t k = 0; k < aantal; k++) {
+        meting &m = u[k].m;
         initgraaf();
         verbind();
-        m[k].gebouwd = aantalcontacten();
-        reduceer(niveau(k));
-        m[k].over = aantalcontacten();
-        m[k].besmet = groeisnelheid();
-        telgroot(&m[k].groot, &m[k].grootsom);
+        m.gebouwd = aantalcontacten();
+        reduceer(niveaus[k]);
+        m.over = aantalcontacten();
+        m.besmet = groeisnelheid();
+        telgroot(&m.groot, &m.grootsom);
+        std::memset(u[k].verdeling, 0, sizeof u[k].verdeling);
+        m.besmetsom = 0;
+        for (int32_t g : grootte) {
+            u[k].verdeling[g]++;
+            m.besmetsom += g;
+        }
     }
-    return true;
-}
-
-double kwantiel(const double *oplopend, int64_t n, double p) {
-    assert(n > 0 && p >= 0 && p <= 1);
-    double rang = static_cast<double>(n - 1) * p;
-    int64_t onder = static_cast<int64_t>(std::floor(rang));
-    if (onder >= n - 1)
-        return oplopend[n - 1];
-    return oplopend[onder] +
-           (rang - static_cast<double>(onder)) * (oplopend[onder + 1] - oplopend[onder]);
 }

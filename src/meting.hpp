@@ -1,4 +1,4 @@
-// meting.hpp: what a series of runs measures of each run's sweep, and its summaries.
+// meting.hpp: what a series of runs measures of each run's sweep.
 #ifndef METING_HPP
 #define METING_HPP
 
@@ -6,33 +6,48 @@
 
 #include "graaf.hpp"
 
-constexpr int32_t NIVEAUS = 10;               // contact levels of a sweep: 10, 20, ..., 100
+constexpr int32_t MAXNIVEAUS = 101;           // contact levels of a sweep: each of 0..100 once
+constexpr int32_t MAXKANSEN = 101;            // infection chances of a series: each of 0..100 once
 constexpr int32_t GROOTGRENS = PERSONEN / 50; // an outbreak infecting this many (2 %) is large
 static_assert(GROOTGRENS == 100, "a large outbreak infects at least 100 of the 5000");
 
-// What one contact level of a run gives.
-struct meting {
-    int32_t gebouwd;  // contacts of the network as verbind built it
-    int32_t over;     // contacts left after reduceer
-    int32_t besmet;   // the mean outbreak size, as groeisnelheid returns it
-    int32_t groot;    // first cases whose outbreak was large
-    int32_t grootsom; // the sizes of those outbreaks added up (at most 5000 * 5000)
+// The grid of a series: every second of it is run once per chance, each run sweeping the levels.
+struct rooster {
+    int32_t kansen[MAXKANSEN];   // the infection chances in whole percent, ascending
+    int32_t aantalkansen;        // how many of kansen are used
+    int32_t niveaus[MAXNIVEAUS]; // the contact levels, in sweep order
+    int32_t aantalniveaus;       // how many of niveaus are used
 };
 
-// The contact level of level k of a sweep (k from 0 to NIVEAUS - 1): 10, 20, ..., 100.
-int32_t niveau(int32_t k);
+// The model's own grid: the chance 37 and the levels 10, 20, ..., 100.
+rooster eigenrooster();
+
+// What one contact level of a run gives.
+struct meting {
+    int32_t gebouwd;   // contacts of the network as verbind built it
+    int32_t over;      // contacts left after reduceer
+    int32_t besmet;    // the mean outbreak size, as groeisnelheid returns it
+    int32_t besmetsom; // the 5000 outbreak sizes added up (at most 5000 * 5000)
+    int32_t groot;     // first cases whose outbreak was large
+    int32_t grootsom;  // the sizes of those outbreaks added up
+};
+
+// One contact level of a run with the sizes of its 5000 outbreaks, as a worker hands it over.
+struct niveauuitslag {
+    meting m;                          // the level's measurement
+    int32_t verdeling[PERSONEN + 1];   // verdeling[g]: first cases whose outbreak infected g
+};
 
 // The number of large outbreaks in grootte, and their sizes added up.
 void telgroot(int32_t *groot, int32_t *som);
 
-// The sweep of a brasmolint run started in second seconde: seeded as that run is, so every
-// draw is the run's own, and measured at each of the NIVEAUS levels without a draw of its own.
-// The final outbreak search and the snapshot, which come after the sweep, are left out.
-// Requires maakgraaf; returns false when maakgraaf could not allocate the persons.
-bool meetrun(int64_t seconde, meting m[NIVEAUS]);
-
-// The p-th quantile (p from 0 to 1) of the n values in oplopend, sorted ascending, interpolated
-// linearly between ranks as numpy's and R's defaults do: at rank (n - 1) * p.
-double kwantiel(const double *oplopend, int64_t n, double p);
+// The sweep of a brasmolint run started in second seconde, with the infection chance kans (in
+// whole percent) in place of the model's 37 and the levels niveaus[0..aantal-1] in that order
+// in place of 10, 20, ..., 100: seeded as that run is, so with the model's chance and levels
+// every draw is the run's own. Measures each level into u without a draw of its own. The final
+// outbreak search and the snapshot, which come after the sweep, are left out. Requires
+// maakgraaf to have succeeded. Leaves kansgrens at kans.
+void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
+             niveauuitslag *u);
 
 #endif

@@ -1,21 +1,36 @@
 // test_reeks.cpp: whole series of runs of the real brasmolint-reeks in temporary folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
+#include "besmetting.hpp"
+#include "graaf.hpp"
 #include "hulp.hpp"
+#include "letterlijk.hpp"
 
 namespace {
 
 const std::string REEKS = BRASMOLINT_REEKS;
 const std::string VERWACHT = BRASMOLINT_VERWACHT; // recorded outputs of brasmolint runs
 
-const std::string KOP =
-    "seconde\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\tgroot_n\tgroot_gem";
+const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
+                        "besmet_som\tgroot_n\tgroot_som\tgroot_gem";
+const std::string GEBRUIK =
+    "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] EERSTE [AANTAL]\n"
+    "         brasmolint-reeks --voeg-samen MAP...\n";
+// The files a series leaves, the file of critical chances only with several chances.
+const char *const BESTANDEN[] = {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
+                                 "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
+const char VOORTGANG[] = "brasmolint-reeks.voortgang";
 
 afloop reeks(const std::string &map, const std::string &argumenten) {
     return voeruit(map, "'" + REEKS + "' " + argumenten);
@@ -32,16 +47,56 @@ std::vector<std::string> velden(const std::string &regel) {
     return v;
 }
 
-// Column k of every row after the header of a tab-separated file.
-std::vector<std::string> kolom(const std::string &tekst, size_t k) {
-    std::vector<std::string> v;
+// The rows after the header of a tab-separated file, split into fields.
+std::vector<std::vector<std::string>> rijen(const std::string &tekst) {
+    std::vector<std::vector<std::string>> v;
     std::vector<std::string> r = regels(tekst);
     for (size_t i = 1; i < r.size(); i++)
-        v.push_back(velden(r[i]).at(k));
+        v.push_back(velden(r[i]));
     return v;
 }
 
+// Column k of every row after the header of a tab-separated file.
+std::vector<std::string> kolom(const std::string &tekst, size_t k) {
+    std::vector<std::string> v;
+    for (const std::vector<std::string> &r : rijen(tekst))
+        v.push_back(r.at(k));
+    return v;
+}
+
+// The content of every file a series leaves in map ("" for one that is not there).
+std::map<std::string, std::string> bestandenvan(const std::string &map) {
+    std::map<std::string, std::string> b;
+    for (const char *naam : BESTANDEN)
+        b[naam] = lees(map + "/" + naam);
+    return b;
+}
+
+// Expects the two folders' files, and the two series' standard output, to be the same bytes.
+void zelfde(const afloop &a, const afloop &b, const std::string &wat) {
+    std::map<std::string, std::string> x = bestandenvan(a.map), y = bestandenvan(b.map);
+    for (const char *naam : BESTANDEN)
+        EXPECT_TRUE(x[naam] == y[naam]) << wat << ": " << naam << " differs";
+    EXPECT_EQ(a.uit, b.uit) << wat;
+}
+
+// x with one decimal, as the files write it.
+std::string decimaal(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", x);
+    return buf;
+}
+
+// The processes whose working folder is map: the series and its workers, while they live.
+int processenin(const std::string &map) {
+    std::string n = uitvoervan("for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd 2>/dev/null)\" = '" +
+                               map + "' ] && echo $p; done | wc -l");
+    return std::atoi(n.c_str());
+}
+
 } // namespace
+
+// ---- what a series gives ----
 
 // A recorded brasmolint run and the second it was started in.
 struct naspeling {
@@ -61,29 +116,31 @@ TEST_P(Naspelen, OneSecondGivesTheMeansThatBrasmolintPrints) {
     ASSERT_EQ(r.size(), 11u) << tsv;
     EXPECT_EQ(r[0], KOP);
     std::vector<std::string> opgenomen = kolom(lees(VERWACHT + "/" + g.naam + ".tsv"), 2);
-    EXPECT_EQ(kolom(tsv, 4), opgenomen);
+    EXPECT_EQ(kolom(tsv, 5), opgenomen);
+    std::vector<std::vector<std::string>> samenvatting =
+        rijen(lees(a.map + "/brasmolint-reeks-samenvatting.tsv"));
+    ASSERT_EQ(samenvatting.size(), 10u);
     for (size_t k = 0; k < 10; k++) {
         std::vector<std::string> v = velden(r[1 + k]);
-        ASSERT_EQ(v.size(), 7u) << r[1 + k];
+        ASSERT_EQ(v.size(), 10u) << r[1 + k];
         EXPECT_EQ(v[0], g.seconde);
-        EXPECT_EQ(v[1], std::to_string(10 * (k + 1)));
-        long gebouwd = std::stol(v[2]), over = std::stol(v[3]), groot = std::stol(v[5]);
-        EXPECT_LE(over, gebouwd);
-        EXPECT_GE(groot, 0);
-        EXPECT_LE(groot, 5000);
-        EXPECT_EQ(v[6] == "0.0", groot == 0) << r[1 + k];
-        EXPECT_EQ(v[6].find('.'), v[6].size() - 2) << "one decimal: " << v[6];
-        // With one second the summary's quantiles are that run's own mean.
-        char rij[200];
-        std::snprintf(rij, sizeof rij, ">\t%zu\t", 10 * (k + 1));
-        size_t plek = a.uit.find(rij);
-        ASSERT_NE(plek, std::string::npos) << a.uit;
-        std::vector<std::string> s = velden(a.uit.substr(plek, a.uit.find('\n', plek) - plek));
+        EXPECT_EQ(v[1], "37");
+        EXPECT_EQ(v[2], std::to_string(10 * (k + 1)));
+        // With one run the summary's quantiles are that run's own mean, and no interval exists.
+        const std::vector<std::string> &s = samenvatting[k];
         std::string m = opgenomen[k] + ".0";
-        EXPECT_EQ(std::vector<std::string>(s.begin() + 3, s.begin() + 6),
+        EXPECT_EQ(std::vector<std::string>(s.begin() + 5, s.begin() + 8),
                   (std::vector<std::string>{m, m, m}));
-        EXPECT_EQ(s[7], v[6]) << "the mean size of large outbreaks";
+        EXPECT_EQ(s[4], "NA") << "an interval from one run";
+        EXPECT_EQ(s[12], "NA") << "an interval from one run";
+        EXPECT_EQ(s[11], v[9]) << "the mean size of large outbreaks";
     }
+    EXPECT_NE(a.uit.find("Samenvatting opgeslagen in:           brasmolint-reeks-samenvatting.tsv\n"),
+              std::string::npos)
+        << a.uit;
+    EXPECT_EQ(inhoudvan(a.map),
+              "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n")
+        << "the progress file is removed once the files are in place";
 }
 
 // 2040 lies past 2^31 seconds; brasmolint seeds with the seconds' low 32 bits.
@@ -94,50 +151,281 @@ INSTANTIATE_TEST_SUITE_P(Reeks, Naspelen,
                              return std::string(i.param.naam);
                          });
 
+// A run worked out in this test with the straightforward forms, against the program's rows.
+struct letterlijkerun {
+    const char *naam;
+    unsigned seconde;
+    int32_t kans;
+    std::vector<int32_t> niveaus;
+};
+
+class Letterlijk : public ::testing::TestWithParam<letterlijkerun> {};
+
+TEST_P(Letterlijk, EveryColumnAndTheDistributionAreThoseOfTheStraightforwardForm) {
+    const letterlijkerun &g = GetParam();
+    std::string niveaus;
+    for (int32_t l : g.niveaus)
+        niveaus += (niveaus.empty() ? "" : ",") + std::to_string(l);
+    afloop a = reeks(tijdelijkemap(), "--kans " + std::to_string(g.kans) + " --niveaus " +
+                                          niveaus + " " + std::to_string(g.seconde));
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+
+    // The sweep step by step, each outbreak counted from the records.
+    maakgraaf();
+    kansgrens = g.kans;
+    zaai(g.seconde);
+    std::string rijen, verdeling;
+    for (int32_t niveau : g.niveaus) {
+        initgraaf();
+        letterlijk::verbind();
+        int32_t gebouwd = aantalcontacten();
+        letterlijk::reduceer(niveau);
+        int32_t over = aantalcontacten();
+        int32_t besmet = letterlijk::groeisnelheid();
+        long som = 0, groot = 0, grootsom = 0;
+        std::map<int32_t, int> telling;
+        for (int32_t n : grootte) {
+            som += n;
+            telling[n]++;
+            if (n >= 100) {
+                groot++;
+                grootsom += n;
+            }
+        }
+        char rij[256];
+        std::snprintf(rij, sizeof rij, "%u\t%d\t%d\t%d\t%d\t%d\t%ld\t%ld\t%ld\t%.1f\n", g.seconde,
+                      g.kans, niveau, gebouwd, over, besmet, som, groot, grootsom,
+                      groot > 0 ? static_cast<double>(grootsom) / static_cast<double>(groot) : 0.0);
+        rijen += rij;
+        for (auto [n, aantal] : telling)
+            verdeling += std::to_string(g.kans) + "\t" + std::to_string(niveau) + "\t" +
+                         std::to_string(n) + "\t" + std::to_string(aantal) + "\n";
+    }
+    kansgrens = BESMETGRENS;
+    EXPECT_EQ(lees(a.map + "/brasmolint-reeks.tsv"), KOP + "\n" + rijen);
+    EXPECT_EQ(lees(a.map + "/brasmolint-verdeling.tsv"),
+              "kans_p\tcontact_p\tgrootte\taantal\n" + verdeling);
+}
+
+// Level 0 thins every walk to its first hole; 55 lies off the model's grid.
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Letterlijk,
+    ::testing::Values(letterlijkerun{"Model", 1772366400, 37, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+                      letterlijkerun{"AndereKansEnNiveaus", 1772366401, 20, {0, 55, 100}}),
+    [](const ::testing::TestParamInfo<letterlijkerun> &i) { return std::string(i.param.naam); });
+
+TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
+    // Six seconds at three chances and two levels, recomputed here from the series file.
+    afloop a = reeks(tijdelijkemap(), "-j 4 --kans 20,37,15 --niveaus 100,10 1772366400 6");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    const double T5 = 2.5705818366147395; // t(0.975, 5)
+    const double Z = 1.959964;
+    std::map<std::pair<std::string, std::string>, std::vector<std::vector<std::string>>> runs;
+    std::vector<std::pair<std::string, std::string>> volgorde;
+    for (const std::vector<std::string> &r : rijen(lees(a.map + "/brasmolint-reeks.tsv"))) {
+        auto sleutel = std::make_pair(r[1], r[2]);
+        if (runs[sleutel].empty())
+            volgorde.push_back(sleutel);
+        runs[sleutel].push_back(r);
+    }
+    std::sort(volgorde.begin(), volgorde.end(), [](const auto &x, const auto &y) {
+        // By chance, then the levels in the sweep's order: 100 before 10.
+        return std::stoi(x.first) != std::stoi(y.first) ? std::stoi(x.first) < std::stoi(y.first)
+                                                         : std::stoi(x.second) > std::stoi(y.second);
+    });
+    ASSERT_EQ(volgorde.size(), 6u);
+    std::vector<std::vector<std::string>> samenvatting =
+        rijen(lees(a.map + "/brasmolint-reeks-samenvatting.tsv"));
+    ASSERT_EQ(samenvatting.size(), 6u);
+    std::map<std::string, std::string> grootkans; // per chance and level, for the critical chance
+    std::map<std::string, std::vector<std::pair<double, std::string>>> klein; // per level
+    std::map<std::string, double> behouden;
+    for (size_t i = 0; i < volgorde.size(); i++) {
+        const std::vector<std::vector<std::string>> &v = runs[volgorde[i]];
+        ASSERT_EQ(v.size(), 6u);
+        double n = 6, kept = 0, m = 0, x = 0, y = 0, kleinsom = 0;
+        std::vector<double> besmet;
+        for (const auto &r : v) {
+            kept += std::stod(r[4]) / std::stod(r[3]);
+            m += std::stod(r[6]) / 5000;
+            x += std::stod(r[7]);
+            y += std::stod(r[8]);
+            kleinsom += std::stod(r[6]) - std::stod(r[8]);
+            besmet.push_back(std::stod(r[5]));
+        }
+        m /= n;
+        double ss = 0;
+        for (const auto &r : v)
+            ss += std::pow(std::stod(r[6]) / 5000 - m, 2);
+        std::sort(besmet.begin(), besmet.end());
+        auto kw = [&](double p) {
+            double h = (n - 1) * p;
+            int o = static_cast<int>(h);
+            return o + 1 < 6 ? besmet[o] + (h - o) * (besmet[o + 1] - besmet[o]) : besmet[o];
+        };
+        double N = 5000 * n, p = x / N, d = 1 + Z * Z / N, c = (p + Z * Z / (2 * N)) / d;
+        double h = Z * std::sqrt(p * (1 - p) / N + Z * Z / (4 * N * N)) / d;
+        double R = x > 0 ? y / x : NAN, rest = 0;
+        for (const auto &r : v)
+            rest += std::pow(std::stod(r[8]) - R * std::stod(r[7]), 2);
+        double se = std::sqrt(rest / (n * (n - 1))) / (x / n);
+        std::vector<std::string> verwacht = {volgorde[i].first,
+                                             volgorde[i].second,
+                                             decimaal(100 * kept / n),
+                                             decimaal(m),
+                                             decimaal(T5 * std::sqrt(ss / (n - 1)) / std::sqrt(n)),
+                                             decimaal(kw(0.1)),
+                                             decimaal(kw(0.5)),
+                                             decimaal(kw(0.9)),
+                                             decimaal(100 * p),
+                                             decimaal(x > 0 ? 100 * (c - h) : 0),
+                                             decimaal(100 * (c + h)),
+                                             x > 0 ? decimaal(R) : "NA",
+                                             x > 0 ? decimaal(T5 * se) : "NA"};
+        EXPECT_EQ(samenvatting[i], verwacht) << "chance " << volgorde[i].first << ", level "
+                                             << volgorde[i].second;
+        klein[volgorde[i].second].push_back({kleinsom / (N - x), volgorde[i].first});
+        grootkans[volgorde[i].first + "/" + volgorde[i].second] = decimaal(100 * p);
+        behouden[volgorde[i].second] += kept;
+    }
+    // The critical chance: where the small outbreaks are largest, NA on the grid's edge.
+    std::string kritiek = "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\n";
+    for (const char *niveau : {"100", "10"}) {
+        auto piek = std::max_element(klein[niveau].begin(), klein[niveau].end());
+        std::string kans = piek->second, daar = grootkans[kans + "/" + niveau];
+        if (kans == "15" || kans == "37")
+            kans = daar = "NA";
+        kritiek += std::string(niveau) + "\t" + decimaal(100 * behouden[niveau] / 18) + "\t" + kans +
+                   "\t" + daar + "\n";
+    }
+    EXPECT_EQ(lees(a.map + "/brasmolint-kritiek.tsv"), kritiek);
+    EXPECT_NE(a.uit.find("De kritieke besmettingskans per contactniveau"), std::string::npos);
+
+    // The distribution adds up to the rows: per chance and level 5000 first cases a run, the
+    // sizes to besmet_som, those of 100 and more to groot_n and groot_som.
+    std::map<std::pair<std::string, std::string>, std::vector<long>> sommen;
+    long vorige = -1;
+    std::pair<std::string, std::string> vorig;
+    for (const std::vector<std::string> &r : rijen(lees(a.map + "/brasmolint-verdeling.tsv"))) {
+        ASSERT_EQ(r.size(), 4u);
+        auto sleutel = std::make_pair(r[0], r[1]);
+        long g = std::stol(r[2]), n = std::stol(r[3]);
+        EXPECT_GT(n, 0) << "a row for a size that did not occur";
+        if (sleutel == vorig) {
+            EXPECT_GT(g, vorige) << "sizes out of order";
+        }
+        vorig = sleutel;
+        vorige = g;
+        std::vector<long> &s = sommen[sleutel];
+        s.resize(4);
+        s[0] += n;
+        s[1] += g * n;
+        s[2] += g >= 100 ? n : 0;
+        s[3] += g >= 100 ? g * n : 0;
+    }
+    ASSERT_EQ(sommen.size(), 6u);
+    for (const auto &[sleutel, v] : runs) {
+        long som = 0, groot = 0, grootsom = 0;
+        for (const auto &r : v) {
+            som += std::stol(r[6]);
+            groot += std::stol(r[7]);
+            grootsom += std::stol(r[8]);
+        }
+        EXPECT_EQ(sommen[sleutel], (std::vector<long>{30000, som, groot, grootsom}))
+            << "chance " << sleutel.first << ", level " << sleutel.second;
+    }
+}
+
 TEST(Reeks, TheLargestSecondIsSeededByItsLow32Bits) {
     // 2^63 - 1 and 2^32 - 1 share their low 32 bits, and so their draws.
-    afloop grootste = reeks(tijdelijkemap(), "9223372036854775807");
-    afloop klein = reeks(tijdelijkemap(), "4294967295 1");
+    afloop grootste = reeks(tijdelijkemap(), "--niveaus 30,100 9223372036854775807");
+    afloop klein = reeks(tijdelijkemap(), "--niveaus 30,100 4294967295 1");
     ASSERT_TRUE(goedafgelopen(grootste)) << grootste.fout;
     ASSERT_TRUE(goedafgelopen(klein)) << klein.fout;
     std::string a = lees(grootste.map + "/brasmolint-reeks.tsv");
     std::string b = lees(klein.map + "/brasmolint-reeks.tsv");
-    EXPECT_EQ(kolom(a, 0), std::vector<std::string>(10, "9223372036854775807"));
-    for (size_t k = 1; k < 7; k++)
+    EXPECT_EQ(kolom(a, 0), std::vector<std::string>(2, "9223372036854775807"));
+    for (size_t k = 1; k < 10; k++)
         EXPECT_EQ(kolom(a, k), kolom(b, k)) << "column " << k;
+    // Past the calendar's reach the opening line gives no date.
+    EXPECT_NE(grootste.uit.find("van 9223372036854775807 tot en met 9223372036854775807.\n"),
+              std::string::npos)
+        << grootste.uit;
 }
 
 TEST(Reeks, NumberOfWorkersChangesNoByte) {
-    afloop een = reeks(tijdelijkemap(), "-j 1 1772366400 4");
-    afloop drie = reeks(tijdelijkemap(), "-j3 1772366400 4");
+    // Two chances, so that quick and slow runs come back out of order.
+    afloop een = reeks(tijdelijkemap(), "-j 1 --kans 37,15 --niveaus 50,100 1772366400 4");
+    afloop drie = reeks(tijdelijkemap(), "-j3 --kans 37,15 --niveaus 50,100 1772366400 4");
     ASSERT_TRUE(goedafgelopen(een)) << een.fout;
     ASSERT_TRUE(goedafgelopen(drie)) << drie.fout;
+    zelfde(een, drie, "-j 1 and -j 3");
+    // Rows by second, then chance, then level.
     std::string tsv = lees(een.map + "/brasmolint-reeks.tsv");
-    EXPECT_EQ(regels(tsv).size(), 41u);
-    EXPECT_TRUE(tsv == lees(drie.map + "/brasmolint-reeks.tsv")) << "the files differ";
-    EXPECT_EQ(een.uit, drie.uit);
-    // Rows by second, then level.
-    std::vector<std::string> s = kolom(tsv, 0), c = kolom(tsv, 1);
+    ASSERT_EQ(regels(tsv).size(), 17u);
+    std::vector<std::string> s = kolom(tsv, 0), k = kolom(tsv, 1), c = kolom(tsv, 2);
     for (size_t i = 0; i < s.size(); i++) {
-        EXPECT_EQ(s[i], std::to_string(1772366400 + i / 10));
-        EXPECT_EQ(c[i], std::to_string(10 * (i % 10 + 1)));
+        EXPECT_EQ(s[i], std::to_string(1772366400 + i / 4));
+        EXPECT_EQ(k[i], i % 4 < 2 ? "15" : "37");
+        EXPECT_EQ(c[i], i % 2 == 0 ? "50" : "100");
     }
 }
 
-TEST(Reeks, ShowsProgressOnATerminal) {
-    if (!heeft("script"))
-        GTEST_SKIP() << "needs script (bsdutils) for a terminal";
-    // script gives the program a terminal for its standard output and error; the terminal
-    // ends each line with \r\n.
-    afloop a =
-        voeruit(tijdelijkemap(), "script -qec \"'" + REEKS + "' -j 2 1772366400 2\" /dev/null");
-    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    EXPECT_NE(a.uit.find("\r1 van 2 runs klaar, nog ongeveer "), std::string::npos) << a.uit;
-    EXPECT_NE(a.uit.find("\r2 van 2 runs klaar, nog ongeveer 0:00:00 \r\n"), std::string::npos)
-        << a.uit;
+TEST(Reeks, TheModelsOwnChanceAndLevelsChangeNothing) {
+    afloop zonder = reeks(tijdelijkemap(), "1772366400");
+    afloop met = reeks(tijdelijkemap(), "--kans 37 --niveaus 10-100:10 1772366400");
+    ASSERT_TRUE(goedafgelopen(zonder)) << zonder.fout;
+    ASSERT_TRUE(goedafgelopen(met)) << met.fout;
+    zelfde(zonder, met, "--kans 37 --niveaus 10-100:10");
+    EXPECT_EQ(lees(met.map + "/brasmolint-kritiek.tsv"), "") << "one chance has no critical one";
 }
 
-// Input the program refuses: a message naming the argument, the usage line, status 2.
+// ---- progress on a terminal ----
+
+// How the program is started under script, which gives it a terminal; the terminal ends each
+// line with \r\n.
+struct terminal {
+    const char *naam;
+    const char *voor;    // before the program
+    const char *na;      // after its arguments, inside the terminal
+    const char *verwacht; // in what the terminal shows; "" for no progress at all, also not in
+                          // standard error's file "fout"
+};
+
+class Terminal : public ::testing::TestWithParam<terminal> {};
+
+TEST_P(Terminal, ShowsProgressOnlyWhereStandardErrorIsATerminal) {
+    if (!heeft("script") || !heeft("taskset"))
+        GTEST_SKIP() << "needs script (bsdutils) and taskset (util-linux)";
+    const terminal g = GetParam();
+    if (std::string(g.voor).find("taskset") != std::string::npos &&
+        std::atoi(uitvoervan("nproc").c_str()) < 2)
+        GTEST_SKIP() << "needs two processors";
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(map, std::string("script -qec \"") + g.voor + " '" + REEKS +
+                                "' --niveaus 50,100 1772366400 2" + g.na + "\" /dev/null");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    if (*g.verwacht == '\0') {
+        EXPECT_EQ(a.uit.find("runs klaar"), std::string::npos) << a.uit;
+        EXPECT_EQ(lees(map + "/fout"), "") << "progress where standard error is a file";
+    } else
+        EXPECT_NE(a.uit.find(g.verwacht), std::string::npos) << a.uit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Terminal,
+    ::testing::Values(
+        terminal{"OpDeTerminal", "", " -j 2",
+                 "\r2 van 2 runs klaar met 2 werkprocessen, nog ongeveer 0:00:00 \r\n"},
+        terminal{"EersteVanTwee", "", " -j 2", "\r1 van 2 runs klaar met 2 werkprocessen, nog "},
+        // Without -j: the processors the process may use, not the machine's.
+        terminal{"TweeProcessoren", "taskset -c 0,1", "", "runs klaar met 2 werkprocessen"},
+        terminal{"UitvoerNaarBestand", "", " -j 2 2>fout", ""}),
+    [](const ::testing::TestParamInfo<terminal> &i) { return std::string(i.param.naam); });
+
+// ---- bad input ----
+
+// Input the program refuses: a message naming the argument, the usage, status 2.
 struct onzin {
     const char *naam;
     const char *argumenten;
@@ -154,10 +442,10 @@ TEST_P(Onzin, RefusedWithStatus2AndNoFile) {
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), 2);
     std::vector<std::string> f = regels(a.fout);
-    ASSERT_EQ(f.size(), 2u) << a.fout;
+    ASSERT_EQ(f.size(), 3u) << a.fout;
     EXPECT_EQ(f[0].rfind("brasmolint-reeks: ", 0), 0u) << f[0];
     EXPECT_NE(f[0].find(g.noemt), std::string::npos) << f[0];
-    EXPECT_EQ(f[1], "gebruik: brasmolint-reeks [-j N] EERSTE [AANTAL]");
+    EXPECT_EQ(a.fout.substr(f[0].size() + 1), GEBRUIK);
     EXPECT_EQ(a.uit, "");
     EXPECT_EQ(lees(map + "/brasmolint-reeks.tsv"), "oud\n");
     EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\n");
@@ -170,42 +458,255 @@ INSTANTIATE_TEST_SUITE_P(
         onzin{"EersteNegatief", "-- -5", "'-5'"}, onzin{"EersteMetTeken", "+5", "'+5'"},
         onzin{"EersteMetRest", "12x", "'12x'"},
         onzin{"EersteTeGroot", "9223372036854775808", "EERSTE is te groot"},
+        onzin{"TeGrootMetRest", "99999999999999999999x", "EERSTE is geen geheel getal"},
         onzin{"AantalNul", "5 0", "AANTAL"}, onzin{"AantalGeenGetal", "5 drie", "'drie'"},
+        onzin{"AantalNegatief", "5 -1", "AANTAL is geen geheel getal van 0 of meer: '-1'"},
         onzin{"AantalTeGroot", "5 99999999999999999999", "AANTAL is te groot"},
         onzin{"LaatsteTeGroot", "9223372036854775807 2", "EERSTE + AANTAL - 1"},
         onzin{"WerkersNul", "-j 0 5", "'0'"}, onzin{"WerkersGeenGetal", "-j x 5", "'x'"},
         onzin{"WerkersOntbreken", "5 -j", "-j"}, onzin{"OnbekendeOptie", "-q 5", "'-q'"},
-        onzin{"NegatiefAlsOptie", "-5", "'-5'"}, onzin{"TeVeel", "5 2 7", "'7'"}),
+        onzin{"NegatiefAlsEerste", "-5", "'-5'"}, onzin{"TeVeel", "5 2 7", "'7'"},
+        onzin{"KansBuitenBereik", "--kans 0-101 5", "--kans: '0-101' valt buiten"},
+        onzin{"KansLeeg", "--kans '' 5", "--kans: de lijst is leeg"},
+        onzin{"KansTweeKeer", "--kans 20,10-30 5", "20 staat twee keer"},
+        onzin{"NiveausStapNul", "--niveaus 0-100:0 5", "stap 0"},
+        onzin{"NiveausAchteruit", "--niveaus 100-10 5", "achteruit"},
+        onzin{"NiveausOntbreken", "5 --niveaus", "--niveaus vraagt een LIJST"},
+        onzin{"SamenvoegenMetSeconde", "5 --voeg-samen a", "alleen mappen"},
+        onzin{"SamenvoegenZonderMap", "--voeg-samen", "minstens een MAP"}),
     [](const ::testing::TestParamInfo<onzin> &i) { return std::string(i.param.naam); });
 
 TEST(Reeks, HelpPrintsTheUsageAndExits0) {
     for (const char *vraag : {"-h", "--help", "5 -h"}) {
         afloop a = reeks(tijdelijkemap(), vraag);
         EXPECT_TRUE(goedafgelopen(a)) << vraag;
-        EXPECT_EQ(a.uit.rfind("gebruik: brasmolint-reeks [-j N] EERSTE [AANTAL]\n", 0), 0u)
-            << vraag;
+        EXPECT_EQ(a.uit.rfind(GEBRUIK, 0), 0u) << vraag;
+        EXPECT_NE(a.uit.find("--kans LIJST"), std::string::npos);
         EXPECT_EQ(a.fout, "");
         EXPECT_EQ(inhoudvan(a.map), "") << vraag;
     }
+    // With nowhere to put it, it says so.
+    afloop dicht = voeruit(tijdelijkemap(), "'" + REEKS + "' -h", ">&-");
+    ASSERT_TRUE(WIFEXITED(dicht.status));
+    EXPECT_EQ(WEXITSTATUS(dicht.status), 1);
+    EXPECT_EQ(dicht.fout,
+              "brasmolint-reeks: kan standaarduitvoer niet schrijven: Bad file descriptor\n");
 }
 
-TEST(Reeks, AWorkerThatDiesIsReportedWithItsSecond) {
+// ---- failures ----
+
+// A worker killed in the middle of a run, and how the caller treats children.
+struct moord {
+    const char *naam;
+    const char *voor; // before the program, in the same shell
+};
+
+class Moord : public ::testing::TestWithParam<moord> {};
+
+TEST_P(Moord, AWorkerThatDiesIsReportedWithItsRunAndTheOthersStop) {
+    const moord g = GetParam();
     std::string map = tijdelijkemap();
     ASSERT_EQ(std::system(("echo oud > '" + map + "/brasmolint-reeks.tsv'").c_str()), 0);
-    // Worker 0 of two runs the series' seconds 0, 2, ..., worker 1 the seconds 1, 3, ...: the
-    // one killed was at its first, 1772366400 or 1772366401.
-    afloop a = voeruit(map, "{ '" + REEKS +
-                                "' -j 2 1772366400 4 & p=$!; sleep 0.3; "
+    // Three workers, given runs 0, 1 and 2 and then each the next as it hands one back. Once
+    // three runs are in, the second worker (which began on run 1, the second second) is on a
+    // later run, so the run it is named by is not the one of its place among the workers.
+    afloop a = voeruit(map, std::string("{ ") + g.voor + " '" + REEKS +
+                                "' -j 3 --niveaus 100 1772366400 16 & p=$!; "
+                                "while [ \"$(grep -c '^klaar' brasmolint-reeks.voortgang "
+                                "2>/dev/null)\" != 3 ]; do sleep 0.005; done; "
                                 "kill -KILL $(ps -o pid= --ppid $p | sed -n 2p); "
                                 "wait $p; }");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
-    auto melding = [](const char *seconde) {
-        return std::string("brasmolint-reeks: de run van seconde ") + seconde +
-               " is mislukt: werkproces afgebroken door signaal 9 (Killed)\n";
-    };
-    EXPECT_TRUE(a.fout == melding("1772366400") || a.fout == melding("1772366401")) << a.fout;
+    std::vector<std::string> f = regels(a.fout);
+    ASSERT_EQ(f.size(), 1u) << a.fout;
+    const std::string begin = "brasmolint-reeks: de run van seconde 17723664";
+    const std::string eind = " is mislukt: werkproces afgebroken door signaal 9 (Killed); vaak is dat "
+                             "een gebrek aan geheugen: elk werkproces vraagt zo'n 100 MB, probeer "
+                             "een kleinere -j";
+    EXPECT_EQ(f[0].rfind(begin, 0), 0u) << f[0];
+    ASSERT_GT(f[0].size(), begin.size() + 2);
+    std::string seconde = f[0].substr(begin.size(), 2);
+    EXPECT_GE(std::stoi(seconde), 3) << "named by a run it was not on";
+    EXPECT_EQ(f[0].substr(begin.size() + 2), eind) << f[0];
     EXPECT_EQ(a.uit, "") << "a summary with holes";
     EXPECT_EQ(lees(map + "/brasmolint-reeks.tsv"), "oud\n");
-    EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\n");
+    // What was finished stays, for --hervat.
+    EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\nbrasmolint-reeks.voortgang\n");
+    EXPECT_EQ(processenin(map), 0) << "a worker outlived the series";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Moord,
+    ::testing::Values(moord{"Gewoon", ""},
+                      // A caller that ignores its children's ends passes that on; the series
+                      // must still see how its workers ended.
+                      moord{"KinderenGenegeerd", "perl -e '$SIG{CHLD} = \"IGNORE\"; exec @ARGV' --"}),
+    [](const ::testing::TestParamInfo<moord> &i) { return std::string(i.param.naam); });
+
+TEST(Reeks, NoDescriptorsLeftIsReportedAsSuch) {
+    // Standard input, output and error, and little more: no socket for a worker.
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(map, "prlimit --nofile=9 '" + REEKS + "' -j 4 --niveaus 100 1772366400 4");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout, "brasmolint-reeks: kan een werkproces niet starten: Too many open files\n");
+    EXPECT_EQ(processenin(map), 0);
+}
+
+TEST(Reeks, AFileThatCannotGrowIsReported) {
+    if (!heeft("prlimit"))
+        GTEST_SKIP() << "needs prlimit (util-linux)";
+    // The headers pass the early check; the first run's record of the progress file does not.
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(std::system(("echo oud > '" + map + "/brasmolint-reeks.tsv'").c_str()), 0);
+    afloop a = voeruit(map, "trap '' XFSZ; prlimit --fsize=400 '" + REEKS +
+                                "' --niveaus 100 1772366400 2");
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout,
+              "brasmolint-reeks: kan brasmolint-reeks.voortgang niet schrijven: File too large\n");
+    EXPECT_EQ(lees(map + "/brasmolint-reeks.tsv"), "oud\n");
+    EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\nbrasmolint-reeks.voortgang\n");
+}
+
+TEST(Reeks, ASeriesFileThatCannotBePutInPlaceIsReported) {
+    // Every row is written, but a folder has taken the file's name by the time it is closed.
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(map, "{ '" + REEKS + "' --niveaus 100 1772366400 6 & p=$!; "
+                            "while [ ! -s brasmolint-reeks.voortgang ]; do sleep 0.01; done; "
+                            "mkdir brasmolint-reeks.tsv; wait $p; }");
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout, "brasmolint-reeks: kan brasmolint-reeks.tsv niet schrijven: Is a directory\n");
+    EXPECT_EQ(a.uit, "");
+    EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\nbrasmolint-reeks.voortgang\n");
+}
+
+// ---- interrupted and resumed ----
+
+namespace {
+
+const std::string DEELREEKS = "-j 2 --kans 15,37 --niveaus 100,40 1772366400 5";
+
+// A whole series as DEELREEKS asks for it, run once for all the tests that compare with it.
+const afloop &heel() {
+    static afloop a = reeks(tijdelijkemap(), DEELREEKS);
+    return a;
+}
+
+// Starts the series of DEELREEKS in map and kills it with SIGKILL once the progress file holds
+// klaar records (0: as soon as it runs).
+void doodna(const std::string &map, int klaar) {
+    std::string opdracht =
+        "cd '" + map + "' && { '" + REEKS + "' " + DEELREEKS +
+        " >/dev/null 2>&1 & p=$!; for i in $(seq 2000); do "
+        "[ \"$(grep -c '^klaar' " + VOORTGANG + " 2>/dev/null)\" -ge " + std::to_string(klaar) +
+        " ] && break; sleep 0.01; done; kill -KILL $p; wait $p; }";
+    std::system(opdracht.c_str());
+}
+
+} // namespace
+
+TEST(Hervat, AKilledSeriesResumedGivesTheSameBytes) {
+    ASSERT_TRUE(goedafgelopen(heel())) << heel().fout;
+    for (int klaar : {0, 1, 4, 9}) {
+        std::string map = tijdelijkemap();
+        doodna(map, klaar);
+        EXPECT_EQ(processenin(map), 0) << "a worker outlived its parent, killed by SIGKILL";
+        // Started again without --hervat: refused, the progress kept; a progress file without
+        // a whole run holds nothing to keep.
+        std::string voor = lees(map + "/" + VOORTGANG);
+        afloop weer = reeks(map, DEELREEKS);
+        if (voor.find("\nklaar ") != std::string::npos) {
+            EXPECT_EQ(WEXITSTATUS(weer.status), 2) << weer.fout;
+            EXPECT_NE(weer.fout.find("--hervat"), std::string::npos) << weer.fout;
+            EXPECT_EQ(lees(map + "/" + VOORTGANG), voor);
+        }
+        afloop a = reeks(map, "--hervat " + DEELREEKS);
+        ASSERT_TRUE(goedafgelopen(a)) << "killed after " << klaar << " runs: " << a.fout;
+        zelfde(a, heel(), "killed after " + std::to_string(klaar) + " runs and resumed");
+        EXPECT_EQ(lees(map + "/" + VOORTGANG), "") << "the progress file is removed at the end";
+    }
+}
+
+TEST(Hervat, ARecordCutOffIsDroppedAndRunAgain) {
+    ASSERT_TRUE(goedafgelopen(heel())) << heel().fout;
+    std::string map = tijdelijkemap();
+    doodna(map, 6);
+    std::string voortgang = lees(map + "/" + VOORTGANG);
+    // Cut the file inside its last record, in the middle of a line and at a line's end.
+    size_t laatste = voortgang.rfind("klaar ");
+    ASSERT_NE(laatste, std::string::npos);
+    size_t vorige = voortgang.rfind("klaar ", laatste - 1);
+    ASSERT_NE(vorige, std::string::npos);
+    size_t regeleind = voortgang.find('\n', vorige + 200);
+    for (size_t lengte : {vorige + 300, regeleind + 1}) {
+        ASSERT_LT(lengte, laatste);
+        FILE *f = std::fopen((map + "/" + VOORTGANG).c_str(), "w");
+        std::fwrite(voortgang.data(), 1, lengte, f);
+        std::fclose(f);
+        afloop a = reeks(map, "--hervat " + DEELREEKS);
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+        zelfde(a, heel(), "a cut-off record");
+    }
+}
+
+// A progress file that does not belong to the series resumed, or was damaged.
+struct vreemd {
+    const char *naam;
+    const char *argumenten; // of the resumed series
+    const char *vervang;    // sed expression applied to the progress file
+    const char *melding;    // part of the message
+};
+
+class Vreemd : public ::testing::TestWithParam<vreemd> {};
+
+TEST_P(Vreemd, IsRefusedAndKept) {
+    const vreemd g = GetParam();
+    std::string map = tijdelijkemap();
+    doodna(map, 3);
+    ASSERT_EQ(std::system(("cd '" + map + "' && sed -i '" + g.vervang + "' " + VOORTGANG).c_str()), 0);
+    std::string voor = lees(map + "/" + VOORTGANG), inhoud = inhoudvan(map);
+    afloop a = reeks(map, std::string("--hervat ") + g.argumenten);
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 2);
+    EXPECT_NE(a.fout.find(g.melding), std::string::npos) << a.fout;
+    EXPECT_EQ(lees(map + "/" + VOORTGANG), voor) << "the progress file was changed";
+    // (What the kill left stays; no file is added.)
+    EXPECT_EQ(inhoudvan(map), inhoud);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hervat, Vreemd,
+    ::testing::Values(
+        vreemd{"AnderAantal", "-j 2 --kans 15,37 --niveaus 100,40 1772366400 6", "",
+               "hoort bij een reeks met andere argumenten"},
+        vreemd{"AndereKansen", "-j 2 --kans 15,38 --niveaus 100,40 1772366400 5", "",
+               "andere argumenten"},
+        vreemd{"AndereNiveaus", "-j 2 --kans 15,37 --niveaus 40,100 1772366400 5", "",
+               "andere argumenten"},
+        vreemd{"GeenVoortgangsbestand", DEELREEKS.c_str(), "1s/.*/iets anders/",
+               "regel 1: geen voortgangsbestand"},
+        // The first record's row for level 100 at chance 15: its sum no longer fits its mean.
+        vreemd{"KapotGetal", DEELREEKS.c_str(), "6s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
+               "regel 6: een veld is geen geheel getal"},
+        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "6s/^1772366400/1772366401/",
+               "regel 6: een rij van een andere run"},
+        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "8s/ 0:/ 1:/", "regel 8: de uitbraakgrootten"},
+        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "10s/klaar 0/klaar 7/", "regel 10: geen regel 'klaar'"}),
+    [](const ::testing::TestParamInfo<vreemd> &i) { return std::string(i.param.naam); });
+
+TEST(Hervat, ASecondSeriesInTheSameFolderIsRefused) {
+    std::string map = tijdelijkemap();
+    // The first holds the progress file's lock while it runs.
+    afloop a = voeruit(map, "{ '" + REEKS + "' " + DEELREEKS + " >/dev/null & p=$!; "
+                            "while [ ! -s " + VOORTGANG + " ]; do sleep 0.01; done; '" + REEKS + "' " +
+                            DEELREEKS + "; s=$?; wait $p; exit $s; }");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout, std::string("brasmolint-reeks: in deze map loopt al een reeks (") + VOORTGANG +
+                          " is bezet)\n");
+    EXPECT_TRUE(lees(map + "/brasmolint-reeks.tsv") == lees(heel().map + "/brasmolint-reeks.tsv"))
+        << "the first series did not finish as it should";
 }

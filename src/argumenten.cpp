@@ -1,0 +1,230 @@
+// argumenten.cpp: reading brasmolint-reeks's command line, its numbers and its lists.
+#include "argumenten.hpp"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <sched.h>
+#include <unistd.h>
+
+const char GEBRUIK[] =
+    "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] EERSTE [AANTAL]\n"
+    "         brasmolint-reeks --voeg-samen MAP...\n";
+
+namespace {
+
+constexpr int32_t HOOGSTE = 100; // the largest chance or level a list may hold
+
+// Puts a message in melding, as printf does, and returns -1.
+__attribute__((format(printf, 3, 4))) int meld(char *melding, size_t ruimte, const char *formaat,
+                                               ...) {
+    std::va_list ap;
+    va_start(ap, formaat);
+    std::vsnprintf(melding, ruimte, formaat, ap);
+    va_end(ap);
+    return -1;
+}
+
+// Reads the digits at *s as a number and moves *s past them. Returns the number, HOOGSTE + 1
+// when it is larger than HOOGSTE, or -1 when there are no digits.
+int32_t lijstgetal(const char **s) {
+    int32_t v = -1;
+    for (; **s >= '0' && **s <= '9'; ++*s) {
+        v = (v < 0 ? 0 : 10 * v) + (**s - '0');
+        if (v > HOOGSTE) {
+            while (**s >= '0' && **s <= '9')
+                ++*s;
+            return HOOGSTE + 1;
+        }
+    }
+    return v;
+}
+
+// The processors this process may run on: a job under taskset, a cgroup or a scheduler gets
+// fewer than the machine has, and more workers than those only compete for them.
+int64_t processoren() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? n : 1;
+}
+
+// Whether a is an option rather than a number or a folder: a minus sign followed by anything
+// but a digit, so that "-1" reaches the number check and is called negative.
+bool isoptie(const char *a) {
+    return a[0] == '-' && a[1] != '\0' && !(a[1] >= '0' && a[1] <= '9');
+}
+
+// The value of the option at argv[*i]: what follows "=" or the option's letters, or else the
+// next argument. nullptr when there is none.
+const char *waarde(int argc, char **argv, int *i, size_t lengte) {
+    const char *a = argv[*i];
+    if (a[lengte] == '=')
+        return a + lengte + 1;
+    if (a[lengte] != '\0')
+        return a + lengte;
+    return *i + 1 < argc ? argv[++*i] : nullptr;
+}
+
+// Reads the list of option naam into waarden; on a bad list, a message naming the option.
+int optielijst(const char *naam, const char *lijst, int32_t *waarden, int32_t *aantal,
+               char *melding, size_t ruimte) {
+    if (lijst == nullptr)
+        return meld(melding, ruimte, "%s vraagt een LIJST", naam);
+    char reden[200];
+    if (leeslijst(lijst, waarden, aantal, reden, sizeof reden) != 0)
+        return meld(melding, ruimte, "%s: %s", naam, reden);
+    return 0;
+}
+
+} // namespace
+
+int getal(const char *s, int64_t *n) {
+    if (*s == '\0')
+        return 0;
+    int64_t v = 0;
+    for (const char *c = s; *c != '\0'; c++) {
+        if (*c < '0' || *c > '9')
+            return 0;
+        int d = *c - '0';
+        if (v > (INT64_MAX - d) / 10) {
+            // Too large, but only if the rest is digits too: "99999999999999999999x" is no
+            // number at all.
+            while (*++c != '\0')
+                if (*c < '0' || *c > '9')
+                    return 0;
+            return -1;
+        }
+        v = 10 * v + d;
+    }
+    *n = v;
+    return 1;
+}
+
+int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, size_t ruimte) {
+    bool gezien[HOOGSTE + 1] = {};
+    *aantal = 0;
+    if (*s == '\0')
+        return meld(melding, ruimte, "de lijst is leeg");
+    const char *p = s;
+    for (;;) {
+        const char *begin = p;
+        int32_t a = lijstgetal(&p), b = a, stap = 1;
+        if (*p == '-') {
+            p++;
+            b = lijstgetal(&p);
+            if (*p == ':') {
+                p++;
+                stap = lijstgetal(&p);
+            }
+        }
+        size_t lengte = std::strcspn(begin, ",");
+        if (a < 0 || b < 0 || stap < 0 || (*p != ',' && *p != '\0'))
+            return meld(melding, ruimte, "'%.*s' is geen getal of reeks A-B[:STAP] in '%s'",
+                        static_cast<int>(lengte), begin, s);
+        if (a > HOOGSTE || b > HOOGSTE)
+            return meld(melding, ruimte, "'%.*s' valt buiten 0 tot en met %d", static_cast<int>(lengte),
+                        begin, HOOGSTE);
+        if (stap == 0)
+            return meld(melding, ruimte, "'%.*s' heeft stap 0", static_cast<int>(lengte), begin);
+        if (b < a)
+            return meld(melding, ruimte, "'%.*s' loopt achteruit", static_cast<int>(lengte), begin);
+        for (int32_t v = a; v <= b; v += stap) {
+            if (gezien[v])
+                return meld(melding, ruimte, "%d staat twee keer in '%s'", v, s);
+            gezien[v] = true;
+            waarden[(*aantal)++] = v;
+        }
+        if (*p == '\0')
+            return 0;
+        p++; // the comma
+    }
+}
+
+int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte) {
+    *o = opdracht{0, 1, 0, eigenrooster(), 0, 0, 0, nullptr};
+    const char *woorden[2] = {nullptr, nullptr}; // EERSTE and AANTAL as given
+    int n = 0;
+    bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false;
+    for (int i = 1; i < argc; i++) {
+        const char *a = argv[i];
+        if (opties && (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0)) {
+            o->hulp = 1;
+            return 0;
+        } else if (opties && std::strcmp(a, "--") == 0) {
+            opties = false;
+        } else if (opties && std::strncmp(a, "-j", 2) == 0) {
+            const char *w = waarde(argc, argv, &i, 2);
+            if (w == nullptr)
+                return meld(melding, ruimte, "-j vraagt een aantal werkprocessen N");
+            int r = getal(w, &o->werkers);
+            if (r == 0 || (r > 0 && o->werkers < 1))
+                return meld(melding, ruimte, "N van -j is geen positief geheel getal: '%s'", w);
+            if (r < 0)
+                return meld(melding, ruimte, "N van -j is te groot: '%s'", w);
+            werkers = true;
+        } else if (opties && std::strcmp(a, "--hervat") == 0) {
+            o->hervat = 1;
+        } else if (opties && (std::strcmp(a, "--kans") == 0 || std::strncmp(a, "--kans=", 7) == 0)) {
+            if (optielijst("--kans", waarde(argc, argv, &i, 6), o->r.kansen, &o->r.aantalkansen,
+                           melding, ruimte) != 0)
+                return -1;
+            kansen = true;
+        } else if (opties &&
+                   (std::strcmp(a, "--niveaus") == 0 || std::strncmp(a, "--niveaus=", 10) == 0)) {
+            if (optielijst("--niveaus", waarde(argc, argv, &i, 9), o->r.niveaus,
+                           &o->r.aantalniveaus, melding, ruimte) != 0)
+                return -1;
+            niveaus = true;
+        } else if (opties && std::strcmp(a, "--voeg-samen") == 0) {
+            samen = true;
+            o->mappen = argv + i + 1;
+            o->aantalmappen = argc - i - 1;
+            break;
+        } else if (opties && isoptie(a)) {
+            return meld(melding, ruimte, "onbekende optie: '%s'", a);
+        } else if (n < 2) {
+            woorden[n++] = a;
+        } else {
+            return meld(melding, ruimte, "een argument te veel: '%s'", a);
+        }
+    }
+    if (samen) {
+        // A join takes its seconds, chances and levels from the parts.
+        if (n > 0 || kansen || niveaus || werkers || o->hervat)
+            return meld(melding, ruimte, "--voeg-samen neemt alleen mappen, geen andere argumenten");
+        if (o->aantalmappen == 0)
+            return meld(melding, ruimte, "--voeg-samen vraagt minstens een MAP");
+        return 0;
+    }
+    if (n == 0)
+        return meld(melding, ruimte, "EERSTE, de eerste seconde, ontbreekt");
+    const char *namen[2] = {"EERSTE", "AANTAL"};
+    int64_t *waarden[2] = {&o->eerste, &o->aantal};
+    for (int k = 0; k < n; k++) {
+        int r = getal(woorden[k], waarden[k]);
+        if (r == 0)
+            return meld(melding, ruimte, "%s is geen geheel getal van 0 of meer: '%s'", namen[k],
+                        woorden[k]);
+        if (r < 0)
+            return meld(melding, ruimte, "%s is te groot: '%s'", namen[k], woorden[k]);
+    }
+    if (o->aantal == 0)
+        return meld(melding, ruimte, "AANTAL moet minstens 1 zijn: '%s'", woorden[1]);
+    if (o->aantal - 1 > INT64_MAX - o->eerste)
+        return meld(melding, ruimte, "de laatste seconde, EERSTE + AANTAL - 1, is groter dan %lld",
+                    static_cast<long long>(INT64_MAX));
+    // The runs are numbered over seconds and chances in one 64-bit count.
+    if (o->aantal > INT64_MAX / o->r.aantalkansen)
+        return meld(melding, ruimte, "AANTAL keer het aantal kansen is te groot");
+    // Chances are runs of their own and come out in ascending order, whatever order they were
+    // given in; levels are the sweep, whose order the draws follow.
+    std::sort(o->r.kansen, o->r.kansen + o->r.aantalkansen);
+    if (!werkers)
+        o->werkers = processoren();
+    return 0;
+}

@@ -1,0 +1,39 @@
+// argumenten.hpp: the command line of brasmolint-reeks: whole numbers, lists, the series asked for.
+#ifndef ARGUMENTEN_HPP
+#define ARGUMENTEN_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+#include "meting.hpp"
+
+// The usage, one line per form, each ended by a line end.
+extern const char GEBRUIK[];
+
+// What the command line asks for.
+struct opdracht {
+    int64_t eerste;       // the first second
+    int64_t aantal;       // how many seconds
+    int64_t werkers;      // worker processes: as asked, or the processors this process may use
+    rooster r;            // the chances and levels
+    int32_t hervat;       // 1: continue an interrupted series from its progress file
+    int32_t hulp;         // 1: only the explanation is asked for
+    int32_t aantalmappen; // with --voeg-samen: how many part folders; 0 for a series
+    char **mappen;        // those folders, as given
+};
+
+// Reads s as a whole number from 0 to INT64_MAX, in decimal digits only. Returns 1 when it is
+// one, 0 when s is not a whole number of 0 or more, -1 when it is one but too large.
+int getal(const char *s, int64_t *n);
+
+// Reads a list of whole numbers from 0 to 100: numbers and ranges A-B or A-B:STAP, separated
+// by commas, no value twice. Puts them in waarden in the order given and their number in
+// *aantal. Returns 0, or -1 with a message in melding (ruimte bytes) when s is no such list.
+int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, size_t ruimte);
+
+// Reads the command line into o. Returns 0, or -1 with a message naming the argument at fault
+// in melding (ruimte bytes). Without -j, o->werkers is the number of processors this process
+// may run on.
+int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte);
+
+#endif

@@ -1,0 +1,165 @@
+// reeksbestand.cpp: the rows of a series' files, written and read back with every check.
+#include "reeksbestand.hpp"
+
+#include <cstring>
+
+#include "argumenten.hpp"
+#include "besmetting.hpp"
+#include "samenvatting.hpp"
+
+const char REEKSKOP[] = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
+                        "besmet_som\tgroot_n\tgroot_som\tgroot_gem\n";
+const char VERDELINGKOP[] = "kans_p\tcontact_p\tgrootte\taantal\n";
+const char SAMENVATTINGKOP[] =
+    "kans_p\tcontact_p\tbehouden_p\tbesmet_gem\tbesmet_ci\tbesmet_p10\tbesmet_med\tbesmet_p90\t"
+    "groot_kans\tgroot_kans_laag\tgroot_kans_hoog\tgroot_gem\tgroot_gem_ci\n";
+const char KRITIEKKOP[] = "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\n";
+
+bestand uitvoer[AANTALUIT];
+
+namespace {
+
+// Each output file: its name and header.
+struct uitbestand {
+    const char *naam;
+    const char *kop;
+};
+const uitbestand UITBESTANDEN[AANTALUIT] = {{REEKSBESTAND, REEKSKOP},
+                                            {VERDELINGBESTAND, VERDELINGKOP},
+                                            {SAMENVATTINGBESTAND, SAMENVATTINGKOP},
+                                            {KRITIEKBESTAND, KRITIEKKOP}};
+int32_t aantaluit; // output files of this series: all four, or all but the critical chances
+
+constexpr int32_t MAXVELDEN = 10;                           // fields of a series row
+constexpr int64_t MAXCONTACTENNETWERK = PERSONEN * MAXCONTACTEN / 2; // contacts a network holds
+
+// Splits regel at its tabs into at most MAXVELDEN fields, copied into buf (MAXREGEL bytes).
+// Returns the number of fields, or -1 when there are more or the line is too long.
+int splits(const char *regel, char *buf, const char *velden[MAXVELDEN]) {
+    size_t lengte = std::strlen(regel);
+    if (lengte >= MAXREGEL)
+        return -1;
+    std::memcpy(buf, regel, lengte + 1);
+    int n = 0;
+    for (char *p = buf;;) {
+        if (n == MAXVELDEN)
+            return -1;
+        velden[n++] = p;
+        p = std::strchr(p, '\t');
+        if (p == nullptr)
+            return n;
+        *p++ = '\0';
+    }
+}
+
+// Reads veld as a whole number from laag to hoog.
+bool binnen(const char *veld, int64_t laag, int64_t hoog, int64_t *n) {
+    return getal(veld, n) == 1 && *n >= laag && *n <= hoog;
+}
+
+} // namespace
+
+int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
+    aantaluit = aantalkansen > 1 ? AANTALUIT : AANTALUIT - 1;
+    for (int32_t i = 0; i < aantaluit; i++) {
+        bestand *b = &uitvoer[i];
+        *naam = UITBESTANDEN[i].naam;
+        *wat = "aanmaken";
+        if (bestand_open(b, UITBESTANDEN[i].naam) != 0)
+            return -1;
+        *wat = "schrijven";
+        if (std::fputs(UITBESTANDEN[i].kop, b->f) == EOF || std::fflush(b->f) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int sluituitvoer(const char **wat, const char **naam) {
+    int (*rijen[AANTALUIT])(std::FILE *) = {nullptr, schrijfverdeling, schrijfsamenvatting,
+                                            schrijfkritiek};
+    *wat = "schrijven";
+    for (int32_t i = 0; i < aantaluit; i++) {
+        *naam = UITBESTANDEN[i].naam;
+        if (rijen[i] != nullptr && rijen[i](uitvoer[i].f) != 0)
+            return -1;
+    }
+    for (int32_t i = 0; i < aantaluit; i++) {
+        *naam = UITBESTANDEN[i].naam;
+        if (bestand_sluit(&uitvoer[i]) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+void toonbestanden(std::FILE *f) {
+    static const char *const WAT[AANTALUIT] = {"Uitkomsten per seconde", "Verdeling",
+                                               "Samenvatting", "Kritieke kansen"};
+    std::fputc('\n', f);
+    for (int32_t i = 0; i < aantaluit; i++)
+        std::fprintf(f, "%s opgeslagen in:%*s%s\n", WAT[i],
+                     static_cast<int>(std::strlen(WAT[0]) - std::strlen(WAT[i])) + 1, "",
+                     UITBESTANDEN[i].naam);
+}
+
+double grootgemiddelde(int64_t som, int64_t groot) {
+    return groot > 0 ? static_cast<double>(som) / static_cast<double>(groot) : 0.0;
+}
+
+int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, const meting *m) {
+    return std::fprintf(f, "%lld\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%.1f\n",
+                        static_cast<long long>(seconde), kans, niveau, m->gebouwd, m->over,
+                        m->besmet, m->besmetsom, m->groot, m->grootsom,
+                        grootgemiddelde(m->grootsom, m->groot));
+}
+
+const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t *niveau,
+                    meting *m) {
+    char buf[MAXREGEL];
+    const char *v[MAXVELDEN];
+    if (splits(regel, buf, v) != MAXVELDEN)
+        return "geen 10 velden gescheiden door tabs";
+    int64_t w[MAXVELDEN - 1];
+    // The largest value of each whole-number field.
+    const int64_t hoogste[MAXVELDEN - 1] = {INT64_MAX, 100, 100, MAXCONTACTENNETWERK,
+                                            MAXCONTACTENNETWERK, PERSONEN, PERSONEN * PERSONEN,
+                                            PERSONEN, PERSONEN * PERSONEN};
+    for (int k = 0; k < MAXVELDEN - 1; k++)
+        if (!binnen(v[k], 0, hoogste[k], &w[k]))
+            return "een veld is geen geheel getal binnen zijn bereik";
+    *seconde = w[0];
+    *kans = static_cast<int32_t>(w[1]);
+    *niveau = static_cast<int32_t>(w[2]);
+    *m = meting{static_cast<int32_t>(w[3]), static_cast<int32_t>(w[4]), static_cast<int32_t>(w[5]),
+                static_cast<int32_t>(w[6]), static_cast<int32_t>(w[7]), static_cast<int32_t>(w[8])};
+    if (m->over > m->gebouwd)
+        return "meer contacten over dan gebouwd";
+    if (gemiddelde(m->besmetsom) != m->besmet)
+        return "besmet_n is niet het gemiddelde van besmet_som";
+    if (m->grootsom < static_cast<int64_t>(GROOTGRENS) * m->groot ||
+        m->grootsom > static_cast<int64_t>(PERSONEN) * m->groot || m->grootsom > m->besmetsom)
+        return "groot_som past niet bij groot_n en besmet_som";
+    char gem[32];
+    std::snprintf(gem, sizeof gem, "%.1f", grootgemiddelde(m->grootsom, m->groot));
+    if (std::strcmp(gem, v[9]) != 0)
+        return "groot_gem is niet groot_som gedeeld door groot_n";
+    return nullptr;
+}
+
+const char *leesverdelingrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *grootte,
+                             int64_t *aantal) {
+    char buf[MAXREGEL];
+    const char *v[MAXVELDEN];
+    if (splits(regel, buf, v) != 4)
+        return "geen 4 velden gescheiden door tabs";
+    int64_t w[3];
+    const int64_t hoogste[3] = {100, 100, PERSONEN};
+    for (int k = 0; k < 3; k++)
+        if (!binnen(v[k], 0, hoogste[k], &w[k]))
+            return "een veld is geen geheel getal binnen zijn bereik";
+    if (!binnen(v[3], 1, INT64_MAX, aantal))
+        return "aantal is geen geheel getal van 1 of meer";
+    *kans = static_cast<int32_t>(w[0]);
+    *niveau = static_cast<int32_t>(w[1]);
+    *grootte = static_cast<int32_t>(w[2]);
+    return nullptr;
+}

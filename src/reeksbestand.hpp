@@ -1,0 +1,66 @@
+// reeksbestand.hpp: the files of a series: their names, headers and rows, written and read back.
+#ifndef REEKSBESTAND_HPP
+#define REEKSBESTAND_HPP
+
+#include <cstdint>
+#include <cstdio>
+
+#include "bestand.hpp"
+#include "meting.hpp"
+
+// The files a series leaves in its folder.
+inline constexpr char REEKSBESTAND[] = "brasmolint-reeks.tsv";               // a row per run and level
+inline constexpr char VERDELINGBESTAND[] = "brasmolint-verdeling.tsv";       // outbreak sizes
+inline constexpr char SAMENVATTINGBESTAND[] = "brasmolint-reeks-samenvatting.tsv"; // per level
+inline constexpr char KRITIEKBESTAND[] = "brasmolint-kritiek.tsv";           // several chances only
+
+// Their header lines, each with its line end.
+extern const char REEKSKOP[];
+extern const char VERDELINGKOP[];
+extern const char SAMENVATTINGKOP[];
+extern const char KRITIEKKOP[];
+
+// The largest length of a line of any of these files, its line end included.
+constexpr int MAXREGEL = 256;
+
+// The output files of a series, and of a join, while they are written.
+constexpr int UITREEKS = 0;        // the series file
+constexpr int UITVERDELING = 1;    // the distribution
+constexpr int UITSAMENVATTING = 2; // the summary
+constexpr int UITKRITIEK = 3;      // the critical chances, with several chances only
+constexpr int AANTALUIT = 4;
+extern bestand uitvoer[AANTALUIT];
+
+// Opens the output files of a series with aantalkansen chances and writes their headers;
+// flushing them tells at once whether they take writes, before hours of runs. Returns 0, or
+// -1 with errno set, *wat the action ("aanmaken", "schrijven") and *naam the file that failed.
+int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam);
+
+// Writes the rows of the distribution, the summary and the critical chances from what was
+// counted (samenvatting.hpp) and puts every file in place, the series file first. Returns 0,
+// or -1 as openuitvoer does.
+int sluituitvoer(const char **wat, const char **naam);
+
+// Writes where the files were saved, for standard output after the summary.
+void toonbestanden(std::FILE *f);
+
+// The mean size of groot large outbreaks whose sizes add up to som; 0 when there are none, as
+// the series file writes it.
+double grootgemiddelde(int64_t som, int64_t groot);
+
+// Writes the series file's row of level niveau of the run of seconde at chance kans to f.
+// Returns what fprintf returns.
+int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, const meting *m);
+
+// Reads regel (without its line end) as a row of the series file. Checks that every field is
+// a whole number in its range and that the figures agree with each other (the mean and the
+// large outbreaks' mean are those of the sums). Returns nullptr, or what is wrong with it.
+const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t *niveau,
+                    meting *m);
+
+// Reads regel (without its line end) as a row of the distribution file. Returns nullptr, or
+// what is wrong with it.
+const char *leesverdelingrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *grootte,
+                             int64_t *aantal);
+
+#endif

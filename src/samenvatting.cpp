@@ -1,0 +1,325 @@
+// samenvatting.cpp: adding up a series per chance and level, its summary, the critical chances.
+#include "samenvatting.hpp"
+
+#include <cassert>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+rooster telrooster;
+optelling *optellingen;
+stuk *stukken;
+int64_t aantalstukken;
+
+namespace {
+
+int64_t ruimtestukken; // places in stukken
+
+optelling *cel(int32_t k, int32_t l) {
+    assert(k >= 0 && k < telrooster.aantalkansen && l >= 0 && l < telrooster.aantalniveaus);
+    return &optellingen[k * telrooster.aantalniveaus + l];
+}
+
+// x with one decimal, or "NA" where it does not exist.
+const char *decimaal(char buf[32], double x) {
+    if (std::isnan(x))
+        return "NA";
+    std::snprintf(buf, 32, "%.1f", x);
+    return buf;
+}
+
+// The columns of the console table: title, unit and width in characters on the screen.
+struct kolom {
+    const char *titel; // the name, as in the summary file
+    const char *eenheid;
+    int breedte;
+};
+constexpr kolom KOLOMMEN[] = {
+    {"contact", "[%]", 7},          {"behouden", "[%]", 10},       {"besmet_gem", "[n] ± 95 %", 16},
+    {"besmet_p10", "[n]", 12},      {"besmet_med", "[n]", 12},     {"besmet_p90", "[n]", 12},
+    {"groot_kans", "[%] [95 %]", 21}, {"groot_gem", "[n] ± 95 %", 17}};
+constexpr int AANTALKOLOMMEN = sizeof KOLOMMEN / sizeof KOLOMMEN[0];
+constexpr kolom KRITIEKKOLOMMEN[] = {
+    {"contact", "[%]", 7}, {"behouden", "[%]", 10}, {"kritieke_kans", "[%]", 15},
+    {"groot_kans_daar", "[%]", 17}};
+constexpr int AANTALKRITIEKKOLOMMEN = sizeof KRITIEKKOLOMMEN / sizeof KRITIEKKOLOMMEN[0];
+
+// Writes tekst right-aligned in breedte characters on the screen. "±" is two bytes but one
+// character: the bytes that continue a UTF-8 character take no place.
+void zet(std::FILE *f, const char *tekst, int breedte) {
+    int tekens = 0;
+    for (const char *p = tekst; *p != '\0'; p++)
+        tekens += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+    for (int k = tekens; k < breedte; k++)
+        std::fputc(' ', f);
+    std::fputs(tekst, f);
+}
+
+// A table's two header lines.
+void kop(std::FILE *f, const kolom *kolommen, int aantal) {
+    for (int k = 0; k < aantal; k++)
+        zet(f, kolommen[k].titel, kolommen[k].breedte);
+    std::fputc('\n', f);
+    for (int k = 0; k < aantal; k++)
+        zet(f, kolommen[k].eenheid, kolommen[k].breedte);
+    std::fputc('\n', f);
+}
+
+// "x ± h" for a figure and its interval's half-width, or x alone where there is no interval,
+// padded so that x stands where it stands on the other rows.
+const char *metinterval(char buf[80], double x, double h) {
+    char a[32], b[32];
+    if (std::isnan(x) || std::isnan(h))
+        std::snprintf(buf, 80, "%s%8s", decimaal(a, x), "");
+    else
+        std::snprintf(buf, 80, "%s ± %5s", decimaal(a, x), decimaal(b, h));
+    return buf;
+}
+
+// The date and time of seconde in UTC, or "" where the calendar does not reach it.
+const char *datum(char buf[32], int64_t seconde) {
+    time_t t = static_cast<time_t>(seconde);
+    struct tm tm;
+    if (static_cast<int64_t>(t) != seconde || gmtime_r(&t, &tm) == nullptr ||
+        std::strftime(buf, 32, "%Y-%m-%d %H:%M:%S", &tm) == 0)
+        buf[0] = '\0';
+    return buf;
+}
+
+// Which seconds the series covers: one stretch on the opening line, several one a line.
+void openingsregels(std::FILE *f) {
+    int64_t seconden = 0;
+    for (int64_t s = 0; s < aantalstukken; s++)
+        seconden += stukken[s].tot - stukken[s].van + 1;
+    std::fprintf(f, "Brasmolint-reeks: de sweep van brasmolint voor %lld seconde%s",
+                 static_cast<long long>(seconden), seconden == 1 ? "" : "n");
+    if (aantalstukken > 1)
+        std::fprintf(f, ", in %lld stukken:\n", static_cast<long long>(aantalstukken));
+    for (int64_t s = 0; s < aantalstukken; s++) {
+        char van[32], tot[32];
+        std::fprintf(f, "%svan %lld tot en met %lld", aantalstukken > 1 ? "  " : ", ",
+                     static_cast<long long>(stukken[s].van), static_cast<long long>(stukken[s].tot));
+        datum(van, stukken[s].van);
+        datum(tot, stukken[s].tot);
+        if (van[0] != '\0' && tot[0] != '\0')
+            std::fprintf(f, "%s(%s tot en met %s UTC)", aantalstukken > 1 ? " " : "\n", van, tot);
+        std::fputs(s + 1 < aantalstukken ? ",\n" : ".\n", f);
+    }
+}
+
+} // namespace
+
+int begintelling(const rooster *r) {
+    telrooster = *r;
+    size_t n = static_cast<size_t>(r->aantalkansen) * static_cast<size_t>(r->aantalniveaus);
+    optellingen = static_cast<optelling *>(std::calloc(n, sizeof *optellingen));
+    if (optellingen == nullptr) {
+        errno = ENOMEM;
+        return -1;
+    }
+    aantalstukken = 0;
+    return 0;
+}
+
+int telseconde(int64_t seconde) {
+    if (aantalstukken > 0) {
+        stuk &laatste = stukken[aantalstukken - 1];
+        assert(seconde > laatste.tot);
+        if (seconde == laatste.tot + 1) {
+            laatste.tot = seconde;
+            return 0;
+        }
+    }
+    if (aantalstukken == ruimtestukken) {
+        int64_t ruimte = ruimtestukken == 0 ? 16 : 2 * ruimtestukken;
+        void *nieuw = std::realloc(stukken, sizeof *stukken * static_cast<size_t>(ruimte));
+        if (nieuw == nullptr) {
+            errno = ENOMEM;
+            return -1;
+        }
+        stukken = static_cast<stuk *>(nieuw);
+        ruimtestukken = ruimte;
+    }
+    stukken[aantalstukken++] = stuk{seconde, seconde};
+    return 0;
+}
+
+int telrij(int32_t k, int32_t l, const meting *m) {
+    optelling *o = cel(k, l);
+    o->runs++;
+    o->behouden += m->gebouwd > 0 ? static_cast<double>(m->over) / m->gebouwd : 0;
+    o->besmetsom += m->besmetsom;
+    o->besmetkwadraat += static_cast<int128>(m->besmetsom) * m->besmetsom;
+    o->groot += m->groot;
+    o->grootsom += m->grootsom;
+    o->grootkwadraat += static_cast<int128>(m->groot) * m->groot;
+    o->kruis += static_cast<int128>(m->groot) * m->grootsom;
+    o->grootsomkwadraat += static_cast<int128>(m->grootsom) * m->grootsom;
+    return tel(&o->besmet, m->besmet, 1);
+}
+
+int telverdeling(int32_t k, int32_t l, int32_t grootte, int64_t aantal) {
+    return tel(&cel(k, l)->verdeling, grootte, aantal);
+}
+
+void reken(const optelling *o, cijfers *c) {
+    assert(o->runs > 0);
+    double n = static_cast<double>(o->runs);
+    int64_t gevallen = PERSONEN * o->runs; // first cases of all runs
+    c->behouden = 100 * o->behouden / n;
+    c->besmetgem = static_cast<double>(o->besmetsom) / static_cast<double>(gevallen);
+    c->besmetci = gemiddeldeinterval(o->runs, o->besmetsom, o->besmetkwadraat, PERSONEN);
+    c->p10 = kwantiel(&o->besmet, 0.1);
+    c->mediaan = kwantiel(&o->besmet, 0.5);
+    c->p90 = kwantiel(&o->besmet, 0.9);
+    c->grootkans = 100 * static_cast<double>(o->groot) / static_cast<double>(gevallen);
+    wilson(o->groot, gevallen, &c->grootlaag, &c->groothoog);
+    c->grootlaag *= 100;
+    c->groothoog *= 100;
+    c->grootgem = o->groot > 0 ? static_cast<double>(o->grootsom) / static_cast<double>(o->groot)
+                               : std::nan("");
+    c->grootci = ratiointerval(o->runs, o->groot, o->grootsom, o->grootkwadraat, o->kruis,
+                               o->grootsomkwadraat);
+}
+
+void rekenkritiek(int32_t l, kritiek *c) {
+    double behouden = 0;
+    int64_t runs = 0;
+    int32_t piek = -1;
+    double grootste = 0;
+    for (int32_t k = 0; k < telrooster.aantalkansen; k++) {
+        const optelling *o = cel(k, l);
+        behouden += o->behouden;
+        runs += o->runs;
+        // The outbreaks that stayed small, those that infected nobody included.
+        int64_t klein = PERSONEN * o->runs - o->groot;
+        if (klein == 0)
+            continue;
+        double gem = static_cast<double>(o->besmetsom - o->grootsom) / static_cast<double>(klein);
+        if (piek < 0 || gem > grootste) {
+            piek = k;
+            grootste = gem;
+        }
+    }
+    c->behouden = runs > 0 ? 100 * behouden / static_cast<double>(runs) : std::nan("");
+    // A peak on the edge may lie beyond it: the grid does not show where.
+    if (piek <= 0 || piek == telrooster.aantalkansen - 1) {
+        c->kans = -1;
+        c->grootkans = std::nan("");
+        return;
+    }
+    cijfers daar;
+    reken(cel(piek, l), &daar);
+    c->kans = telrooster.kansen[piek];
+    c->grootkans = daar.grootkans;
+}
+
+int schrijfverdeling(std::FILE *f) {
+    for (int32_t k = 0; k < telrooster.aantalkansen; k++)
+        for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+            const telling *t = &cel(k, l)->verdeling;
+            for (int32_t g = 0; g < t->lengte; g++)
+                if (t->aantal[g] > 0 &&
+                    std::fprintf(f, "%d\t%d\t%d\t%lld\n", telrooster.kansen[k],
+                                 telrooster.niveaus[l], g,
+                                 static_cast<long long>(t->aantal[g])) < 0)
+                    return -1;
+        }
+    return 0;
+}
+
+int schrijfsamenvatting(std::FILE *f) {
+    for (int32_t k = 0; k < telrooster.aantalkansen; k++)
+        for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+            cijfers c;
+            reken(cel(k, l), &c);
+            const double figuren[] = {c.behouden, c.besmetgem, c.besmetci,  c.p10,
+                                      c.mediaan,  c.p90,       c.grootkans, c.grootlaag,
+                                      c.groothoog, c.grootgem, c.grootci};
+            if (std::fprintf(f, "%d\t%d", telrooster.kansen[k], telrooster.niveaus[l]) < 0)
+                return -1;
+            for (double x : figuren) {
+                char buf[32];
+                if (std::fprintf(f, "\t%s", decimaal(buf, x)) < 0)
+                    return -1;
+            }
+            if (std::fputc('\n', f) == EOF)
+                return -1;
+        }
+    return 0;
+}
+
+int schrijfkritiek(std::FILE *f) {
+    for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+        kritiek c;
+        rekenkritiek(l, &c);
+        char a[32], b[32], kans[32] = "NA";
+        if (c.kans >= 0)
+            std::snprintf(kans, sizeof kans, "%d", c.kans);
+        if (std::fprintf(f, "%d\t%s\t%s\t%s\n", telrooster.niveaus[l], decimaal(a, c.behouden),
+                         kans, decimaal(b, c.grootkans)) < 0)
+            return -1;
+    }
+    return 0;
+}
+
+void toon(std::FILE *f) {
+    openingsregels(f);
+    for (int32_t k = 0; k < telrooster.aantalkansen; k++) {
+        std::fprintf(f, "\nBesmettingskans %d %%%s:\n", telrooster.kansen[k],
+                     telrooster.kansen[k] == BESMETGRENS ? " (die van het model)" : "");
+        kop(f, KOLOMMEN, AANTALKOLOMMEN);
+        for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+            cijfers c;
+            reken(cel(k, l), &c);
+            char niveau[32], buf[7][32], besmet[80], groot[80], kans[112];
+            std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
+            std::snprintf(kans, sizeof kans, "%s [%s-%s]", decimaal(buf[0], c.grootkans),
+                          decimaal(buf[1], c.grootlaag), decimaal(buf[2], c.groothoog));
+            const char *cellen[AANTALKOLOMMEN] = {
+                niveau,
+                decimaal(buf[3], c.behouden),
+                metinterval(besmet, c.besmetgem, c.besmetci),
+                decimaal(buf[4], c.p10),
+                decimaal(buf[5], c.mediaan),
+                decimaal(buf[6], c.p90),
+                kans,
+                metinterval(groot, c.grootgem, c.grootci)};
+            for (int i = 0; i < AANTALKOLOMMEN; i++)
+                zet(f, cellen[i], KOLOMMEN[i].breedte);
+            std::fputc('\n', f);
+        }
+    }
+    std::fprintf(f,
+                 "\nbehouden: het deel van de contacten dat het dunnen overliet;\n"
+                 "besmet_gem: de gemiddelde uitbraakgrootte over alle eerste gevallen, met de\n"
+                 "halve breedte van het 95 %%-betrouwbaarheidsinterval over de runs;\n"
+                 "besmet_p10, besmet_med, besmet_p90: 10e percentiel, mediaan en 90e percentiel van\n"
+                 "de gemiddelden van de runs;\n"
+                 "groot_kans: de kans dat een eerste geval een grote uitbraak begint, van %d of meer\n"
+                 "besmetten, met het 95 %%-interval van Wilson;\n"
+                 "groot_gem: de gemiddelde grootte van die grote uitbraken, met de halve breedte van\n"
+                 "het 95 %%-interval over de runs. NA: er is geen (interval zonder tweede run).\n",
+                 GROOTGRENS);
+    if (telrooster.aantalkansen < 2)
+        return;
+    std::fprintf(f, "\nDe kritieke besmettingskans per contactniveau: de kans waarbij de uitbraken\n"
+                    "die klein bleven gemiddeld het grootst zijn; NA waar die piek op de rand van\n"
+                    "het rooster van kansen ligt.\n");
+    kop(f, KRITIEKKOLOMMEN, AANTALKRITIEKKOLOMMEN);
+    for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+        kritiek c;
+        rekenkritiek(l, &c);
+        char niveau[32], a[32], b[32], kans[32] = "NA";
+        std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
+        if (c.kans >= 0)
+            std::snprintf(kans, sizeof kans, "%d", c.kans);
+        const char *cellen[AANTALKRITIEKKOLOMMEN] = {niveau, decimaal(a, c.behouden), kans,
+                                                     decimaal(b, c.grootkans)};
+        for (int i = 0; i < AANTALKRITIEKKOLOMMEN; i++)
+            zet(f, cellen[i], KRITIEKKOLOMMEN[i].breedte);
+        std::fputc('\n', f);
+    }
+}

@@ -1,0 +1,97 @@
+// samenvatting.hpp: what a series adds up per chance and level, and the summary drawn from it.
+#ifndef SAMENVATTING_HPP
+#define SAMENVATTING_HPP
+
+#include <cstdint>
+#include <cstdio>
+
+#include "meting.hpp"
+#include "statistiek.hpp"
+
+// What the runs of one chance and level add up to. Apart from behouden every field is an exact
+// integer, so the figures do not depend on the order in which the runs are counted; behouden
+// is added in the order of the runs' seconds, in which both a series and a join count them.
+struct optelling {
+    int64_t runs;            // runs counted
+    double behouden;         // each run's 100 * contacten_over / contacten_gebouwd, added up
+    int64_t besmetsom;       // the runs' besmet_som added up
+    int128 besmetkwadraat;   // their squares added up
+    int64_t groot;           // the runs' groot_n added up
+    int64_t grootsom;        // the runs' groot_som added up
+    int128 grootkwadraat;    // the squares of groot_n added up
+    int128 kruis;            // groot_n * groot_som added up
+    int128 grootsomkwadraat; // the squares of groot_som added up
+    telling besmet;          // the runs' besmet_n, for their quantiles
+    telling verdeling;       // first cases per outbreak size
+};
+
+// A stretch of consecutive seconds counted.
+struct stuk {
+    int64_t van; // its first second
+    int64_t tot; // its last second
+};
+
+// The grid being added up, one optelling per chance and level: chance index k and level index
+// l at optellingen[k * telrooster.aantalniveaus + l]. Set up by begintelling.
+extern rooster telrooster;
+extern optelling *optellingen;
+// The seconds counted, as stretches in ascending order.
+extern stuk *stukken;
+extern int64_t aantalstukken;
+
+// Sets up the tables for a series over the grid r, all counts 0. Returns 0, or -1 with errno
+// set when there is no memory for them.
+int begintelling(const rooster *r);
+
+// Notes that the runs of seconde are counted; seconds come in ascending order. Returns 0, or
+// -1 with errno set when there is no memory.
+int telseconde(int64_t seconde);
+
+// Counts one run's row of chance index k and level index l. Returns 0, or -1 with errno set.
+int telrij(int32_t k, int32_t l, const meting *m);
+
+// Counts aantal first cases of chance index k and level index l whose outbreak infected
+// grootte persons. Returns 0, or -1 with errno set.
+int telverdeling(int32_t k, int32_t l, int32_t grootte, int64_t aantal);
+
+// The summary's figures of one chance and level; NaN where a figure does not exist.
+struct cijfers {
+    double behouden;  // mean share of contacts kept, in %
+    double besmetgem; // mean outbreak size over all first cases
+    double besmetci;  // half-width of its 95 % t interval over the runs
+    double p10;       // 10th percentile of the runs' besmet_n
+    double mediaan;   // their median
+    double p90;       // their 90th percentile
+    double grootkans; // share of first cases starting a large outbreak, in %
+    double grootlaag; // its Wilson 95 % interval, in %
+    double groothoog;
+    double grootgem;  // mean size of the large outbreaks
+    double grootci;   // half-width of its 95 % interval, runs as clusters
+};
+
+// The figures of o, which counts at least one run.
+void reken(const optelling *o, cijfers *c);
+
+// Where outbreaks stop taking off at one level, over the chances of the grid.
+struct kritiek {
+    double behouden;  // the level's mean share of contacts kept over all runs, in %
+    int32_t kans;     // the chance at which the outbreaks that stayed small are largest on
+                      // average; -1 where that peak lies on the edge of the grid
+    double grootkans; // the share of large outbreaks at that chance, in %; NaN with kans -1
+};
+
+// The critical chance of level index l.
+void rekenkritiek(int32_t l, kritiek *c);
+
+// Write the rows (not the headers) of the distribution file, the summary file and the file of
+// critical chances. Each returns 0, or -1 with errno set when a write failed.
+int schrijfverdeling(std::FILE *f);
+int schrijfsamenvatting(std::FILE *f);
+int schrijfkritiek(std::FILE *f);
+
+// Writes the summary for a reader: which seconds, a table per chance whose columns line up,
+// what the columns mean, and with several chances the critical chances. The caller checks f
+// for write errors.
+void toon(std::FILE *f);
+
+#endif

@@ -1,0 +1,582 @@
+// samenvoegen.cpp: joining the parts of a series: every part checked whole, then merged by second.
+//
+// A join reads each part's series file twice. The first pass checks all of every part (headers,
+// rows, the order of seconds, chances and levels, the distribution's counts), counts the
+// distributions, and notes the stretches of consecutive seconds each series file holds and where
+// in the file each begins. Only when every part is sound and no second is in two parts are the
+// output files opened. The second pass takes the stretches in order of second, whichever part
+// holds them, and counts and writes their rows through the series' own functions, in the order
+// a series does: so the files and the summary are a series' own, byte for byte. Memory holds
+// the stretches and the summary's tables, never the rows.
+#include "samenvoegen.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "argumenten.hpp"
+#include "reeksbestand.hpp"
+#include "samenvatting.hpp"
+
+namespace {
+
+constexpr int UIT_FOUT = 1;    // exit status of a join whose output could not be written
+constexpr int UIT_GEBRUIK = 2; // exit status of a part that is refused
+constexpr int32_t MAXRIJEN = MAXKANSEN * MAXNIVEAUS; // rows of one second, at most
+constexpr int32_t MAXWAARDE = 100;                   // the largest chance or level
+static_assert(MAXKANSEN == MAXWAARDE + 1 && MAXNIVEAUS == MAXWAARDE + 1,
+              "a grid holds each chance and level once");
+
+// The output files by their index in uitvoer, to keep them from being written over a part.
+const char *const UITNAMEN[AANTALUIT] = {REEKSBESTAND, VERDELINGBESTAND, SAMENVATTINGBESTAND,
+                                         KRITIEKBESTAND};
+
+// A file of a part, read line by line.
+struct lezer {
+    std::FILE *f;        // the open file; nullptr once closed
+    char naam[PATH_MAX]; // MAP/bestand, as messages name it
+    int64_t regel;       // the number of the last line read
+    int64_t plek;        // the byte offset of the line after it
+    char *buf;           // that line, its line end cut off
+    size_t ruimte;       // bytes getline reserved for buf
+};
+
+// A stretch of consecutive seconds in a part's series file.
+struct deelstuk {
+    int64_t van;   // its first second
+    int64_t tot;   // its last second
+    int32_t deel;  // the part, as an index into delen
+    int64_t regel; // the line of its first row
+    int64_t plek;  // the byte offset of that line
+};
+
+// A file the first pass read, so that no output is written over it.
+struct invoerbestand {
+    dev_t dev;           // the file system it is on
+    ino_t ino;           // and its number there
+    const char *bestand; // REEKSBESTAND or VERDELINGBESTAND
+    int32_t deel;        // the part it belongs to
+};
+
+// What one part's series file adds up to per chance and level, to hold its distribution to.
+struct deeltotaal {
+    int64_t besmetsom; // the rows' besmet_som added up
+    int64_t groot;     // their groot_n
+    int64_t grootsom;  // their groot_som
+};
+
+char **delen;                      // the parts' folders, as given
+rooster deelrooster;               // the grid of the first part, which every part must have
+int32_t kansplek[MAXWAARDE + 1];   // the index of each chance in deelrooster, -1 where absent
+int32_t niveauplek[MAXWAARDE + 1]; // the same for each level
+deelstuk *deelstukken; // the stretches of all parts; sorted by second after the first pass
+int64_t aantaldeelstukken;
+int64_t ruimtedeelstukken;
+invoerbestand *invoer; // the files read, two per part
+int32_t aantalinvoer;
+deeltotaal totalen[MAXRIJEN]; // of the part being read, at index k * aantalniveaus + l
+
+// Reports that naam could not be given the action wat, with errno's reason, and exits as a
+// series does; exiting removes the output's temporary files, so the old files stay.
+[[noreturn]] void fout(const char *wat, const char *naam) {
+    std::fprintf(stderr, "brasmolint-reeks: kan %s niet %s: %s\n", naam, wat, std::strerror(errno));
+    std::exit(UIT_FOUT);
+}
+
+// Reports a part that is refused, as printf does, with the usage, and exits.
+[[noreturn]] __attribute__((format(printf, 1, 2))) void weiger(const char *formaat, ...) {
+    char melding[2 * PATH_MAX + 512]; // room for two paths and what is wrong with them
+    std::va_list ap;
+    va_start(ap, formaat);
+    std::vsnprintf(melding, sizeof melding, formaat, ap);
+    va_end(ap);
+    std::fprintf(stderr, "brasmolint-reeks: %s\n%s", melding, GEBRUIK);
+    std::exit(UIT_GEBRUIK);
+}
+
+// Refuses line regel of file naam for the reason given, as printf does.
+[[noreturn]] __attribute__((format(printf, 3, 4))) void weigerregel(const char *naam, int64_t regel,
+                                                                    const char *formaat, ...) {
+    char reden[PATH_MAX + 512];
+    std::va_list ap;
+    va_start(ap, formaat);
+    std::vsnprintf(reden, sizeof reden, formaat, ap);
+    va_end(ap);
+    weiger("%s, regel %lld: %s", naam, static_cast<long long>(regel), reden);
+}
+
+// Refuses file naam, which could not be opened or read, with errno's reason.
+[[noreturn]] void onleesbaar(const char *naam) {
+    weiger("kan %s niet lezen: %s", naam, std::strerror(errno));
+}
+
+// Puts MAP/bestand in pad (PATH_MAX bytes); refuses a path that does not fit.
+void maakpad(char *pad, const char *map, const char *bestand) {
+    size_t n = std::strlen(map);
+    if (std::snprintf(pad, PATH_MAX, "%s%s%s", map, n > 0 && map[n - 1] == '/' ? "" : "/",
+                      bestand) >= PATH_MAX)
+        weiger("%s: het pad naar %s is te lang", map, bestand);
+}
+
+// Opens file bestand of part d as l and notes it among the files read; refuses one that
+// cannot be opened, and a folder given twice.
+void open(lezer *l, int32_t d, const char *bestand) {
+    *l = lezer{};
+    maakpad(l->naam, delen[d], bestand);
+    l->f = std::fopen(l->naam, "r");
+    struct stat st;
+    if (l->f == nullptr || fstat(fileno(l->f), &st) != 0)
+        onleesbaar(l->naam);
+    for (int32_t i = 0; i < aantalinvoer; i++)
+        if (invoer[i].dev == st.st_dev && invoer[i].ino == st.st_ino) {
+            char ander[PATH_MAX];
+            maakpad(ander, delen[invoer[i].deel], invoer[i].bestand);
+            weiger("%s is hetzelfde bestand als %s: die map staat twee keer bij de delen", l->naam,
+                   ander);
+        }
+    invoer[aantalinvoer++] = invoerbestand{st.st_dev, st.st_ino, bestand, d};
+}
+
+// Closes l and frees its line.
+void sluit(lezer *l) {
+    std::fclose(l->f);
+    std::free(l->buf);
+    *l = lezer{};
+}
+
+// Reads the next line of l into l->buf without its line end. Returns false at the end of the
+// file. Refuses a line that is not a whole LF-ended line of text: a file cut off in the middle
+// of a line, CR LF line ends, a NUL byte.
+bool leesregel(lezer *l) {
+    errno = 0;
+    ssize_t n = getline(&l->buf, &l->ruimte, l->f);
+    if (n < 0) {
+        if (std::ferror(l->f) || errno != 0)
+            onleesbaar(l->naam);
+        return false;
+    }
+    l->regel++;
+    l->plek += n;
+    if (l->buf[n - 1] != '\n')
+        weigerregel(l->naam, l->regel,
+                    "de regel houdt op zonder regeleinde (is het bestand afgebroken?)");
+    if (n >= 2 && l->buf[n - 2] == '\r')
+        weigerregel(l->naam, l->regel,
+                    "de regel eindigt op CR LF, een Windows-regeleinde; alleen LF hoort");
+    if (std::strlen(l->buf) != static_cast<size_t>(n))
+        weigerregel(l->naam, l->regel, "de regel bevat een NUL-teken");
+    l->buf[n - 1] = '\0';
+    return true;
+}
+
+// Reads l's header, which must be kop (with its line end) exactly.
+void leeskop(lezer *l, const char *kop, const char *bestand) {
+    if (!leesregel(l))
+        weiger("%s is leeg", l->naam);
+    size_t n = std::strlen(kop) - 1;
+    if (std::strncmp(l->buf, kop, n) != 0 || l->buf[n] != '\0')
+        weigerregel(l->naam, l->regel, "de kopregel is niet die van een %s", bestand);
+}
+
+// The values of lijst, separated by commas, in buf (ruimte bytes).
+const char *lijst(char *buf, size_t ruimte, const int32_t *waarden, int32_t n) {
+    size_t k = 0;
+    buf[0] = '\0';
+    for (int32_t i = 0; i < n && k < ruimte; i++)
+        k += static_cast<size_t>(
+            std::snprintf(buf + k, ruimte - k, i == 0 ? "%d" : ",%d", waarden[i]));
+    return buf;
+}
+
+// Notes the second of the row at line l->regel, which begins at byte plek, in part d's
+// stretches: the last one goes on, or a new one starts.
+void noteerseconde(const lezer *l, int32_t d, int64_t seconde, int64_t plek) {
+    if (aantaldeelstukken > 0) {
+        deelstuk &laatste = deelstukken[aantaldeelstukken - 1];
+        if (laatste.deel == d && seconde == laatste.tot + 1) {
+            laatste.tot = seconde;
+            return;
+        }
+    }
+    if (aantaldeelstukken == ruimtedeelstukken) {
+        int64_t ruimte = ruimtedeelstukken == 0 ? 16 : 2 * ruimtedeelstukken;
+        void *nieuw = std::realloc(deelstukken, sizeof *deelstukken * static_cast<size_t>(ruimte));
+        if (nieuw == nullptr) {
+            errno = ENOMEM;
+            fout("reserveren", "het geheugen voor de seconden van de delen");
+        }
+        deelstukken = static_cast<deelstuk *>(nieuw);
+        ruimtedeelstukken = ruimte;
+    }
+    deelstukken[aantaldeelstukken++] = deelstuk{seconde, seconde, d, l->regel, plek};
+}
+
+// Learns the grid r from row p of the first second, of chance kans and level niveau: the
+// levels of the first chance in the order they come, then each next chance, which must be
+// higher than the one before. A row the grid learned so far accounts for is left to the
+// check every row gets.
+void leer(const lezer *l, rooster *r, int64_t seconde, int32_t p, int32_t kans, int32_t niveau) {
+    int32_t &kansen = r->aantalkansen, &niveaus = r->aantalniveaus;
+    if (p < kansen * niveaus)
+        return;
+    if (kansen == 0) {
+        r->kansen[kansen++] = kans;
+        r->niveaus[niveaus++] = niveau;
+    } else if (kansen == 1 && kans == r->kansen[0]) {
+        for (int32_t i = 0; i < niveaus; i++)
+            if (r->niveaus[i] == niveau)
+                weigerregel(l->naam, l->regel,
+                            "niveau %d staat twee keer bij seconde %lld, kans %d %%", niveau,
+                            static_cast<long long>(seconde), kans);
+        r->niveaus[niveaus++] = niveau;
+    } else if (kans > r->kansen[kansen - 1]) {
+        r->kansen[kansen++] = kans;
+    } else if (kans == r->kansen[kansen - 1]) {
+        weigerregel(l->naam, l->regel,
+                    "kans %d %% heeft in seconde %lld meer niveaus dan kans %d %%", kans,
+                    static_cast<long long>(seconde), r->kansen[0]);
+    } else {
+        weigerregel(l->naam, l->regel, "kans %d %% na kans %d %%: de kansen lopen niet op", kans,
+                    r->kansen[kansen - 1]);
+    }
+    assert(kansen <= MAXKANSEN && niveaus <= MAXNIVEAUS);
+}
+
+// Reads and checks part d's series file: every row, the seconds ascending, each second with a
+// row for every chance and level of the grid in its order, the grid learned in r from the first
+// second. Notes the file's stretches and its sums per chance and level in totalen. Returns the
+// number of seconds.
+int64_t leesreeks(int32_t d, rooster *r) {
+    lezer l;
+    open(&l, d, REEKSBESTAND);
+    leeskop(&l, REEKSKOP, REEKSBESTAND);
+    *r = rooster{};
+    std::memset(totalen, 0, sizeof totalen);
+    int64_t seconden = 0, seconde = 0;
+    int32_t p = 0; // the index of the row in its second
+    for (;;) {
+        int64_t plek = l.plek, s = 0;
+        int32_t kans = 0, niveau = 0;
+        meting m;
+        bool rij = leesregel(&l);
+        if (rij) {
+            const char *reden = leesrij(l.buf, &s, &kans, &niveau, &m);
+            if (reden != nullptr)
+                weigerregel(l.naam, l.regel, "%s", reden);
+        }
+        const int32_t rijen = r->aantalkansen * r->aantalniveaus;
+        if (seconden > 0 && (!rij || s != seconde) && p < rijen)
+            weigerregel(l.naam, l.regel,
+                        "de rijen van seconde %lld houden op voor kans %d %%, niveau %d",
+                        static_cast<long long>(seconde), r->kansen[p / r->aantalniveaus],
+                        r->niveaus[p % r->aantalniveaus]);
+        if (!rij)
+            break;
+        if (seconden == 0 || s != seconde) {
+            if (seconden > 0 && s < seconde)
+                weigerregel(l.naam, l.regel,
+                            "seconde %lld na seconde %lld: de seconden lopen niet op",
+                            static_cast<long long>(s), static_cast<long long>(seconde));
+            noteerseconde(&l, d, s, plek);
+            seconde = s;
+            seconden++;
+            p = 0;
+        }
+        if (seconden == 1)
+            leer(&l, r, seconde, p, kans, niveau);
+        if (p == r->aantalkansen * r->aantalniveaus)
+            weigerregel(l.naam, l.regel,
+                        "seconde %lld heeft meer rijen dan een per kans en niveau (%d kansen, %d "
+                        "niveaus)",
+                        static_cast<long long>(seconde), r->aantalkansen, r->aantalniveaus);
+        int32_t k = p / r->aantalniveaus, n = p % r->aantalniveaus;
+        if (kans != r->kansen[k] || niveau != r->niveaus[n])
+            weigerregel(l.naam, l.regel,
+                        "seconde %lld heeft kans %d %%, niveau %d waar kans %d %%, niveau %d hoort",
+                        static_cast<long long>(seconde), kans, niveau, r->kansen[k], r->niveaus[n]);
+        totalen[p].besmetsom += m.besmetsom;
+        totalen[p].groot += m.groot;
+        totalen[p].grootsom += m.grootsom;
+        p++;
+    }
+    if (seconden == 0)
+        weiger("%s heeft geen rijen onder de kopregel", l.naam);
+    sluit(&l);
+    return seconden;
+}
+
+// Whether grids a and b have the same chances and the same levels in the same order.
+bool zelfderooster(const rooster *a, const rooster *b) {
+    return a->aantalkansen == b->aantalkansen && a->aantalniveaus == b->aantalniveaus &&
+           std::equal(a->kansen, a->kansen + a->aantalkansen, b->kansen) &&
+           std::equal(a->niveaus, a->niveaus + a->aantalniveaus, b->niveaus);
+}
+
+// Sets up the counting for the grid of the first part, and the indices of its values.
+void beginrooster(const rooster *r) {
+    deelrooster = *r;
+    if (begintelling(&deelrooster) != 0)
+        fout("reserveren", "het geheugen voor de samenvatting");
+    std::fill(kansplek, kansplek + MAXWAARDE + 1, -1);
+    std::fill(niveauplek, niveauplek + MAXWAARDE + 1, -1);
+    for (int32_t k = 0; k < r->aantalkansen; k++)
+        kansplek[r->kansen[k]] = k;
+    for (int32_t l = 0; l < r->aantalniveaus; l++)
+        niveauplek[r->niveaus[l]] = l;
+}
+
+// Refuses part d when its grid r is not that of the first part.
+void vergelijkrooster(int32_t d, const rooster *r) {
+    if (zelfderooster(r, &deelrooster))
+        return;
+    char naam[PATH_MAX], eerste[PATH_MAX], a[2][512], b[2][512];
+    maakpad(naam, delen[d], REEKSBESTAND);
+    maakpad(eerste, delen[0], REEKSBESTAND);
+    weigerregel(naam, 2, "kansen %s en niveaus %s, waar %s kansen %s en niveaus %s heeft",
+                lijst(a[0], sizeof a[0], r->kansen, r->aantalkansen),
+                lijst(a[1], sizeof a[1], r->niveaus, r->aantalniveaus), eerste,
+                lijst(b[0], sizeof b[0], deelrooster.kansen, deelrooster.aantalkansen),
+                lijst(b[1], sizeof b[1], deelrooster.niveaus, deelrooster.aantalniveaus));
+}
+
+// What a block of a distribution file, the rows of one chance and level, holds so far.
+struct blok {
+    int64_t aantal;   // first cases
+    int64_t som;      // their outbreak sizes added up
+    int64_t groot;    // those whose outbreak was large
+    int64_t grootsom; // the sizes of those added up
+};
+
+// Refuses the counts of block p (chance index p / aantalniveaus, level index p % aantalniveaus)
+// of a part of `seconden` seconds, which add up to hoeveel, at line regel of l.
+[[noreturn]] void teltniet(const lezer *l, int64_t regel, int32_t p, int64_t seconden,
+                           const char *hoeveel) {
+    weigerregel(l->naam, regel,
+                "de aantallen van kans %d %%, niveau %d tellen op tot %s (%d eerste gevallen in "
+                "elk van de %lld runs)",
+                deelrooster.kansen[p / deelrooster.aantalniveaus],
+                deelrooster.niveaus[p % deelrooster.aantalniveaus], hoeveel, PERSONEN,
+                static_cast<long long>(seconden));
+}
+
+// Checks block p of part d's distribution, which ends at line regel of l: 5000 first cases per
+// second, and the sizes the rows of part d's series file add up to.
+void sluitblok(const lezer *l, int64_t regel, int32_t d, int32_t p, int64_t seconden,
+               const blok *b) {
+    if (b->aantal != PERSONEN * seconden) {
+        char hoeveel[64];
+        std::snprintf(hoeveel, sizeof hoeveel, "%lld in plaats van %lld",
+                      static_cast<long long>(b->aantal),
+                      static_cast<long long>(PERSONEN * seconden));
+        teltniet(l, regel, p, seconden, hoeveel);
+    }
+    const deeltotaal &t = totalen[p];
+    if (b->som != t.besmetsom || b->groot != t.groot || b->grootsom != t.grootsom) {
+        char reeks[PATH_MAX];
+        maakpad(reeks, delen[d], REEKSBESTAND);
+        weigerregel(l->naam, regel,
+                    "de uitbraakgrootten van kans %d %%, niveau %d passen niet bij besmet_som, "
+                    "groot_n en groot_som in %s",
+                    deelrooster.kansen[p / deelrooster.aantalniveaus],
+                    deelrooster.niveaus[p % deelrooster.aantalniveaus], reeks);
+    }
+}
+
+// Reads and checks part d's distribution file and counts it: rows in order of chance, level
+// and size, each block of a chance and level holding 5000 first cases per second of the part's
+// series file and agreeing with its sums in totalen.
+void leesverdeling(int32_t d, int64_t seconden) {
+    lezer l;
+    open(&l, d, VERDELINGBESTAND);
+    leeskop(&l, VERDELINGKOP, VERDELINGBESTAND);
+    const int32_t blokken = deelrooster.aantalkansen * deelrooster.aantalniveaus;
+    int32_t p = 0;       // the block being read
+    int32_t vorige = -1; // the size of its last row; -1 before its first
+    blok b{};
+    for (;;) {
+        int32_t kans = 0, niveau = 0, grootte = 0, hier = blokken; // hier: this row's block
+        int64_t aantal = 0;
+        bool rij = leesregel(&l);
+        if (rij) {
+            const char *reden = leesverdelingrij(l.buf, &kans, &niveau, &grootte, &aantal);
+            if (reden != nullptr)
+                weigerregel(l.naam, l.regel, "%s", reden);
+            if (kansplek[kans] < 0 || niveauplek[niveau] < 0) {
+                char reeks[PATH_MAX];
+                maakpad(reeks, delen[d], REEKSBESTAND);
+                weigerregel(l.naam, l.regel, "kans %d %%, niveau %d staat niet in %s", kans, niveau,
+                            reeks);
+            }
+            hier = kansplek[kans] * deelrooster.aantalniveaus + niveauplek[niveau];
+            if (hier < p || (hier == p && grootte <= vorige))
+                weigerregel(l.naam, l.regel,
+                            "de rijen staan niet op volgorde van kans, niveau en grootte");
+        }
+        // The blocks before this row's are done; one without rows ends where the one before did.
+        for (; p < hier; p++, vorige = -1, b = blok{})
+            sluitblok(&l, rij ? l.regel - 1 : l.regel, d, p, seconden, &b);
+        if (!rij)
+            break;
+        // Checked before it is added, so that no count, however large, overflows the sum.
+        if (aantal > PERSONEN * seconden - b.aantal) {
+            char hoeveel[64];
+            std::snprintf(hoeveel, sizeof hoeveel, "meer dan %lld",
+                          static_cast<long long>(PERSONEN * seconden));
+            teltniet(&l, l.regel, p, seconden, hoeveel);
+        }
+        b.aantal += aantal;
+        b.som += grootte * aantal;
+        if (grootte >= GROOTGRENS) {
+            b.groot += aantal;
+            b.grootsom += grootte * aantal;
+        }
+        vorige = grootte;
+        if (telverdeling(p / deelrooster.aantalniveaus, p % deelrooster.aantalniveaus, grootte,
+                         aantal) != 0)
+            fout("reserveren", "het geheugen voor de samenvatting");
+    }
+    sluit(&l);
+}
+
+// Refuses a second that is in two parts. The stretches are sorted by second; those of one part
+// never overlap.
+void controleerdubbel() {
+    const int64_t rijen = deelrooster.aantalkansen * deelrooster.aantalniveaus;
+    for (int64_t i = 1; i < aantaldeelstukken; i++) {
+        const deelstuk &a = deelstukken[i - 1], &b = deelstukken[i];
+        if (b.van > a.tot)
+            continue;
+        char naam[PATH_MAX], ander[PATH_MAX];
+        maakpad(naam, delen[b.deel], REEKSBESTAND);
+        maakpad(ander, delen[a.deel], REEKSBESTAND);
+        weigerregel(naam, b.regel, "seconde %lld staat ook in %s, regel %lld",
+                    static_cast<long long>(b.van), ander,
+                    static_cast<long long>(a.regel + (b.van - a.van) * rijen));
+    }
+}
+
+// Refuses a join that would write an output over a part's file before it is done with it: the
+// current folder among the parts is fine, for bestand puts a new file in the old one's place,
+// but not an output it writes in place (a link to a part's file, or a file of a folder that
+// takes no new file), which would be emptied before its rows are read.
+void bewaakdelen() {
+    const int32_t uit = deelrooster.aantalkansen > 1 ? AANTALUIT : AANTALUIT - 1;
+    const bool nieuw = access(".", W_OK) == 0 || (errno != EACCES && errno != EPERM);
+    for (int32_t i = 0; i < uit; i++) {
+        struct stat st, zelf;
+        if (stat(UITNAMEN[i], &st) != 0)
+            continue;
+        if (nieuw && lstat(UITNAMEN[i], &zelf) == 0 && S_ISREG(zelf.st_mode) && zelf.st_nlink == 1)
+            continue;
+        for (int32_t j = 0; j < aantalinvoer; j++)
+            if (invoer[j].dev == st.st_dev && invoer[j].ino == st.st_ino) {
+                char deel[PATH_MAX];
+                maakpad(deel, delen[invoer[j].deel], invoer[j].bestand);
+                weiger("%s in deze map is hetzelfde bestand als %s en zou overschreven worden "
+                       "voordat het gelezen is",
+                       UITNAMEN[i], deel);
+            }
+    }
+}
+
+// Counts and writes the rows of every stretch in order of second, as a series counts and
+// writes its runs: every row of a second, by chance and level, before the next second.
+void voeg() {
+    const rooster &r = deelrooster;
+    lezer l{};
+    int32_t open = -1; // the part whose series file l holds
+    for (int64_t i = 0; i < aantaldeelstukken; i++) {
+        const deelstuk &st = deelstukken[i];
+        if (st.deel != open) {
+            if (open >= 0)
+                sluit(&l);
+            open = st.deel;
+            maakpad(l.naam, delen[open], REEKSBESTAND);
+            // The file the first pass read, or it has been replaced since.
+            const invoerbestand &eerder = invoer[2 * open];
+            assert(eerder.deel == open && eerder.bestand == REEKSBESTAND);
+            struct stat s;
+            l.f = std::fopen(l.naam, "r");
+            if (l.f == nullptr || fstat(fileno(l.f), &s) != 0)
+                onleesbaar(l.naam);
+            if (s.st_dev != eerder.dev || s.st_ino != eerder.ino)
+                weiger("%s is vervangen terwijl het samengevoegd werd", l.naam);
+        }
+        if (fseeko(l.f, st.plek, SEEK_SET) != 0)
+            onleesbaar(l.naam);
+        l.regel = st.regel - 1;
+        for (int64_t seconde = st.van;; seconde++) {
+            if (telseconde(seconde) != 0)
+                fout("reserveren", "het geheugen voor de samenvatting");
+            for (int32_t p = 0; p < r.aantalkansen * r.aantalniveaus; p++) {
+                int32_t k = p / r.aantalniveaus, n = p % r.aantalniveaus, kans, niveau;
+                int64_t s;
+                meting m;
+                if (!leesregel(&l) || leesrij(l.buf, &s, &kans, &niveau, &m) != nullptr ||
+                    s != seconde || kans != r.kansen[k] || niveau != r.niveaus[n])
+                    weigerregel(l.naam, l.regel,
+                                "het bestand is veranderd terwijl het samengevoegd werd");
+                if (telrij(k, n, &m) != 0)
+                    fout("reserveren", "het geheugen voor de samenvatting");
+                if (schrijfrij(uitvoer[UITREEKS].f, seconde, kans, niveau, &m) < 0)
+                    fout("schrijven", REEKSBESTAND);
+            }
+            if (seconde == st.tot)
+                break;
+        }
+    }
+    if (open >= 0)
+        sluit(&l);
+}
+
+} // namespace
+
+int voegsamen(char **mappen, int32_t aantal) {
+    delen = mappen;
+    for (int32_t d = 0; d < aantal; d++)
+        if (mappen[d][0] == '\0')
+            weiger("--voeg-samen: MAP %d is een lege naam", d + 1);
+    invoer =
+        static_cast<invoerbestand *>(std::malloc(sizeof *invoer * 2 * static_cast<size_t>(aantal)));
+    if (invoer == nullptr) {
+        errno = ENOMEM;
+        fout("reserveren", "het geheugen voor de delen");
+    }
+    for (int32_t d = 0; d < aantal; d++) {
+        rooster r;
+        int64_t seconden = leesreeks(d, &r);
+        if (d == 0)
+            beginrooster(&r);
+        else
+            vergelijkrooster(d, &r);
+        leesverdeling(d, seconden);
+    }
+    std::sort(deelstukken, deelstukken + aantaldeelstukken,
+              [](const deelstuk &a, const deelstuk &b) {
+                  return a.van != b.van ? a.van < b.van : a.deel < b.deel;
+              });
+    controleerdubbel();
+    bewaakdelen();
+
+    const char *wat, *naam;
+    if (openuitvoer(deelrooster.aantalkansen, &wat, &naam) != 0)
+        fout(wat, naam);
+    voeg();
+    if (sluituitvoer(&wat, &naam) != 0)
+        fout(wat, naam);
+    toon(stdout);
+    toonbestanden(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        fout("schrijven", "standaarduitvoer");
+    std::free(invoer);
+    std::free(deelstukken);
+    return 0;
+}

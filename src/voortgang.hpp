@@ -1,0 +1,44 @@
+// voortgang.hpp: the progress file of a running series, from which an interrupted one resumes.
+#ifndef VOORTGANG_HPP
+#define VOORTGANG_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+#include "argumenten.hpp"
+#include "meting.hpp"
+#include "werkers.hpp"
+
+// Beside the series file while the series runs; removed once its files are in place.
+inline constexpr char VOORTGANGBESTAND[] = "brasmolint-reeks.voortgang";
+
+// What voortgang_open found.
+constexpr int VOORTGANG_NIEUW = 0;  // no earlier progress: the series starts from its first run
+constexpr int VOORTGANG_OUD = 1;    // progress of an interrupted series is there
+constexpr int VOORTGANG_BEZET = 2;  // another series is running in this folder
+constexpr int VOORTGANG_FOUT = -1;  // it could not be opened: errno is set
+
+// Opens the progress file, making it when it is not there, and locks it for this series.
+int voortgang_open();
+
+// Replays the progress of an interrupted series o: checks that it belongs to o's arguments and
+// hands each whole record to klaar, run 0 first, in order; a record cut off at the end, by a
+// kill in the middle of writing it, is removed from the file. Returns the number of runs
+// replayed, or -1 with what is wrong (and where) in melding, ruimte bytes; errno is 0 when
+// the file is not what it should be and set when it could not be read.
+int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, size_t ruimte);
+
+// Starts the progress file of series o afresh. Returns 0, or -1 with errno set.
+int voortgang_begin(const opdracht *o);
+
+// Adds run j's record, whole, in one write. Returns 0, or -1 with errno set.
+int voortgang_noteer(const opdracht *o, int64_t j, const niveauuitslag *u);
+
+// Puts what was written on the disk once it has waited for that half a minute. Returns 0,
+// or -1 with errno set.
+int voortgang_tik();
+
+// Removes the progress file: the series' files are in place. Returns 0, or -1 with errno set.
+int voortgang_weg();
+
+#endif

@@ -1,0 +1,335 @@
+// werkers.cpp: forking the workers, giving out runs one at a time, reading back their levels.
+//
+// Each worker has one socket to the parent: run numbers go out, one 8-byte number at a time,
+// and the run's levels come back. A worker is given its next run when it hands one back, so
+// quick and slow runs (low and high chances) keep every worker busy. Runs come back out of
+// order; a window of slots holds those that wait for an earlier one, and no run more than the
+// window beyond the first unfinished one is given out, which bounds its memory.
+#include "werkers.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+const char *werkwat;
+int64_t werkrun;
+int werkstatus;
+
+namespace {
+
+constexpr int64_t VENSTERPERWERKER = 4; // slots of the window per worker
+constexpr int WACHTMS = 1000;           // the longest wait for a worker before tik is called
+constexpr int WERKFD = 3;               // a worker's socket, the first after the standard ones
+
+// A worker process and the run it is on.
+struct werker {
+    pid_t pid;        // the process; 0 once it has been waited for
+    int fd;           // the parent's end of its socket; -1 once closed
+    int64_t run;      // the run it is on; -1 while it has none
+    size_t ontvangen; // bytes of that run's levels read so far
+    int32_t open;     // 1 while it may be given runs; 0 once told there are no more
+    double begin;     // when it was given its run, in seconds on the monotonic clock
+};
+
+werker *ploeg;        // the workers
+int64_t ploeggrootte; // how many
+
+double nu() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Reads all n bytes into buf; false at the end of the stream or on an error.
+bool leesalles(int fd, void *buf, size_t n) {
+    char *p = static_cast<char *>(buf);
+    while (n > 0) {
+        ssize_t k = read(fd, p, n);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            return false;
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+// Writes all n bytes of buf; false when that fails.
+bool schrijfalles(int fd, const void *buf, size_t n) {
+    const char *p = static_cast<const char *>(buf);
+    while (n > 0) {
+        ssize_t k = write(fd, p, n);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            return false;
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+// A worker's life: the runs it is given, each measured into u and sent back whole, until the
+// parent says there are no more. _exit throughout: the buffers, exit handlers and temporary
+// files are the parent's, not the worker's.
+[[noreturn]] void werk(int fd, const rooster *r, int64_t eerste, niveauuitslag *u, pid_t ouder) {
+    // A worker holds some 100 MB and has no one to hand its runs to once the parent is gone,
+    // however it ended, kill -9 included. The parent may have died before this call.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != ouder)
+        _exit(1);
+    // The parent's clean-up on a stopping signal is not the worker's to run.
+    for (int sig : {SIGHUP, SIGINT, SIGTERM})
+        std::signal(sig, SIG_DFL);
+    size_t grootte = sizeof *u * static_cast<size_t>(r->aantalniveaus);
+    for (int64_t j; leesalles(fd, &j, sizeof j);) {
+        meetrun(eerste + j / r->aantalkansen, r->kansen[j % r->aantalkansen], r->niveaus,
+                r->aantalniveaus, u);
+        if (!schrijfalles(fd, u, grootte))
+            _exit(1);
+    }
+    _exit(0);
+}
+
+// Gives worker w run j. MSG_NOSIGNAL: a worker that died since its last run must show as a
+// failed worker, at the end of its socket, not kill the parent by SIGPIPE.
+bool geef(werker *w, int64_t j) {
+    if (send(w->fd, &j, sizeof j, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof j))
+        return errno == EPIPE || errno == ECONNRESET; // its end will show
+    w->run = j;
+    w->ontvangen = 0;
+    w->begin = nu();
+    return true;
+}
+
+// Starts aantal workers, each with a socket of its own.
+int start(const rooster *r, int64_t eerste, int64_t aantal, niveauuitslag *u) {
+    ploeg = static_cast<werker *>(std::calloc(static_cast<size_t>(aantal), sizeof *ploeg));
+    if (ploeg == nullptr) {
+        errno = ENOMEM;
+        werkwat = "reserveren";
+        return WERK_SYSTEEM;
+    }
+    ploeggrootte = 0;
+    pid_t ouder = getpid();
+    std::fflush(nullptr); // nothing buffered is written twice by the children
+    for (int64_t w = 0; w < aantal; w++) {
+        int s[2];
+        werkwat = "starten";
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, s) != 0)
+            return WERK_SYSTEEM;
+        pid_t pid = fork();
+        if (pid == 0) {
+            // The worker keeps its socket and the standard descriptors, nothing else: not the
+            // other workers' sockets, and not the progress file, whose lock must go with the
+            // parent, so that a series killed with -9 can be resumed at once.
+            int eigen = s[1] == WERKFD ? s[1] : dup2(s[1], WERKFD);
+            if (eigen != WERKFD || close_range(WERKFD + 1, ~0u, 0) != 0)
+                _exit(1);
+            werk(WERKFD, r, eerste, u, ouder);
+        }
+        int reden = errno;
+        close(s[1]);
+        if (pid < 0) {
+            close(s[0]);
+            errno = reden;
+            return WERK_SYSTEEM;
+        }
+        ploeg[w] = werker{pid, s[0], -1, 0, 1, 0};
+        ploeggrootte++;
+    }
+    return 0;
+}
+
+// Waits for worker w, which has come to the end of its socket, and tells whether that was
+// the end it was asked for.
+bool afgelopen(werker *w) {
+    close(w->fd);
+    w->fd = -1;
+    int status = 0;
+    while (waitpid(w->pid, &status, 0) < 0 && errno == EINTR)
+        ;
+    w->pid = 0;
+    if (w->run < 0 && w->open == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    werkrun = w->run;
+    werkstatus = status;
+    return false;
+}
+
+// Shows on standard error how far the series is and how long the rest will take.
+void toonvoortgang(int64_t gedaan, int64_t tot, int64_t volgende, double duur, double *vrij) {
+    double t = nu();
+    for (int64_t w = 0; w < ploeggrootte; w++) {
+        const werker &wk = ploeg[w];
+        vrij[w] = wk.run >= 0 ? std::max(0.0, duur - (t - wk.begin)) : 0;
+    }
+    long long nog = static_cast<long long>(resttijd(tot - volgende, vrij, ploeggrootte, duur) + 0.5);
+    std::fprintf(stderr, "\r%lld van %lld runs klaar met %lld werkproces%s, nog ongeveer %lld:%02lld:%02lld ",
+                 static_cast<long long>(gedaan), static_cast<long long>(tot),
+                 static_cast<long long>(ploeggrootte), ploeggrootte == 1 ? "" : "sen", nog / 3600,
+                 nog / 60 % 60, nog % 60);
+    if (gedaan == tot)
+        std::fputc('\n', stderr);
+}
+
+} // namespace
+
+double resttijd(int64_t nog, double *vrij, int64_t werkers, double duur) {
+    std::sort(vrij, vrij + werkers);
+    // Runs of equal length handed to whoever is free first go round the workers in the order
+    // in which they come free: the first nog % werkers of them get one run more.
+    double einde = 0;
+    for (int64_t w = 0; w < werkers; w++) {
+        int64_t runs = nog / werkers + (w < nog % werkers);
+        einde = std::max(einde, vrij[w] + static_cast<double>(runs) * duur);
+    }
+    return einde;
+}
+
+void stopwerkers() {
+    for (int64_t w = 0; w < ploeggrootte; w++)
+        if (ploeg[w].pid > 0) {
+            kill(ploeg[w].pid, SIGKILL);
+            while (waitpid(ploeg[w].pid, nullptr, 0) < 0 && errno == EINTR)
+                ;
+            ploeg[w].pid = 0;
+        }
+    for (int64_t w = 0; w < ploeggrootte; w++)
+        if (ploeg[w].fd >= 0) {
+            close(ploeg[w].fd);
+            ploeg[w].fd = -1;
+        }
+}
+
+int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t werkers,
+          klaarfunctie klaar, int (*tik)()) {
+    if (van >= tot)
+        return 0;
+    int64_t aantal = std::min(werkers, tot - van);
+    int64_t venster = VENSTERPERWERKER * aantal;
+    size_t grootte = sizeof(niveauuitslag) * static_cast<size_t>(r->aantalniveaus);
+    // The workers' own place for their levels is made here, so that a lack of memory shows
+    // once, in the parent, and not in every worker.
+    niveauuitslag *eigen = static_cast<niveauuitslag *>(std::malloc(grootte));
+    char *slots = static_cast<char *>(std::malloc(grootte * static_cast<size_t>(venster)));
+    char *binnen = static_cast<char *>(std::calloc(static_cast<size_t>(venster), 1));
+    pollfd *wacht = static_cast<pollfd *>(std::calloc(static_cast<size_t>(aantal), sizeof *wacht));
+    double *vrij = static_cast<double *>(std::calloc(static_cast<size_t>(aantal), sizeof *vrij));
+    // Before anything can fail: isatty sets errno when it says no.
+    bool tonen = isatty(STDERR_FILENO) == 1;
+    int uit = 0;
+    if (eigen == nullptr || slots == nullptr || binnen == nullptr || wacht == nullptr ||
+        vrij == nullptr) {
+        errno = ENOMEM;
+        werkwat = "reserveren";
+        uit = WERK_SYSTEEM;
+    }
+    if (uit == 0)
+        uit = start(r, eerste, aantal, eigen);
+
+    int64_t volgende = van, afgehandeld = van, gedaan = van;
+    double duurtotaal = 0;
+    while (uit == 0 && afgehandeld < tot) {
+        for (int64_t w = 0; w < ploeggrootte && uit == 0; w++) {
+            werker *wk = &ploeg[w];
+            if (wk->fd < 0 || wk->open == 0 || wk->run >= 0)
+                continue;
+            if (volgende < tot && volgende < afgehandeld + venster) {
+                if (!geef(wk, volgende++)) {
+                    werkwat = "aansturen";
+                    uit = WERK_SYSTEEM;
+                }
+            } else if (volgende >= tot) {
+                shutdown(wk->fd, SHUT_WR); // no more runs: it ends
+                wk->open = 0;
+            }
+        }
+        nfds_t n = 0;
+        for (int64_t w = 0; w < ploeggrootte; w++)
+            if (ploeg[w].fd >= 0)
+                wacht[n++] = pollfd{ploeg[w].fd, POLLIN, 0};
+        if (uit != 0)
+            break;
+        int klaarstaand = poll(wacht, n, WACHTMS);
+        if (tik() != 0) {
+            uit = WERK_KLAAR;
+            break;
+        }
+        if (klaarstaand < 0 && errno == EINTR)
+            continue;
+        if (klaarstaand < 0) {
+            werkwat = "lezen";
+            uit = WERK_SYSTEEM;
+            break;
+        }
+        for (int64_t w = 0, i = 0; w < ploeggrootte && uit == 0; w++) {
+            werker *wk = &ploeg[w];
+            if (wk->fd < 0 || wacht[i++].revents == 0)
+                continue;
+            char leeg;
+            // Straight into the run's slot: a socket may hand over part of a run at a time.
+            char *plek = wk->run >= 0 ? slots + grootte * static_cast<size_t>(wk->run % venster) +
+                                            wk->ontvangen
+                                      : &leeg;
+            ssize_t k = read(wk->fd, plek, wk->run >= 0 ? grootte - wk->ontvangen : 1);
+            if (k < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (k > 0 && wk->run < 0) { // nothing is owed by a worker without a run
+                errno = EPROTO;
+                werkwat = "lezen";
+                uit = WERK_SYSTEEM;
+            } else if (k > 0) {
+                wk->ontvangen += static_cast<size_t>(k);
+                if (wk->ontvangen == grootte) {
+                    binnen[wk->run % venster] = 1;
+                    duurtotaal += nu() - wk->begin;
+                    wk->run = -1;
+                    gedaan++;
+                    if (tonen)
+                        toonvoortgang(gedaan, tot, volgende,
+                                      duurtotaal / static_cast<double>(gedaan - van), vrij);
+                }
+            } else if (!afgelopen(wk)) {
+                uit = WERK_MISLUKT;
+            }
+        }
+        for (; uit == 0 && afgehandeld < volgende && binnen[afgehandeld % venster]; afgehandeld++) {
+            binnen[afgehandeld % venster] = 0;
+            const char *slot = slots + grootte * static_cast<size_t>(afgehandeld % venster);
+            if (klaar(afgehandeld, reinterpret_cast<const niveauuitslag *>(slot)) != 0)
+                uit = WERK_KLAAR;
+        }
+    }
+    int reden = errno;
+    if (uit == 0) {
+        // Every run is in: the workers end as their sockets close.
+        for (int64_t w = 0; w < ploeggrootte; w++)
+            if (ploeg[w].fd >= 0) {
+                ploeg[w].open = 0;
+                shutdown(ploeg[w].fd, SHUT_WR);
+                char leeg;
+                while (read(ploeg[w].fd, &leeg, 1) < 0 && errno == EINTR)
+                    ;
+                afgelopen(&ploeg[w]);
+            }
+    }
+    stopwerkers();
+    std::free(eigen);
+    std::free(slots);
+    std::free(binnen);
+    std::free(wacht);
+    std::free(vrij);
+    errno = reden;
+    return uit;
+}

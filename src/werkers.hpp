@@ -1,0 +1,43 @@
+// werkers.hpp: worker processes that run a series' runs side by side, handed back in order.
+#ifndef WERKERS_HPP
+#define WERKERS_HPP
+
+#include <cstdint>
+
+#include "meting.hpp"
+
+// A series' runs are numbered from 0: run j is the sweep of second eerste + j / aantalkansen at
+// the chance kansen[j % aantalkansen] of its grid.
+
+// Receives run j's levels, for every run in order of number. Returns 0, or -1 (errno set) to
+// stop the series.
+using klaarfunctie = int (*)(int64_t j, const niveauuitslag *u);
+
+// Why draai stopped early.
+constexpr int WERK_SYSTEEM = 1; // a system call failed: errno is set, werkwat says what
+constexpr int WERK_MISLUKT = 2; // a worker ended before handing back its run: werkrun, werkstatus
+constexpr int WERK_KLAAR = 3;   // klaar or tik asked to stop (errno as they left it)
+
+extern const char *werkwat; // with WERK_SYSTEEM: what could not be done, e.g. "starten"
+extern int64_t werkrun;     // with WERK_MISLUKT: the run the worker was on, -1 when none
+extern int werkstatus;      // with WERK_MISLUKT: its wait status
+
+// Runs the runs van .. tot - 1 of the series of grid r from second eerste in at most werkers
+// worker processes, each running one run at a time and given the next as it hands one back,
+// and calls klaar for each in order of number. While standard error is a terminal it shows
+// how far the series is. Calls tik at least once a second, and stops as the klaarfunctie does
+// when tik returns -1. The model must be reserved
+// (maakgraaf) before: the workers inherit it. Returns 0, or why it stopped, with every worker
+// ended and waited for.
+int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t werkers,
+          klaarfunctie klaar, int (*tik)());
+
+// Ends every worker still running and waits for it: none outlives a failed series.
+void stopwerkers();
+
+// The seconds until the last of nog runs not yet given out is done, by werkers workers that
+// are free after vrij[0 .. werkers - 1] seconds (0 for one that is free now), when a run takes
+// duur seconds and each goes to the worker that is free first. Sorts vrij.
+double resttijd(int64_t nog, double *vrij, int64_t werkers, double duur);
+
+#endif

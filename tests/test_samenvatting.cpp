@@ -1,0 +1,198 @@
+// test_samenvatting.cpp: the summary of a series from rows made by hand, and its layout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "besmetting.hpp"
+#include "hulp.hpp"
+#include "samenvatting.hpp"
+
+namespace {
+
+// A grid of the chances and levels given.
+rooster roostervan(std::vector<int32_t> kansen, std::vector<int32_t> niveaus) {
+    rooster r{};
+    for (int32_t k : kansen)
+        r.kansen[r.aantalkansen++] = k;
+    for (int32_t l : niveaus)
+        r.niveaus[r.aantalniveaus++] = l;
+    return r;
+}
+
+// A level's row of a run; besmet as groeisnelheid would round the sum.
+meting rij(int32_t gebouwd, int32_t over, int32_t besmetsom, int32_t groot, int32_t grootsom) {
+    return meting{gebouwd, over, gemiddelde(besmetsom), besmetsom, groot, grootsom};
+}
+
+// What f wrote, as a string.
+std::string geschreven(void (*schrijf)(std::FILE *)) {
+    char *buf = nullptr;
+    size_t n = 0;
+    std::FILE *f = open_memstream(&buf, &n);
+    schrijf(f);
+    std::fclose(f);
+    std::string s(buf, n);
+    std::free(buf);
+    return s;
+}
+
+// The characters of a line as they stand on the screen: "±" is two bytes and one character.
+std::vector<std::string> tekens(const std::string &regel) {
+    std::vector<std::string> v;
+    for (unsigned char c : regel)
+        if ((c & 0xC0) == 0x80)
+            v.back() += static_cast<char>(c);
+        else
+            v.emplace_back(1, static_cast<char>(c));
+    return v;
+}
+
+} // namespace
+
+TEST(Reken, FiguresOfThreeRunsWorkedOutByHand) {
+    rooster r = roostervan({37}, {50});
+    ASSERT_EQ(begintelling(&r), 0);
+    // Means 140, 150, 160; large outbreaks 800, 850, 900 of sizes 720000, 765000, 837000.
+    meting rijen[] = {rij(20000, 10000, 700000, 800, 720000), rij(20000, 8000, 750000, 850, 765000),
+                      rij(20000, 12000, 800000, 900, 837000)};
+    for (const meting &m : rijen)
+        ASSERT_EQ(telrij(0, 0, &m), 0);
+    cijfers c;
+    reken(&optellingen[0], &c);
+    EXPECT_DOUBLE_EQ(c.behouden, 50);
+    EXPECT_DOUBLE_EQ(c.besmetgem, 150);
+    EXPECT_NEAR(c.besmetci, 24.8413771, 1e-6); // t(0.975, 2) * 10 / sqrt(3)
+    EXPECT_DOUBLE_EQ(c.p10, 142);
+    EXPECT_DOUBLE_EQ(c.mediaan, 150);
+    EXPECT_DOUBLE_EQ(c.p90, 158);
+    EXPECT_DOUBLE_EQ(c.grootkans, 17);
+    EXPECT_NEAR(c.grootlaag, 16.4073400, 1e-6);
+    EXPECT_NEAR(c.groothoog, 17.6095581, 1e-6);
+    EXPECT_NEAR(c.grootgem, 910.5882353, 1e-6);
+    EXPECT_NEAR(c.grootci, 44.2243398, 1e-6);
+}
+
+TEST(Reken, WhatDoesNotExistIsNaN) {
+    rooster r = roostervan({37}, {10, 20});
+    ASSERT_EQ(begintelling(&r), 0);
+    meting een = rij(100, 50, 5000, 0, 0), twee = rij(100, 50, 600000, 3, 450);
+    ASSERT_EQ(telrij(0, 0, &een), 0);
+    ASSERT_EQ(telrij(0, 1, &twee), 0);
+    cijfers c;
+    reken(&optellingen[0], &c);
+    EXPECT_TRUE(std::isnan(c.besmetci)) << "one run has no interval";
+    EXPECT_TRUE(std::isnan(c.grootgem)) << "no large outbreak has no mean size";
+    EXPECT_TRUE(std::isnan(c.grootci));
+    EXPECT_EQ(c.grootkans, 0);
+    EXPECT_EQ(c.grootlaag, 0);
+    EXPECT_DOUBLE_EQ(c.p10, 1);
+    EXPECT_DOUBLE_EQ(c.p90, 1);
+    reken(&optellingen[1], &c);
+    EXPECT_DOUBLE_EQ(c.grootgem, 150);
+    EXPECT_TRUE(std::isnan(c.grootci));
+    // In the summary file: NA.
+    std::string s = geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
+    EXPECT_EQ(s, "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\t0.0\t0.1\tNA\tNA\n"
+                 "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\t0.0\t0.2\t150.0\tNA\n");
+}
+
+TEST(Rekenkritiek, ThePeakOfTheSmallOutbreaksOrNAOnTheEdge) {
+    // Level 10 peaks at the middle chance, level 20 at the highest, level 30 ties between the
+    // second and the fourth (the first is taken), level 40 at the lowest.
+    rooster r = roostervan({10, 20, 30, 40, 50}, {10, 20, 30, 40});
+    ASSERT_EQ(begintelling(&r), 0);
+    // Per level and chance: the sum of all sizes and of the large ones (30 large outbreaks of
+    // 1000), for one run of 5000 first cases: the small ones' mean is (som - 30000) / 4970.
+    const int32_t klein[4][5] = {{100, 400, 900, 300, 200},
+                                 {100, 200, 300, 400, 500},
+                                 {100, 700, 300, 700, 200},
+                                 {900, 200, 300, 400, 500}};
+    for (int32_t l = 0; l < 4; l++)
+        for (int32_t k = 0; k < 5; k++) {
+            meting m = rij(1000, 500 + 100 * k, 30000 + klein[l][k], 30, 30000);
+            ASSERT_EQ(telrij(k, l, &m), 0);
+        }
+    struct {
+        int32_t kans;
+        double grootkans;
+    } verwacht[4] = {{30, 0.6}, {-1, NAN}, {20, 0.6}, {-1, NAN}};
+    for (int32_t l = 0; l < 4; l++) {
+        kritiek c;
+        rekenkritiek(l, &c);
+        EXPECT_EQ(c.kans, verwacht[l].kans) << "level " << r.niveaus[l];
+        if (std::isnan(verwacht[l].grootkans))
+            EXPECT_TRUE(std::isnan(c.grootkans)) << "level " << r.niveaus[l];
+        else
+            EXPECT_DOUBLE_EQ(c.grootkans, verwacht[l].grootkans) << "level " << r.niveaus[l];
+        // The share kept over all five chances: 50, 60, ..., 90 %.
+        EXPECT_DOUBLE_EQ(c.behouden, 70) << "level " << r.niveaus[l];
+    }
+    EXPECT_EQ(geschreven([](std::FILE *f) { schrijfkritiek(f); }),
+              "10\t70.0\t30\t0.6\n20\t70.0\tNA\tNA\n30\t70.0\t20\t0.6\n40\t70.0\tNA\tNA\n");
+}
+
+TEST(Schrijfverdeling, SizesInOrderAndNoneThatDidNotOccur) {
+    rooster r = roostervan({20, 37}, {100, 10});
+    ASSERT_EQ(begintelling(&r), 0);
+    ASSERT_EQ(telverdeling(1, 0, 1700, 2), 0);
+    ASSERT_EQ(telverdeling(1, 0, 0, 4000), 0);
+    ASSERT_EQ(telverdeling(1, 0, 1700, 1), 0);
+    ASSERT_EQ(telverdeling(0, 1, 3, 5), 0);
+    ASSERT_EQ(telverdeling(1, 0, 2, 997), 0);
+    EXPECT_EQ(geschreven([](std::FILE *f) { schrijfverdeling(f); }),
+              "20\t10\t3\t5\n37\t100\t0\t4000\n37\t100\t2\t997\n37\t100\t1700\t3\n");
+}
+
+TEST(Toon, TheColumnsLineUpAndTheStretchesAreNamed) {
+    rooster r = roostervan({5, 37}, {0, 100});
+    ASSERT_EQ(begintelling(&r), 0);
+    for (int64_t s : {100, 101, 102, 200, 201}) {
+        ASSERT_EQ(telseconde(s), 0);
+        for (int32_t k = 0; k < 2; k++)
+            for (int32_t l = 0; l < 2; l++) {
+                // Figures of quite different widths, and a level without large outbreaks.
+                meting m = l == 0 ? rij(19000, 6000, 5000 + static_cast<int32_t>(s), 0, 0)
+                                  : rij(19000, 19000, 3000000 + 1000 * static_cast<int32_t>(s),
+                                        1700, 2990000);
+                ASSERT_EQ(telrij(k, l, &m), 0);
+            }
+    }
+    std::string uit = geschreven(toon);
+    std::vector<std::string> r2 = regels(uit);
+    ASSERT_GE(r2.size(), 4u) << uit;
+    EXPECT_EQ(r2[0], "Brasmolint-reeks: de sweep van brasmolint voor 5 seconden, in 2 stukken:");
+    EXPECT_EQ(r2[1], "  van 100 tot en met 102 (1970-01-01 00:01:40 tot en met 1970-01-01 00:01:42 UTC),");
+    EXPECT_EQ(r2[2], "  van 200 tot en met 201 (1970-01-01 00:03:20 tot en met 1970-01-01 00:03:21 UTC).");
+    // Each table: two header lines and a row per level, all as wide, every column's right
+    // edge in the same place.
+    for (size_t i = 0; i < r2.size(); i++) {
+        if (r2[i].rfind("Besmettingskans", 0) != 0 && r2[i].rfind("De kritieke", 0) != 0)
+            continue;
+        size_t begin = i + 1;
+        while (begin < r2.size() && r2[begin].rfind("contact", 0) != 0)
+            begin++;
+        ASSERT_LT(begin + 3, r2.size()) << uit;
+        std::vector<std::vector<std::string>> tabel;
+        for (size_t t = begin; t < begin + 4; t++)
+            tabel.push_back(tekens(r2[t]));
+        const std::vector<std::string> &kop = tabel[0];
+        for (size_t t = 1; t < tabel.size(); t++)
+            EXPECT_EQ(tabel[t].size(), kop.size()) << "\n" << r2[begin] << "\n" << r2[begin + t];
+        // A column ends where the header's title ends; there every line has a character and
+        // after it a blank.
+        for (size_t p = 0; p + 1 < kop.size(); p++)
+            if (kop[p] != " " && kop[p + 1] == " ")
+                for (size_t t = 1; t < tabel.size(); t++) {
+                    ASSERT_LT(p + 1, tabel[t].size());
+                    EXPECT_NE(tabel[t][p], " ") << "column ending at " << p << " in\n" << r2[begin + t];
+                    EXPECT_EQ(tabel[t][p + 1], " ") << "column ending at " << p << " in\n" << r2[begin + t];
+                }
+    }
+    EXPECT_NE(uit.find("Besmettingskans 37 % (die van het model):"), std::string::npos);
+    EXPECT_NE(uit.find(" ± "), std::string::npos) << "intervals shown with ±";
+    EXPECT_NE(uit.find("De kritieke besmettingskans"), std::string::npos) << "two chances";
+}

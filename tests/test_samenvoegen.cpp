@@ -1,0 +1,332 @@
+// test_samenvoegen.cpp: joining parts of series with the real brasmolint-reeks, good and broken.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
+
+#include "hulp.hpp"
+
+namespace {
+
+const std::string REEKS = BRASMOLINT_REEKS;
+
+// The files a join writes: all four with several chances, the first three with one.
+const char *const BESTANDEN[] = {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
+                                 "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
+
+afloop voegsamen(const std::string &map, const std::string &mappen) {
+    return voeruit(map, "'" + REEKS + "' --voeg-samen " + mappen);
+}
+
+// Runs brasmolint-reeks side by side, each with its arguments in its own new folder under
+// wortel, standard output to the folder's file uit; true when every one exited with 0.
+bool tegelijk(const std::string &wortel,
+              const std::vector<std::pair<std::string, std::string>> &reeksen) {
+    std::string opdracht = "cd '" + wortel + "' || exit 1; ";
+    std::string wacht = "true";
+    for (size_t i = 0; i < reeksen.size(); i++) {
+        const std::string &map = reeksen[i].first, n = std::to_string(i);
+        opdracht += "mkdir '" + map + "' && (cd '" + map + "' && '" + REEKS + "' " +
+                    reeksen[i].second + " >uit 2>fout) & p" + n + "=$!; ";
+        wacht += " && wait $p" + n;
+    }
+    return std::system((opdracht + wacht).c_str()) == 0;
+}
+
+// Expects the first aantal output files of folders a and b to be the same, byte for byte.
+void zelfdebestanden(const std::string &a, const std::string &b, size_t aantal) {
+    for (size_t i = 0; i < aantal; i++) {
+        std::string x = lees(a + "/" + BESTANDEN[i]);
+        EXPECT_FALSE(x.empty()) << BESTANDEN[i] << " is missing";
+        EXPECT_TRUE(x == lees(b + "/" + BESTANDEN[i])) << BESTANDEN[i] << " differs";
+    }
+}
+
+// A part made by hand, for what a join checks rather than what the runs give: each run of a
+// second, chance and level has one large outbreak, of 150, among 5000 first cases; the others
+// infected nobody. Its contacts tell the seconds and levels apart.
+struct deel {
+    std::vector<long long> seconden; // in the order of the file
+    std::vector<int> kansen;         // the chances of each second, in order
+    std::vector<int> niveaus;        // the levels of each chance, in order
+};
+
+// The rows of d's series file, without the header.
+std::string rijen(const deel &d) {
+    std::string s;
+    char rij[200];
+    for (long long seconde : d.seconden)
+        for (int kans : d.kansen)
+            for (int niveau : d.niveaus) {
+                std::snprintf(rij, sizeof rij, "%lld\t%d\t%d\t%lld\t%d\t0\t150\t1\t150\t150.0\n",
+                              seconde, kans, niveau, 20000 + seconde % 1000, 100 * niveau);
+                s += rij;
+            }
+    return s;
+}
+
+// Writes d's series file and distribution file into folder map, which it makes.
+void maak(const std::string &map, const deel &d) {
+    ASSERT_EQ(mkdir(map.c_str(), 0777), 0) << map;
+    std::ofstream(map + "/brasmolint-reeks.tsv")
+        << "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
+           "besmet_som\tgroot_n\tgroot_som\tgroot_gem\n"
+        << rijen(d);
+    std::ofstream v(map + "/brasmolint-verdeling.tsv");
+    v << "kans_p\tcontact_p\tgrootte\taantal\n";
+    long long n = static_cast<long long>(d.seconden.size());
+    for (int kans : d.kansen)
+        for (int niveau : d.niveaus)
+            v << kans << '\t' << niveau << "\t0\t" << 4999 * n << '\n'
+              << kans << '\t' << niveau << "\t150\t" << n << '\n';
+}
+
+// Everything below map: each name with its kind and link target, and each file's checksum.
+std::string boom(const std::string &map) {
+    return uitvoervan("cd '" + map + "' && find . -printf '%p %y %l\\n' | sort && " +
+                      "find . -type f -exec md5sum {} + | sort");
+}
+
+} // namespace
+
+TEST(Samenvoegen, ShuffledPartsGiveTheSeriesByteForByte) {
+    // One series of six seconds, and the same seconds in three parts, with 1 and 3 workers.
+    std::string wortel = tijdelijkemap();
+    ASSERT_TRUE(tegelijk(wortel, {{"heel", "-j3 1772366400 6"},
+                                  {"d1", "1772366400"},
+                                  {"d2", "-j1 1772366401 2"},
+                                  {"d3", "-j3 1772366403 3"}}))
+        << lees(wortel + "/heel/fout");
+    ASSERT_EQ(mkdir((wortel + "/samen").c_str(), 0777), 0);
+    afloop a = voegsamen(wortel + "/samen", "../d3 ../d1 ../d2");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(a.uit, lees(wortel + "/heel/uit"));
+    EXPECT_EQ(a.fout, "");
+    zelfdebestanden(a.map, wortel + "/heel", 3);
+    EXPECT_EQ(
+        inhoudvan(a.map),
+        "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n");
+}
+
+TEST(Samenvoegen, AGridOfChancesAndLevelsGivesTheSeriesByteForByte) {
+    // The levels out of order: a join keeps the order of the sweep.
+    const std::string rooster = "--kans 37,20 --niveaus 90,30,60 ";
+    std::string wortel = tijdelijkemap();
+    ASSERT_TRUE(tegelijk(wortel, {{"heel", rooster + "1772366400 2"},
+                                  {"d1", rooster + "1772366400"},
+                                  {"d2", rooster + "1772366401"}}))
+        << lees(wortel + "/heel/fout");
+    ASSERT_EQ(mkdir((wortel + "/samen").c_str(), 0777), 0);
+    afloop a = voegsamen(wortel + "/samen", "../d2 ../d1");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(a.uit, lees(wortel + "/heel/uit"));
+    zelfdebestanden(a.map, wortel + "/heel", 4);
+}
+
+TEST(Samenvoegen, SecondsWithGapsAreJoinedInOrderAndNamedAsStretches) {
+    std::string w = tijdelijkemap();
+    // Each part holds stretches of its own, which the others' seconds continue; z's first
+    // second follows x's last.
+    const std::vector<int> kansen = {37}, niveaus = {10, 20};
+    const deel x{{100, 101, 200}, kansen, niveaus}, y{{102, 300, 301}, kansen, niveaus},
+        z{{201, 202}, kansen, niveaus}, xy{{100, 101, 102, 200, 300, 301}, kansen, niveaus},
+        xyz{{100, 101, 102, 200, 201, 202, 300, 301}, kansen, niveaus};
+    maak(w + "/x", x);
+    maak(w + "/y", y);
+    maak(w + "/z", z);
+    maak(w + "/xy", xy);
+    maak(w + "/xyz", xyz);
+    ASSERT_EQ(mkdir((w + "/j").c_str(), 0777), 0);
+    afloop a = voegsamen(w + "/j", "../y ../x");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::vector<std::string> r = regels(a.uit);
+    ASSERT_GT(r.size(), 4u) << a.uit;
+    EXPECT_EQ(std::vector<std::string>(r.begin(), r.begin() + 4),
+              (std::vector<std::string>{
+                  "Brasmolint-reeks: de sweep van brasmolint voor 6 seconden, in 3 stukken:",
+                  "  van 100 tot en met 102 (1970-01-01 00:01:40 tot en met 1970-01-01 00:01:42 "
+                  "UTC),",
+                  "  van 200 tot en met 200 (1970-01-01 00:03:20 tot en met 1970-01-01 00:03:20 "
+                  "UTC),",
+                  "  van 300 tot en met 301 (1970-01-01 00:05:00 tot en met 1970-01-01 00:05:01 "
+                  "UTC)."}));
+    // The rows of both parts in order of second, and the distributions added up: those of one
+    // part over all six seconds.
+    zelfdebestanden(a.map, w + "/xy", 2);
+
+    // The three parts joined, in an order where z's stretch follows one of x's, are that
+    // join joined with z.
+    ASSERT_EQ(mkdir((w + "/drie").c_str(), 0777), 0);
+    afloop drie = voegsamen(w + "/drie", "../x ../z ../y");
+    ASSERT_TRUE(goedafgelopen(drie)) << drie.fout;
+    zelfdebestanden(drie.map, w + "/xyz", 2);
+    ASSERT_EQ(mkdir((w + "/twee").c_str(), 0777), 0);
+    afloop twee = voegsamen(w + "/twee", "../z ../j");
+    ASSERT_TRUE(goedafgelopen(twee)) << twee.fout;
+    EXPECT_EQ(twee.uit, drie.uit);
+    zelfdebestanden(twee.map, drie.map, 3);
+
+    // The current folder among the parts: its files are read whole before the joined ones
+    // take their place.
+    afloop hier = voegsamen(w + "/j", ". ../z");
+    ASSERT_TRUE(goedafgelopen(hier)) << hier.fout;
+    EXPECT_EQ(hier.uit, drie.uit);
+    zelfdebestanden(hier.map, drie.map, 3);
+}
+
+TEST(Samenvoegen, AnOutputThatCannotBeWrittenIsStatus1AndLeavesTheOldFiles) {
+    std::string w = tijdelijkemap();
+    maak(w + "/a", deel{{100}, {37}, {10}});
+    ASSERT_EQ(mkdir((w + "/hier").c_str(), 0777), 0);
+    ASSERT_EQ(std::system(("cd '" + w + "/hier' && echo oud > brasmolint-reeks.tsv && " +
+                           "ln -s /dev/full brasmolint-reeks-samenvatting.tsv")
+                              .c_str()),
+              0);
+    std::string voor = boom(w);
+    afloop a = voegsamen(w + "/hier", "../a");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout, "brasmolint-reeks: kan brasmolint-reeks-samenvatting.tsv niet schrijven: "
+                      "No space left on device\n");
+    EXPECT_EQ(a.uit, "");
+    EXPECT_EQ(boom(w), voor) << "a file was left or changed";
+}
+
+// A set of parts that is refused, made from parts a (seconds 100 to 102), b (103, 104), c (102),
+// k (other chances) and n (the levels in another order). The series files of a and b have four
+// rows a second: chances 20 and 37, levels 10 and 20; their distributions two rows a chance and
+// level: size 0, then 150.
+struct weigering {
+    const char *naam;
+    const char *opzet;   // shell command run in the folder of the parts first
+    const char *mappen;  // the parts, for a join in the folder hier beside them
+    const char *melding; // standard error's first line, after "brasmolint-reeks: "
+};
+
+class Weigering : public ::testing::TestWithParam<weigering> {};
+
+TEST_P(Weigering, IsStatus2WithTheFileAndLineAndWritesNothing) {
+    const weigering g = GetParam();
+    std::string w = tijdelijkemap();
+    const std::vector<int> kansen = {20, 37}, niveaus = {10, 20};
+    maak(w + "/a", deel{{100, 101, 102}, kansen, niveaus});
+    maak(w + "/b", deel{{103, 104}, kansen, niveaus});
+    maak(w + "/c", deel{{102}, kansen, niveaus});
+    maak(w + "/k", deel{{105}, {20, 40}, niveaus});
+    maak(w + "/n", deel{{105}, kansen, {20, 10}});
+    ASSERT_EQ(mkdir((w + "/hier").c_str(), 0777), 0);
+    for (const char *bestand : BESTANDEN)
+        std::ofstream(w + "/hier/" + bestand) << "oud\n";
+    ASSERT_EQ(std::system(("cd '" + w + "' && " + g.opzet).c_str()), 0) << g.opzet;
+    std::string voor = boom(w);
+    afloop a = voegsamen(w + "/hier", g.mappen);
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 2);
+    std::vector<std::string> f = regels(a.fout);
+    ASSERT_EQ(f.size(), 3u) << a.fout;
+    EXPECT_EQ(f[0], std::string("brasmolint-reeks: ") + g.melding);
+    EXPECT_EQ(f[1].rfind("gebruik: brasmolint-reeks ", 0), 0u) << f[1];
+    EXPECT_EQ(a.uit, "");
+    EXPECT_EQ(boom(w), voor) << "a file was written or changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samenvoegen, Weigering,
+    ::testing::Values(
+        weigering{"DubbeleSeconde", "true", "../b ../c ../a",
+                  "../c/brasmolint-reeks.tsv, regel 2: seconde 102 staat ook in "
+                  "../a/brasmolint-reeks.tsv, regel 10"},
+        weigering{"DezelfdeMapTweeKeer", "true", "../a ../b ../a/.",
+                  "../a/./brasmolint-reeks.tsv is hetzelfde bestand als ../a/brasmolint-reeks.tsv: "
+                  "die map staat twee keer bij de delen"},
+        weigering{"NiveauOntbreekt", "sed -i 7d a/brasmolint-reeks.tsv", "../a ../b",
+                  "../a/brasmolint-reeks.tsv, regel 7: seconde 101 heeft kans 37 %, niveau 10 "
+                  "waar kans 20 %, niveau 20 hoort"},
+        weigering{"KansOntbreekt", "sed -i 8,9d a/brasmolint-reeks.tsv", "../a ../b",
+                  "../a/brasmolint-reeks.tsv, regel 8: de rijen van seconde 101 houden op voor "
+                  "kans 37 %, niveau 10"},
+        weigering{"LaatsteRijOntbreekt", "sed -i '$d' b/brasmolint-reeks.tsv", "../a ../b",
+                  "../b/brasmolint-reeks.tsv, regel 8: de rijen van seconde 104 houden op voor "
+                  "kans 37 %, niveau 20"},
+        weigering{"NiveauTweeKeer",
+                  "sed -i '3s/^100\\t20\\t20/100\\t20\\t10/' a/brasmolint-reeks.tsv", "../a ../b",
+                  "../a/brasmolint-reeks.tsv, regel 3: niveau 10 staat twee keer bij seconde "
+                  "100, kans 20 %"},
+        weigering{"KansenNietOplopend", "sed -i '4s/^100\\t37/100\\t10/' a/brasmolint-reeks.tsv",
+                  "../a",
+                  "../a/brasmolint-reeks.tsv, regel 4: kans 10 % na kans 20 %: de kansen lopen "
+                  "niet op"},
+        weigering{"SecondenNietOplopend",
+                  "cd b && f=brasmolint-reeks.tsv && { sed -n 1p $f; sed -n 6,9p $f; sed -n 2,5p "
+                  "$f; } >t "
+                  "&& mv t $f",
+                  "../a ../b",
+                  "../b/brasmolint-reeks.tsv, regel 6: seconde 103 na seconde 104: de seconden "
+                  "lopen niet op"},
+        weigering{"GemengdeKansen", "true", "../a ../b ../k",
+                  "../k/brasmolint-reeks.tsv, regel 2: kansen 20,40 en niveaus 10,20, waar "
+                  "../a/brasmolint-reeks.tsv kansen 20,37 en niveaus 10,20 heeft"},
+        weigering{"GemengdeNiveaus", "true", "../a ../n",
+                  "../n/brasmolint-reeks.tsv, regel 2: kansen 20,37 en niveaus 20,10, waar "
+                  "../a/brasmolint-reeks.tsv kansen 20,37 en niveaus 10,20 heeft"},
+        weigering{"Kopregel", "sed -i '1s/kans_p/kans/' b/brasmolint-reeks.tsv", "../a ../b",
+                  "../b/brasmolint-reeks.tsv, regel 1: de kopregel is niet die van een "
+                  "brasmolint-reeks.tsv"},
+        weigering{"KopregelVerdeling", "sed -i '1s/$/\\tmeer/' a/brasmolint-verdeling.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-verdeling.tsv, regel 1: de kopregel is niet die van een "
+                  "brasmolint-verdeling.tsv"},
+        weigering{"GeenRijen", "sed -i '2,$d' b/brasmolint-reeks.tsv", "../a ../b",
+                  "../b/brasmolint-reeks.tsv heeft geen rijen onder de kopregel"},
+        weigering{"CrLf", "sed -i '3s/$/\\r/' a/brasmolint-reeks.tsv", "../a ../b",
+                  "../a/brasmolint-reeks.tsv, regel 3: de regel eindigt op CR LF, een "
+                  "Windows-regeleinde; alleen LF hoort"},
+        weigering{"NulTeken", "sed -i '5s/^100/1\\x000/' a/brasmolint-reeks.tsv", "../a ../b",
+                  "../a/brasmolint-reeks.tsv, regel 5: de regel bevat een NUL-teken"},
+        weigering{"Afgebroken", "truncate -s -1 a/brasmolint-reeks.tsv", "../a ../b",
+                  "../a/brasmolint-reeks.tsv, regel 13: de regel houdt op zonder regeleinde (is "
+                  "het bestand afgebroken?)"},
+        weigering{"SlechtGetal", "sed -i '4s/\\t20100\\t/\\t201x0\\t/' a/brasmolint-reeks.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-reeks.tsv, regel 4: een veld is geen geheel getal binnen zijn "
+                  "bereik"},
+        weigering{"TeWeinigGeteld", "sed -i '4s/14997$/14996/' a/brasmolint-verdeling.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-verdeling.tsv, regel 5: de aantallen van kans 20 %, niveau 20 "
+                  "tellen op tot 14999 in plaats van 15000 (5000 eerste gevallen in elk van de 3 "
+                  "runs)"},
+        weigering{"TeVeelGeteld", "sed -i '2s/14997$/99999999999999/' a/brasmolint-verdeling.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-verdeling.tsv, regel 2: de aantallen van kans 20 %, niveau 10 "
+                  "tellen op tot meer dan 15000 (5000 eerste gevallen in elk van de 3 runs)"},
+        weigering{"GrootteNietBijDeRijen",
+                  "sed -i '3s/\\t150\\t/\\t151\\t/' a/brasmolint-verdeling.tsv", "../a ../b",
+                  "../a/brasmolint-verdeling.tsv, regel 3: de uitbraakgrootten van kans 20 %, "
+                  "niveau 10 passen niet bij besmet_som, groot_n en groot_som in "
+                  "../a/brasmolint-reeks.tsv"},
+        weigering{
+            "VerdelingNietOpVolgorde",
+            "cd b && f=brasmolint-verdeling.tsv && { sed -n 1p $f; sed -n 3p $f; sed -n 2p $f; "
+            "sed -n '4,$p' $f; } >t && mv t $f",
+            "../a ../b",
+            "../b/brasmolint-verdeling.tsv, regel 3: de rijen staan niet op volgorde van "
+            "kans, niveau en grootte"},
+        weigering{"OnleesbaarBestand",
+                  "rm a/brasmolint-verdeling.tsv && mkdir a/brasmolint-verdeling.tsv", "../a ../b",
+                  "kan ../a/brasmolint-verdeling.tsv niet lezen: Is a directory"},
+        weigering{"BestandOntbreekt", "rm b/brasmolint-verdeling.tsv", "../a ../b",
+                  "kan ../b/brasmolint-verdeling.tsv niet lezen: No such file or directory"},
+        weigering{"MapOntbreekt", "true", "../a ../weg",
+                  "kan ../weg/brasmolint-reeks.tsv niet lezen: No such file or directory"},
+        // Written in place, through the link, it would empty part a before it was read.
+        weigering{"UitvoerIsEenLinkNaarEenDeel",
+                  "ln -sf ../a/brasmolint-reeks.tsv hier/brasmolint-reeks.tsv", "../a ../b",
+                  "brasmolint-reeks.tsv in deze map is hetzelfde bestand als "
+                  "../a/brasmolint-reeks.tsv en zou overschreven worden voordat het gelezen is"}),
+    [](const ::testing::TestParamInfo<weigering> &i) { return std::string(i.param.naam); });

@@ -1,0 +1,114 @@
+// test_statistiek.cpp: counts, quantiles and intervals on small cases worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "statistiek.hpp"
+
+namespace {
+
+// A telling of the values v, one count each.
+telling tellingvan(const std::vector<int32_t> &v) {
+    telling t{nullptr, 0, 0};
+    for (int32_t x : v)
+        EXPECT_EQ(tel(&t, x, 1), 0);
+    return t;
+}
+
+} // namespace
+
+TEST(Tel, MakesRoomForLargerValuesAndKeepsTheCounts) {
+    telling t{nullptr, 0, 0};
+    ASSERT_EQ(tel(&t, 3, 2), 0);
+    ASSERT_EQ(tel(&t, 0, 1), 0);
+    ASSERT_EQ(tel(&t, 5000, 7), 0);
+    ASSERT_EQ(tel(&t, 4, 1), 0);
+    ASSERT_GE(t.lengte, 5001);
+    EXPECT_EQ(t.totaal, 11);
+    EXPECT_EQ(t.aantal[0], 1);
+    EXPECT_EQ(t.aantal[3], 2);
+    EXPECT_EQ(t.aantal[4], 1);
+    EXPECT_EQ(t.aantal[5000], 7);
+    for (int32_t v = 5; v < 5000; v++)
+        ASSERT_EQ(t.aantal[v], 0) << "value " << v;
+    vergeet(&t);
+    EXPECT_EQ(t.aantal, nullptr);
+    EXPECT_EQ(t.totaal, 0);
+}
+
+TEST(Kwantiel, InterpolatesLinearlyBetweenRanks) {
+    // As numpy.percentile and R's quantile give them by default.
+    struct {
+        std::vector<int32_t> waarden;
+        double p, kwantiel;
+    } gevallen[] = {{{1, 2, 3, 4}, 0.1, 1.3},      {{4, 3, 2, 1}, 0.5, 2.5},
+                    {{1, 2, 3, 4}, 0.9, 3.7},      {{1, 2, 3, 4}, 0, 1},
+                    {{1, 2, 3, 4}, 1, 4},          {{15, 20, 35, 40, 50}, 0.4, 29},
+                    {{50, 40, 35, 20, 15}, 0.5, 35}, {{15, 20, 35, 40, 50}, 0.1, 17},
+                    {{15, 20, 35, 40, 50}, 1, 50}, {{7}, 0.1, 7},
+                    {{7}, 1, 7},                   {{2, 2, 2, 9}, 0.5, 2},
+                    {{0, 5000}, 0.9, 4500}};
+    for (auto &g : gevallen) {
+        telling t = tellingvan(g.waarden);
+        EXPECT_DOUBLE_EQ(kwantiel(&t, g.p), g.kwantiel)
+            << "p " << g.p << " of " << g.waarden.size() << " values";
+        vergeet(&t);
+    }
+}
+
+TEST(Tkwantiel, MatchesTheTextbookValues) {
+    struct {
+        int64_t vrijheidsgraden;
+        double waarde;
+    } gevallen[] = {{1, 12.706}, {2, 4.303}, {10, 2.228}, {63, 1.998}, {1000000, 1.960}};
+    for (auto g : gevallen)
+        EXPECT_NEAR(tkwantiel(g.vrijheidsgraden, 0.975), g.waarde, 5e-4)
+            << g.vrijheidsgraden << " degrees of freedom";
+}
+
+TEST(Gemiddeldeinterval, IsTheHalfWidthOfTheTInterval) {
+    // 10, 20, 30: mean 20, s = 10, t(0.975, 2) = 4.30265273.
+    EXPECT_NEAR(gemiddeldeinterval(3, 60, 1400, 1), 4.30265273 * 10 / std::sqrt(3.0), 1e-6);
+    // The same values as sums of 5000 outbreaks each.
+    EXPECT_NEAR(gemiddeldeinterval(3, 300000, static_cast<int128>(50000) * 50000 * 14, 5000),
+                4.30265273 * 10 / std::sqrt(3.0), 1e-6);
+    // Values that are all alike have no spread, however large they are.
+    int128 kwadraten = static_cast<int128>(25000000) * 25000000 * 64;
+    EXPECT_EQ(gemiddeldeinterval(64, 25000000LL * 64, kwadraten, 5000), 0.0);
+    EXPECT_TRUE(std::isnan(gemiddeldeinterval(1, 7, 49, 1))) << "one value has no interval";
+}
+
+TEST(Wilson, AtNoneAtAllAndBetween) {
+    struct {
+        int64_t k, n;
+        double laag, hoog;
+    } gevallen[] = {{0, 10, 0.0, 0.2775328},
+                    {10, 10, 0.7224672, 1.0},
+                    {3, 10, 0.1077913, 0.6032219},
+                    {1, 15000, 1.17684e-5, 3.775625e-4}};
+    for (auto g : gevallen) {
+        double laag = -1, hoog = -1;
+        wilson(g.k, g.n, &laag, &hoog);
+        EXPECT_NEAR(laag, g.laag, 1e-7) << g.k << " of " << g.n;
+        EXPECT_NEAR(hoog, g.hoog, 1e-7) << g.k << " of " << g.n;
+    }
+    // The edges are exact: nothing below 0 that would print as -0.0, nothing above 1.
+    double laag, hoog;
+    wilson(0, 5000 * 64, &laag, &hoog);
+    EXPECT_EQ(laag, 0.0);
+    EXPECT_FALSE(std::signbit(laag));
+    wilson(5000, 5000, &laag, &hoog);
+    EXPECT_EQ(hoog, 1.0);
+}
+
+TEST(Ratiointerval, OnThreeRunsWorkedOutByHand) {
+    // x = 2, 4, 6 and y = 300, 500, 1000: R = 150, residuals 0, -100, 100, SE = sqrt(20000 / 6)
+    // / 4, half-width t(0.975, 2) * SE.
+    int128 sxx = 4 + 16 + 36, sxy = 600 + 2000 + 6000, syy = 90000 + 250000 + 1000000;
+    EXPECT_NEAR(ratiointerval(3, 12, 1800, sxx, sxy, syy), 62.1034428, 1e-6);
+    // Runs whose y is R x exactly: no spread.
+    EXPECT_EQ(ratiointerval(3, 12, 1200, sxx, 100 * sxx, 10000 * sxx), 0.0);
+    EXPECT_TRUE(std::isnan(ratiointerval(1, 2, 300, 4, 600, 90000))) << "one run";
+    EXPECT_TRUE(std::isnan(ratiointerval(3, 0, 0, 0, 0, 0))) << "no large outbreak";
+}
