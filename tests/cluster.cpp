@@ -209,7 +209,10 @@ std::string startcluster(cluster &c) {
         << "SlurmctldHost=" << host << "(127.0.0.1)\n"
         << "SlurmctldPort=" << poort[0] << "\nSlurmdPort=" << poort[1] << "\n"
         << "SlurmUser=root\nSlurmdUser=root\n"
-        << "AuthType=auth/munge\nCredType=cred/munge\nAuthInfo=socket=" << sok << "\n"
+        // A requeued job waits as long as a credential lives, and one second more, before
+        // it may start again: slurmd refuses a job it killed until then. 5 s, not 120.
+        << "AuthType=auth/munge\nCredType=cred/munge\nAuthInfo=socket=" << sok
+        << ",cred_expire=5\n"
         << "StateSaveLocation=" << c.map << "/staat\nSlurmdSpoolDir=" << c.map << "/spool\n"
         << "SlurmctldPidFile=" << c.map << "/slurmctld.pid\nSlurmdPidFile=" << c.map
         << "/slurmd.pid\n"
@@ -221,7 +224,8 @@ std::string startcluster(cluster &c) {
         << "JobAcctGatherType=jobacct_gather/none\nAccountingStorageType=accounting_storage/none\n"
         << "JobCompType=jobcomp/none\nSwitchType=switch/none\nMpiDefault=none\n"
         << "SelectType=select/cons_tres\nSelectTypeParameters=CR_CPU\n"
-        << "ReturnToService=2\nKillWait=5\nSchedulerParameters=batch_sched_delay=0\n"
+        // Jobs start as soon as they may, not on the next of the scheduler's rounds.
+        << "ReturnToService=2\nKillWait=5\nSchedulerParameters=batch_sched_delay=0,sched_interval=1\n"
         << "NodeName=" << NODE << " NodeAddr=127.0.0.1 CPUs=" << c.cpus
         << " RealMemory=" << GEHEUGEN << " State=UNKNOWN\n"
         << "PartitionName=" << NODE << " Nodes=" << NODE

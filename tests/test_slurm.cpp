@@ -19,9 +19,15 @@ const std::string PROGRAMMAS = BRASMOLINT_PROGRAMMAS; // the folder that holds b
 
 constexpr int WACHTTIJD = 180; // seconds a small series may take on the test cluster, generously
 
-// What the join writes, each exactly as one series over all the parts' seconds would.
+// What the join writes, each exactly as one series over all the parts' seconds would; the
+// last one only for a series of more than one chance.
 const char *const SAMENGEVOEGD[] = {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
-                                    "brasmolint-reeks-samenvatting.tsv"};
+                                    "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
+
+// The series the cluster runs in parts: 7 seconds, in parts of 3, 2 and 2, at two chances, so
+// that the options reach every part and a part has a few runs to be interrupted in.
+const std::string SERIE = "1772366400 7 3";
+const std::string REEKSOPTIES = "--kans 30,37";
 
 const std::string GEBRUIK =
     "gebruik: brasmolint-slurm [-m MAP] EERSTE AANTAL DELEN [SBATCH-OPTIE...] [-- REEKS-OPTIE...]";
@@ -86,31 +92,29 @@ TEST_F(Cluster, ThreePartsGiveTheFilesOfOneSeriesAlsoWhenAPartIsRequeued) {
     std::string map = tijdelijkemap();
     std::string uit = map + "/uit";
     std::string cpus = std::to_string(std::min(2, c.cpus));
-    // 11 seconds: parts of 4, 4 and 3.
     afloop a = dienin(map, metprogrammas(),
-                      "-m uit 1772366400 11 3 --cpus-per-task=" + cpus + " --time=10");
+                      "-m uit " + SERIE + " --cpus-per-task=" + cpus + " --time=10 -- " + REEKSOPTIES);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     std::string delen = jobnummer(a.uit, "Delen"), samen = jobnummer(a.uit, "Samenvoegen");
     ASSERT_NE(delen, "") << a.uit;
     ASSERT_NE(samen, "") << a.uit;
     EXPECT_NE(a.uit.find("\nUitkomst in: " + uit + "\n"), std::string::npos) << a.uit;
 
-    // Slurm puts part 1 back in the queue while its series runs; it goes on from its progress
-    // file. Should the part be done by then, it is requeued done and must do nothing.
+    // Slurm puts part 1 back in the queue once its progress file holds a whole run (a record
+    // ends in a line "klaar j"), and the part goes on from there. Should the part be done by
+    // then, it is requeued done and must do nothing.
     std::string taak = delen + "_1";
     ASSERT_TRUE(wachttot(
         [&] {
-            return bestaat(uit + "/deel1/brasmolint-reeks.voortgang") || afgelopen(taak);
+            return lees(uit + "/deel1/brasmolint-reeks.voortgang").find("\nklaar ") !=
+                       std::string::npos ||
+                   afgelopen(taak);
         },
         WACHTTIJD))
         << stand(uit);
-    if (std::system(("scontrol requeue " + taak + " 2>/dev/null").c_str()) == 0) {
-        // A requeued job may start again only after two minutes; the test need not wait.
-        ASSERT_TRUE(wachttot([&] { return jobveld(taak, "JobState") == "PENDING"; }, WACHTTIJD));
-        EXPECT_EQ(std::system(("scontrol update JobId=" + taak + " StartTime=now").c_str()), 0);
-    }
+    std::system(("scontrol requeue " + taak + " 2>/dev/null").c_str());
 
-    afloop lokaal = voeruit(tijdelijkemap(), "'" + REEKS + "' 1772366400 11");
+    afloop lokaal = voeruit(tijdelijkemap(), "'" + REEKS + "' " + REEKSOPTIES + " 1772366400 7");
     ASSERT_TRUE(goedafgelopen(lokaal)) << lokaal.fout;
     ASSERT_TRUE(wachttot([&] { return afgelopen(samen); }, WACHTTIJD)) << stand(uit);
     std::string samenlog = lees(uit + "/brasmolint-slurm-samenvoegen.log");
@@ -128,29 +132,36 @@ TEST_F(Cluster, ThreePartsGiveTheFilesOfOneSeriesAlsoWhenAPartIsRequeued) {
     EXPECT_EQ(jobveld(samen, "TimeLimit"), "00:10:00");
     EXPECT_EQ(jobveld(delen + "_2", "NumCPUs"), cpus);
     std::string log2 = lees(uit + "/deel2/brasmolint-slurm.log");
-    EXPECT_NE(log2.find("deel 2: seconden 1772366404 tot en met 1772366407 met " + cpus +
+    EXPECT_NE(log2.find("deel 2: seconden 1772366403 tot en met 1772366404 met " + cpus +
                         " werkprocessen, poging 1\n"),
               std::string::npos)
         << log2;
 
-    // The same series again, from a bin folder that holds the script and brasmolint-reeks but
-    // no picture script, with none of them on the PATH: every part is done already and does
-    // nothing, and the join gives the same files, without pictures.
+    // The join drew with the picture script beside this one.
+    if (heeft("gnuplot")) {
+        EXPECT_TRUE(bestaat(uit + "/brasmolint-reeks.png")) << samenlog;
+    }
+
+    // The same series again, from a bin folder as installed, none of it on the PATH, where
+    // the picture script fails as it does without gnuplot: every part is done already and
+    // does nothing, and the join gives the same files, without pictures.
     std::string bin = tijdelijkemap();
-    ASSERT_EQ(std::system(("cp '" + SLURM + "' '" + bin + "/brasmolint-slurm' && ln -s '" +
-                           REEKS + "' '" + bin + "/brasmolint-reeks'")
+    ASSERT_EQ(std::system(("cd '" + bin + "' && cp '" + SLURM + "' . && ln -s '" + REEKS +
+                           "' . && printf '#!/bin/sh\\necho \"teken: gnuplot ontbreekt\" >&2\\n"
+                           "exit 1\\n' > brasmolint-teken && chmod +x brasmolint-teken")
                               .c_str()),
               0);
     afloop b = dienin(map, "/usr/sbin:/usr/bin:/sbin:/bin",
-                      "-m uit 1772366400 11 3 --cpus-per-task=" + cpus, bin + "/brasmolint-slurm");
+                      "-m uit " + SERIE + " --cpus-per-task=" + cpus + " -- " + REEKSOPTIES,
+                      bin + "/brasmolint-slurm");
     ASSERT_TRUE(goedafgelopen(b)) << b.fout;
     EXPECT_EQ(b.uit.rfind("Opnieuw ingediend:", 0), 0u) << b.uit;
     std::string samen2 = jobnummer(b.uit, "Samenvoegen");
     ASSERT_TRUE(wachttot([&] { return afgelopen(samen2); }, WACHTTIJD)) << stand(uit);
     samenlog = lees(uit + "/brasmolint-slurm-samenvoegen.log");
     EXPECT_EQ(jobveld(samen2, "JobState"), "COMPLETED") << samenlog;
-    EXPECT_NE(samenlog.find("brasmolint-slurm: geen plaatjes: brasmolint-teken was niet te vinden "
-                            "bij het indienen\n"),
+    EXPECT_NE(samenlog.find("teken: gnuplot ontbreekt\nbrasmolint-slurm: geen plaatjes (zie "
+                            "hierboven); de bestanden zijn wel samengevoegd\n"),
               std::string::npos)
         << samenlog;
     for (int k = 1; k <= 3; k++) {
@@ -186,9 +197,10 @@ TEST_F(Cluster, AFailedPartCancelsTheJoinAndNothingIsJoined) {
     EXPECT_EQ(jobveld(samen, "Reason"), "DependencyNeverSatisfied");
     EXPECT_EQ(jobveld(delen + "_2", "JobState"), "FAILED");
     EXPECT_EQ(jobveld(delen + "_1", "JobState"), "COMPLETED");
-    for (const char *f : SAMENGEVOEGD)
-        EXPECT_FALSE(bestaat(uit + "/" + f)) << f << " was joined";
-    EXPECT_FALSE(bestaat(uit + "/brasmolint-reeks.png"));
+    EXPECT_EQ(inhoudvan(uit), "brasmolint-slurm-deel.sh\nbrasmolint-slurm-samenvoegen.log\n"
+                              "brasmolint-slurm-samenvoegen.sh\nbrasmolint-slurm.reeks\n"
+                              "deel1\ndeel2\ndeel3\n")
+        << "something was joined";
     std::string melding = "brasmolint-slurm: deel 2 (" + uit + "/deel2, job " + delen +
                           "_2) is mislukt: brasmolint-reeks gaf status 1; er wordt niet samengevoegd\n";
     std::string samenlog = lees(uit + "/brasmolint-slurm-samenvoegen.log");
