@@ -35,10 +35,10 @@
 
 namespace {
 
-constexpr int MAXCPUS = 4;      // CPUs of the node at most: room for two parts side by side
-constexpr int GEHEUGEN = 500;   // MB the node offers; the tests ask for none, any machine has it
-constexpr int STARTTIJD = 60;   // seconds the daemons may take to take jobs
-constexpr int STOPTIJD = 30;    // seconds a daemon, or the jobs together, may take to stop
+constexpr int MAXCPUS = 4;       // CPUs of the node at most: room for two parts side by side
+constexpr int GEHEUGEN = 500;    // MB the node offers; the tests ask for none, any machine has it
+constexpr int STARTTIJD = 60;    // seconds the daemons may take to take jobs
+constexpr int STOPTIJD = 30;     // seconds a daemon, or the jobs together, may take to stop
 constexpr char NODE[] = "proef"; // the node's name, and its partition's
 
 // Two distinct free TCP ports on the loopback address, bound at the same time to port 0 and
@@ -211,21 +211,22 @@ std::string startcluster(cluster &c) {
         << "SlurmUser=root\nSlurmdUser=root\n"
         // A requeued job waits as long as a credential lives, and one second more, before
         // it may start again: slurmd refuses a job it killed until then. 5 s, not 120.
-        << "AuthType=auth/munge\nCredType=cred/munge\nAuthInfo=socket=" << sok
-        << ",cred_expire=5\n"
+        << "AuthType=auth/munge\nCredType=cred/munge\nAuthInfo=socket=" << sok << ",cred_expire=5\n"
         << "StateSaveLocation=" << c.map << "/staat\nSlurmdSpoolDir=" << c.map << "/spool\n"
         << "SlurmctldPidFile=" << c.map << "/slurmctld.pid\nSlurmdPidFile=" << c.map
         << "/slurmd.pid\n"
         << "SlurmctldLogFile=" << c.map << "/log/slurmctld.log\nSlurmdLogFile=" << c.map
         << "/log/slurmd.log\n"
-        << "PlugStackConfig=" << c.map << "/plugstack.conf\nMailProg=/bin/true\n"
+        << "PlugStackConfig=" << c.map << "/plugstack.conf\n"
+        << "MailProg=/bin/true\n"
         // No cgroups, no accounting: what a container without systemd can run.
         << "ProctrackType=proctrack/linuxproc\nTaskPlugin=task/none\n"
         << "JobAcctGatherType=jobacct_gather/none\nAccountingStorageType=accounting_storage/none\n"
         << "JobCompType=jobcomp/none\nSwitchType=switch/none\nMpiDefault=none\n"
         << "SelectType=select/cons_tres\nSelectTypeParameters=CR_CPU\n"
         // Jobs start as soon as they may, not on the next of the scheduler's rounds.
-        << "ReturnToService=2\nKillWait=5\nSchedulerParameters=batch_sched_delay=0,sched_interval=1\n"
+        << "SchedulerParameters=batch_sched_delay=0,sched_interval=1\n"
+        << "ReturnToService=2\nKillWait=5\n"
         << "NodeName=" << NODE << " NodeAddr=127.0.0.1 CPUs=" << c.cpus
         << " RealMemory=" << GEHEUGEN << " State=UNKNOWN\n"
         << "PartitionName=" << NODE << " Nodes=" << NODE

@@ -12,9 +12,9 @@ struct cluster {
     std::string map;     // the folder: slurm.conf, munge key and socket, state, spool and logs
     std::string conf;    // its slurm.conf; SLURM_CONF names it while the cluster runs
     int cpus = 0;        // CPUs of its one node
-    pid_t munged = 0;    // the daemons, 0 when not started or stopped
-    pid_t slurmctld = 0;
-    pid_t slurmd = 0;
+    pid_t munged = 0;    // the munge daemon, 0 when not started or stopped
+    pid_t slurmctld = 0; // the controller, likewise
+    pid_t slurmd = 0;    // the node's daemon, likewise
 };
 
 // Why no cluster can be started here: not root, or a program of munge or Slurm missing (a

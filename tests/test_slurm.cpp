@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string SLURM = BRASMOLINT_SLURM;           // the script, beside the picture script
+const std::string SLURM = BRASMOLINT_SLURM; // the script, beside the picture script
 const std::string REEKS = BRASMOLINT_REEKS;
 const std::string PROGRAMMAS = BRASMOLINT_PROGRAMMAS; // the folder that holds brasmolint-reeks
 
@@ -68,7 +68,9 @@ bool afgelopen(const std::string &job) {
 
 // What a test that waited in vain shows: the queue and the submission's logs.
 std::string stand(const std::string &uit) {
-    return uitvoervan("squeue 2>&1; cd '" + uit + "' && tail -n 20 brasmolint-slurm-samenvoegen.log deel*/brasmolint-slurm.log 2>&1");
+    return uitvoervan(
+        "squeue 2>&1; cd '" + uit +
+        "' && tail -n 20 brasmolint-slurm-samenvoegen.log deel*/brasmolint-slurm.log 2>&1");
 }
 
 // A cluster of its own for every test, stopped whatever the test did.
@@ -80,8 +82,9 @@ class Cluster : public ::testing::Test {
             GTEST_SKIP() << reden;
         ASSERT_EQ(startcluster(c), "");
     }
-    void TearDown() override { stopcluster(c); }
-
+    void TearDown() override {
+        stopcluster(c);
+    }
 
     cluster c;
 };
@@ -92,8 +95,9 @@ TEST_F(Cluster, ThreePartsGiveTheFilesOfOneSeriesAlsoWhenAPartIsRequeued) {
     std::string map = tijdelijkemap();
     std::string uit = map + "/uit";
     std::string cpus = std::to_string(std::min(2, c.cpus));
-    afloop a = dienin(map, metprogrammas(),
-                      "-m uit " + SERIE + " --cpus-per-task=" + cpus + " --time=10 -- " + REEKSOPTIES);
+    afloop a =
+        dienin(map, metprogrammas(),
+               "-m uit " + SERIE + " --cpus-per-task=" + cpus + " --time=10 -- " + REEKSOPTIES);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     std::string delen = jobnummer(a.uit, "Delen"), samen = jobnummer(a.uit, "Samenvoegen");
     ASSERT_NE(delen, "") << a.uit;
@@ -201,8 +205,9 @@ TEST_F(Cluster, AFailedPartCancelsTheJoinAndNothingIsJoined) {
                               "brasmolint-slurm-samenvoegen.sh\nbrasmolint-slurm.reeks\n"
                               "deel1\ndeel2\ndeel3\n")
         << "something was joined";
-    std::string melding = "brasmolint-slurm: deel 2 (" + uit + "/deel2, job " + delen +
-                          "_2) is mislukt: brasmolint-reeks gaf status 1; er wordt niet samengevoegd\n";
+    std::string melding =
+        "brasmolint-slurm: deel 2 (" + uit + "/deel2, job " + delen +
+        "_2) is mislukt: brasmolint-reeks gaf status 1; er wordt niet samengevoegd\n";
     std::string samenlog = lees(uit + "/brasmolint-slurm-samenvoegen.log");
     EXPECT_EQ(samenlog, melding);
     std::string log2 = lees(uit + "/deel2/brasmolint-slurm.log");
@@ -218,13 +223,14 @@ namespace {
 // with faalt 0 there is no sbatch. Each call is noted in the file aanroepen.
 std::string nepslurm(int faalt) {
     std::string bin = tijdelijkemap();
-    std::string opzet = "cd '" + bin + "' && ln -s \"$(command -v bash)\" bash && " +
-                        "printf '#!/bin/sh\\necho \"scancel $*\" >> \"${0%%/*}/aanroepen\"\\n' > scancel && " +
-                        "printf '#!/bin/sh\\necho \"sbatch $*\" >> \"${0%%/*}/aanroepen\"\\n" +
-                        "n=$(grep -c ^sbatch \"${0%%/*}/aanroepen\")\\n" +
-                        "[ $n -lt " + std::to_string(faalt) + " ] || { echo \"sbatch: error: nep\" >&2; exit 1; }\\n" +
-                        "echo $((6 + n))\\n' > sbatch && chmod +x sbatch scancel" +
-                        (faalt == 0 ? " && rm sbatch" : "");
+    std::string opzet =
+        "cd '" + bin + "' && ln -s \"$(command -v bash)\" bash && " +
+        "printf '#!/bin/sh\\necho \"scancel $*\" >> \"${0%%/*}/aanroepen\"\\n' > scancel && " +
+        "printf '#!/bin/sh\\necho \"sbatch $*\" >> \"${0%%/*}/aanroepen\"\\n" +
+        "n=$(grep -c ^sbatch \"${0%%/*}/aanroepen\")\\n" + "[ $n -lt " + std::to_string(faalt) +
+        " ] || { echo \"sbatch: error: nep\" >&2; exit 1; }\\n" +
+        "echo $((6 + n))\\n' > sbatch && chmod +x sbatch scancel" +
+        (faalt == 0 ? " && rm sbatch" : "");
     if (std::system(opzet.c_str()) != 0)
         std::abort();
     return bin;
@@ -275,18 +281,21 @@ INSTANTIATE_TEST_SUITE_P(
         weigering{"DelenNul", "true", "5 12 0", "DELEN moet minstens 1 zijn"},
         weigering{"MeerDelenDanSeconden", "true", "5 2 3", "DELEN (3) is meer dan AANTAL (2)"},
         weigering{"LaatsteTeGroot", "true", "9223372036854775807 2 1", "EERSTE + AANTAL - 1"},
-        weigering{"SbatchOptieVooraan", "true", "-p kort 5 12 3", "'-p' (opties voor sbatch komen na DELEN)"},
+        weigering{"SbatchOptieVooraan", "true", "-p kort 5 12 3",
+                  "'-p' (opties voor sbatch komen na DELEN)"},
         weigering{"MapOntbreekt", "true", "-m", "-m zonder MAP"},
         weigering{"ProcentInMap", "true", "-m a%j 5 12 3", "%"},
         weigering{"EigenWerkers", "true", "5 12 3 -- -j 4", "-j zet brasmolint-slurm zelf"},
-        weigering{"EigenHervat", "true", "5 12 3 -p kort -- --hervat", "--hervat zet brasmolint-slurm zelf"},
+        weigering{"EigenHervat", "true", "5 12 3 -p kort -- --hervat",
+                  "--hervat zet brasmolint-slurm zelf"},
         weigering{"SlechteReeksoptie", "true", "5 12 3 -- --kans 200",
                   "brasmolint-reeks weigert de REEKS-OPTIES: --kans: '200' valt buiten"},
         weigering{"ReeksargumentTeVeel", "true", "5 12 3 -- 7",
                   "brasmolint-reeks weigert de REEKS-OPTIES: een argument te veel"},
         weigering{"AndereReeksInDeMap", "mkdir uit && echo '5 12 4 ' > uit/brasmolint-slurm.reeks",
                   "-m uit 5 12 3", "hoort bij een andere reeks (5 12 4 )"},
-        weigering{"UitkomstInDeWeg", "touch brasmolint-reeks.tsv", "5 12 3", "brasmolint-reeks.tsv bestaat al"},
+        weigering{"UitkomstInDeWeg", "touch brasmolint-reeks.tsv", "5 12 3",
+                  "brasmolint-reeks.tsv bestaat al"},
         weigering{"DeelInDeWeg", "mkdir -p uit/deel03", "-m uit 5 12 12", "uit/deel03 bestaat al"}),
     [](const ::testing::TestParamInfo<weigering> &i) { return std::string(i.param.naam); });
 
@@ -318,8 +327,8 @@ class Verdeling : public ::testing::TestWithParam<verdeling> {};
 TEST_P(Verdeling, TheReportNamesTheSecondsAndTheFolders) {
     const verdeling g = GetParam();
     std::string bin = nepslurm(1000);
-    afloop a = dienin(tijdelijkemap(), bin + ":" + metprogrammas(),
-                      std::string("-m uit ") + g.argumenten);
+    afloop a =
+        dienin(tijdelijkemap(), bin + ":" + metprogrammas(), std::string("-m uit ") + g.argumenten);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     std::string u = a.map + "/uit/";
     std::vector<std::string> r = regels(a.uit);
@@ -343,8 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
     Slurm, Verdeling,
     ::testing::Values(
         // A leading zero is no octal.
-        verdeling{"GelijkeDelen", "010 12 3", "3", "10 tot en met 21, 4 per deel", "deel1",
-                  "deel3", "deel%1a/brasmolint-slurm.log"},
+        verdeling{"GelijkeDelen", "010 12 3", "3", "10 tot en met 21, 4 per deel", "deel1", "deel3",
+                  "deel%1a/brasmolint-slurm.log"},
         verdeling{"OngelijkeDelen", "0 11 3", "3", "0 tot en met 10, 3 tot 4 per deel", "deel1",
                   "deel3", "deel%1a/brasmolint-slurm.log"},
         verdeling{"EenDeel", "5 1 1", "1", "5 tot en met 5, 1 per deel", "deel1", "deel1",
@@ -353,8 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "9223372036854775806 tot en met 9223372036854775807, 1 per deel", "deel1",
                   "deel2", "deel%1a/brasmolint-slurm.log"},
         // Two digits, so that the folders sort in order, and Slurm pads the logs' names alike.
-        verdeling{"TwaalfDelen", "5 12 12", "12", "5 tot en met 16, 1 per deel", "deel01",
-                  "deel12", "deel%2a/brasmolint-slurm.log"}),
+        verdeling{"TwaalfDelen", "5 12 12", "12", "5 tot en met 16, 1 per deel", "deel01", "deel12",
+                  "deel%2a/brasmolint-slurm.log"}),
     [](const ::testing::TestParamInfo<verdeling> &i) { return std::string(i.param.naam); });
 
 // A submission that cannot be completed: status 1 and a message, and no part left queued
@@ -373,7 +382,8 @@ TEST_P(Indienfout, Status1AndNoPartWithoutItsJoin) {
     const indienfout g = GetParam();
     std::string bin = nepslurm(g.faalt);
     // Without sbatch, without the system's folders too: Slurm's clients live there.
-    std::string pad = bin + (g.programmas ? ":" + PROGRAMMAS : "") + (g.faalt > 0 ? ":/usr/bin:/bin" : "");
+    std::string pad =
+        bin + (g.programmas ? ":" + PROGRAMMAS : "") + (g.faalt > 0 ? ":/usr/bin:/bin" : "");
     afloop a = dienin(tijdelijkemap(), pad, "-m uit 5 12 3");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
@@ -397,7 +407,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "zijn geannuleerd",
                    "sbatch --parsable\nsbatch --parsable\nscancel 7\n"},
         indienfout{"GeenReeks", 1000, false,
-                   "brasmolint-slurm: brasmolint-reeks staat niet naast " + SLURM + " en niet in PATH", ""},
+                   "brasmolint-slurm: brasmolint-reeks staat niet naast " + SLURM +
+                       " en niet in PATH",
+                   ""},
         indienfout{"GeenSbatch", 0, true,
                    "brasmolint-slurm: sbatch ontbreekt (Debian-pakket slurm-client)", ""}),
     [](const ::testing::TestParamInfo<indienfout> &i) { return std::string(i.param.naam); });
