@@ -301,7 +301,9 @@ void toon(std::FILE *f) {
                  "groot_kans: de kans dat een eerste geval een grote uitbraak begint, van %d of meer\n"
                  "besmetten, met het 95 %%-interval van Wilson;\n"
                  "groot_gem: de gemiddelde grootte van die grote uitbraken, met de halve breedte van\n"
-                 "het 95 %%-interval over de runs. NA: er is geen (interval zonder tweede run).\n",
+                 "het 95 %%-interval over de runs.\n"
+                 "NA: dat cijfer bestaat niet (een interval uit een run, een gemiddelde grootte\n"
+                 "zonder grote uitbraken).\n",
                  GROOTGRENS);
     if (telrooster.aantalkansen < 2)
         return;
