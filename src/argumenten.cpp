@@ -16,8 +16,6 @@ const char GEBRUIK[] =
 
 namespace {
 
-constexpr int32_t HOOGSTE = 100; // the largest chance or level a list may hold
-
 // Puts a message in melding, as printf does, and returns -1.
 __attribute__((format(printf, 3, 4))) int meld(char *melding, size_t ruimte, const char *formaat,
                                                ...) {

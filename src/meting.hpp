@@ -6,8 +6,9 @@
 
 #include "graaf.hpp"
 
-constexpr int32_t MAXNIVEAUS = 101;           // contact levels of a sweep: each of 0..100 once
-constexpr int32_t MAXKANSEN = 101;            // infection chances of a series: each of 0..100 once
+constexpr int32_t HOOGSTE = 100;              // the largest chance (in %) or contact level
+constexpr int32_t MAXNIVEAUS = HOOGSTE + 1;   // contact levels of a sweep: each of 0..100 once
+constexpr int32_t MAXKANSEN = HOOGSTE + 1;    // infection chances of a series: each once
 constexpr int32_t GROOTGRENS = PERSONEN / 50; // an outbreak infecting this many (2 %) is large
 static_assert(GROOTGRENS == 100, "a large outbreak infects at least 100 of the 5000");
 

@@ -120,7 +120,7 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
         return "geen 10 velden gescheiden door tabs";
     int64_t w[MAXVELDEN - 1];
     // The largest value of each whole-number field.
-    const int64_t hoogste[MAXVELDEN - 1] = {INT64_MAX, 100, 100, MAXCONTACTENNETWERK,
+    const int64_t hoogste[MAXVELDEN - 1] = {INT64_MAX, HOOGSTE, HOOGSTE, MAXCONTACTENNETWERK,
                                             MAXCONTACTENNETWERK, PERSONEN, PERSONEN * PERSONEN,
                                             PERSONEN, PERSONEN * PERSONEN};
     for (int k = 0; k < MAXVELDEN - 1; k++)
@@ -152,7 +152,7 @@ const char *leesverdelingrij(const char *regel, int32_t *kans, int32_t *niveau, 
     if (splits(regel, buf, v) != 4)
         return "geen 4 velden gescheiden door tabs";
     int64_t w[3];
-    const int64_t hoogste[3] = {100, 100, PERSONEN};
+    const int64_t hoogste[3] = {HOOGSTE, HOOGSTE, PERSONEN};
     for (int k = 0; k < 3; k++)
         if (!binnen(v[k], 0, hoogste[k], &w[k]))
             return "een veld is geen geheel getal binnen zijn bereik";

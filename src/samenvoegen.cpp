@@ -31,9 +31,6 @@ namespace {
 constexpr int UIT_FOUT = 1;    // exit status of a join whose output could not be written
 constexpr int UIT_GEBRUIK = 2; // exit status of a part that is refused
 constexpr int32_t MAXRIJEN = MAXKANSEN * MAXNIVEAUS; // rows of one second, at most
-constexpr int32_t MAXWAARDE = 100;                   // the largest chance or level
-static_assert(MAXKANSEN == MAXWAARDE + 1 && MAXNIVEAUS == MAXWAARDE + 1,
-              "a grid holds each chance and level once");
 
 // The output files by their index in uitvoer, to keep them from being written over a part.
 const char *const UITNAMEN[AANTALUIT] = {REEKSBESTAND, VERDELINGBESTAND, SAMENVATTINGBESTAND,
@@ -75,8 +72,8 @@ struct deeltotaal {
 
 char **delen;                      // the parts' folders, as given
 rooster deelrooster;               // the grid of the first part, which every part must have
-int32_t kansplek[MAXWAARDE + 1];   // the index of each chance in deelrooster, -1 where absent
-int32_t niveauplek[MAXWAARDE + 1]; // the same for each level
+int32_t kansplek[HOOGSTE + 1];   // the index of each chance in deelrooster, -1 where absent
+int32_t niveauplek[HOOGSTE + 1]; // the same for each level
 deelstuk *deelstukken; // the stretches of all parts; sorted by second after the first pass
 int64_t aantaldeelstukken;
 int64_t ruimtedeelstukken;
@@ -325,8 +322,8 @@ void beginrooster(const rooster *r) {
     deelrooster = *r;
     if (begintelling(&deelrooster) != 0)
         fout("reserveren", "het geheugen voor de samenvatting");
-    std::fill(kansplek, kansplek + MAXWAARDE + 1, -1);
-    std::fill(niveauplek, niveauplek + MAXWAARDE + 1, -1);
+    std::fill(kansplek, kansplek + HOOGSTE + 1, -1);
+    std::fill(niveauplek, niveauplek + HOOGSTE + 1, -1);
     for (int32_t k = 0; k < r->aantalkansen; k++)
         kansplek[r->kansen[k]] = k;
     for (int32_t l = 0; l < r->aantalniveaus; l++)
