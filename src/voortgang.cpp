@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,12 +26,6 @@ constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 1\n"; // the file's firs
 int fd = -1;            // the open progress file, locked
 int32_t ongesynct;      // 1: records were written since the last sync
 double laatstesync;     // when that was, in seconds on the monotonic clock
-
-double nu() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 // Writes the n values of lijst to f, separated by commas.
 void schrijflijst(std::FILE *f, const int32_t *lijst, int32_t n) {
@@ -269,7 +262,7 @@ int voortgang_begin(const opdracht *o) {
     std::free(kop);
     errno = reden;
     ongesynct = 1;
-    laatstesync = nu();
+    laatstesync = monotoon();
     return goed ? 0 : -1;
 }
 
@@ -306,10 +299,10 @@ int voortgang_noteer(const opdracht *o, int64_t j, const niveauuitslag *u) {
 }
 
 int voortgang_tik() {
-    if (ongesynct == 0 || nu() - laatstesync < SYNCTIJD)
+    if (ongesynct == 0 || monotoon() - laatstesync < SYNCTIJD)
         return 0;
     ongesynct = 0;
-    laatstesync = nu();
+    laatstesync = monotoon();
     // A file system that cannot sync (EINVAL) has nothing to report.
     return fdatasync(fd) == 0 || errno == EINVAL ? 0 : -1;
 }

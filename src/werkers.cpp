@@ -46,12 +46,6 @@ struct werker {
 werker *ploeg;        // the workers
 int64_t ploeggrootte; // how many
 
-double nu() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 // Moves all n bytes at p through io, read or write, in as many pieces as it takes; false at
 // the end of the stream or on an error.
 template <typename Io> bool alles(Io io, char *p, size_t n) {
@@ -97,7 +91,7 @@ bool geef(werker *w, int64_t j) {
         return errno == EPIPE || errno == ECONNRESET; // its end will show
     w->run = j;
     w->ontvangen = 0;
-    w->begin = nu();
+    w->begin = monotoon();
     return true;
 }
 
@@ -161,7 +155,7 @@ bool afgelopen(werker *w) {
 
 // Shows on standard error how far the series is and how long the rest will take.
 void toonvoortgang(int64_t gedaan, int64_t tot, int64_t volgende, double duur, double *vrij) {
-    double t = nu();
+    double t = monotoon();
     for (int64_t w = 0; w < ploeggrootte; w++) {
         const werker &wk = ploeg[w];
         vrij[w] = wk.run >= 0 ? std::max(0.0, duur - (t - wk.begin)) : 0;
@@ -176,6 +170,12 @@ void toonvoortgang(int64_t gedaan, int64_t tot, int64_t volgende, double duur, d
 }
 
 } // namespace
+
+double monotoon() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 bool schrijfalles(int fd, const void *buf, size_t n) {
     // write takes the bytes as const; alles hands them over as they are.
@@ -297,7 +297,7 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
                 wk->ontvangen += static_cast<size_t>(k);
                 if (wk->ontvangen == grootte) {
                     binnen[wk->run % venster] = 1;
-                    duurtotaal += nu() - wk->begin;
+                    duurtotaal += monotoon() - wk->begin;
                     wk->run = -1;
                     gedaan++;
                     if (tonen)

@@ -41,6 +41,9 @@ void stopwerkers();
 // some 100 MB, and the kernel only tells it once the parent is gone.)
 void doodwerkers();
 
+// The time in seconds on the monotonic clock, which no setting of the date moves.
+double monotoon();
+
 // Writes all n bytes of buf to fd, in as many pieces as it takes; false when that fails.
 bool schrijfalles(int fd, const void *buf, size_t n);
 
