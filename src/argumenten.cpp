@@ -81,6 +81,11 @@ int optielijst(const char *naam, const char *lijst, int32_t *waarden, int32_t *a
 
 } // namespace
 
+void verkeerd(const char *melding) {
+    std::fprintf(stderr, "brasmolint-reeks: %s\n%s", melding, GEBRUIK);
+    std::exit(UIT_GEBRUIK);
+}
+
 int getal(const char *s, int64_t *n) {
     if (*s == '\0')
         return 0;

@@ -10,6 +10,12 @@
 // The usage, one line per form, each ended by a line end.
 extern const char GEBRUIK[];
 
+constexpr int UIT_GEBRUIK = 2; // the exit status of bad input
+
+// Reports bad input on standard error, the message and then the usage, and exits with
+// UIT_GEBRUIK: for a series before anything is done, for a join before anything is written.
+[[noreturn]] void verkeerd(const char *melding);
+
 // What the command line asks for.
 struct opdracht {
     int64_t eerste;       // the first second

@@ -21,25 +21,9 @@
 
 namespace {
 
-constexpr int UIT_FOUT = 1;    // exit status of a series that failed
-constexpr int UIT_GEBRUIK = 2; // exit status of bad input
-
 opdracht o;             // what the command line asks for
 const char *misluktwat; // when handling a run failed: the action and the file it failed on
 const char *misluktnaam;
-
-// Reports that naam could not be given the action wat, with errno's reason, and exits.
-// Exiting removes the temporary files, so the old files stay as they were.
-[[noreturn]] void fout(const char *wat, const char *naam) {
-    std::fprintf(stderr, "brasmolint-reeks: kan %s niet %s: %s\n", naam, wat, std::strerror(errno));
-    std::exit(UIT_FOUT);
-}
-
-// Reports bad input, with the usage, and exits with UIT_GEBRUIK before anything is done.
-[[noreturn]] void verkeerd(const char *melding) {
-    std::fprintf(stderr, "brasmolint-reeks: %s\n%s", melding, GEBRUIK);
-    std::exit(UIT_GEBRUIK);
-}
 
 void hulp() {
     std::printf(
@@ -144,17 +128,17 @@ int main(int argc, char **argv) {
     // With descriptor 1 closed the series file would be opened on it, and the summary or the
     // explanation could never be shown.
     if (fcntl(STDOUT_FILENO, F_GETFD) == -1)
-        fout("schrijven", "standaarduitvoer");
+        reeksfout("schrijven", "standaarduitvoer");
     if (o.hulp) {
         hulp();
         if (std::fflush(stdout) != 0 || std::ferror(stdout))
-            fout("schrijven", "standaarduitvoer");
+            reeksfout("schrijven", "standaarduitvoer");
         return 0;
     }
     // From here on no message lands in a file that got descriptor 2, and a stopping signal
     // removes the temporary files and ends the workers.
     if (bestand_begin() != 0)
-        fout("openen", "/dev/null");
+        reeksfout("openen", "/dev/null");
     bestand_bijsignaal(doodwerkers);
     if (o.aantalmappen > 0)
         return voegsamen(o.mappen, o.aantalmappen);
@@ -162,18 +146,18 @@ int main(int argc, char **argv) {
     // Reserved here, before the workers: a lack of memory shows once, and they inherit it.
     maakgraaf();
     if (eerste == nullptr)
-        fout("reserveren", "het geheugen voor de personen");
+        reeksfout("reserveren", "het geheugen voor de personen");
 
     const char *wat, *naam;
     if (openuitvoer(o.r.aantalkansen, &wat, &naam) != 0)
-        fout(wat, naam);
+        reeksfout(wat, naam);
     if (begintelling(&o.r) != 0)
-        fout("reserveren", "het geheugen voor de samenvatting");
+        reeksfout("reserveren", "het geheugen voor de samenvatting");
 
     // The progress file stays when the series fails after it began, so that it can resume.
     int voortgang = voortgang_open();
     if (voortgang == VOORTGANG_FOUT)
-        fout("openen", VOORTGANGBESTAND);
+        reeksfout("openen", VOORTGANGBESTAND);
     if (voortgang == VOORTGANG_BEZET) {
         std::fprintf(stderr, "brasmolint-reeks: in deze map loopt al een reeks (%s is bezet)\n",
                      VOORTGANGBESTAND);
@@ -197,23 +181,23 @@ int main(int argc, char **argv) {
         }
     }
     if (van == 0 && voortgang_begin(&o) != 0)
-        fout("schrijven", VOORTGANGBESTAND);
+        reeksfout("schrijven", VOORTGANGBESTAND);
 
     switch (draai(&o.r, o.eerste, van, o.aantal * o.r.aantalkansen, o.werkers, klaar, tik)) {
     case WERK_SYSTEEM:
-        fout(werkwat, "een werkproces");
+        reeksfout(werkwat, "een werkproces");
     case WERK_MISLUKT:
         mislukt();
     case WERK_KLAAR:
-        fout(misluktwat, misluktnaam);
+        reeksfout(misluktwat, misluktnaam);
     }
     if (sluituitvoer(&wat, &naam) != 0)
-        fout(wat, naam);
+        reeksfout(wat, naam);
     toon(stdout);
     toonbestanden(stdout);
     if (voortgang_weg() != 0)
-        fout("verwijderen", VOORTGANGBESTAND);
+        reeksfout("verwijderen", VOORTGANGBESTAND);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        fout("schrijven", "standaarduitvoer");
+        reeksfout("schrijven", "standaarduitvoer");
     return 0;
 }

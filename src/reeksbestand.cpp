@@ -1,6 +1,8 @@
 // reeksbestand.cpp: the rows of a series' files, written and read back with every check.
 #include "reeksbestand.hpp"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "argumenten.hpp"
@@ -16,18 +18,12 @@ const char SAMENVATTINGKOP[] =
 const char KRITIEKKOP[] = "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\n";
 
 bestand uitvoer[AANTALUIT];
+const char *const UITNAMEN[AANTALUIT] = {REEKSBESTAND, VERDELINGBESTAND, SAMENVATTINGBESTAND,
+                                         KRITIEKBESTAND};
 
 namespace {
 
-// Each output file: its name and header.
-struct uitbestand {
-    const char *naam;
-    const char *kop;
-};
-const uitbestand UITBESTANDEN[AANTALUIT] = {{REEKSBESTAND, REEKSKOP},
-                                            {VERDELINGBESTAND, VERDELINGKOP},
-                                            {SAMENVATTINGBESTAND, SAMENVATTINGKOP},
-                                            {KRITIEKBESTAND, KRITIEKKOP}};
+const char *const UITKOPPEN[AANTALUIT] = {REEKSKOP, VERDELINGKOP, SAMENVATTINGKOP, KRITIEKKOP};
 int32_t aantaluit; // output files of this series: all four, or all but the critical chances
 
 constexpr int32_t MAXVELDEN = 10;                           // fields of a series row
@@ -59,16 +55,25 @@ bool binnen(const char *veld, int64_t laag, int64_t hoog, int64_t *n) {
 
 } // namespace
 
+void reeksfout(const char *wat, const char *naam) {
+    std::fprintf(stderr, "brasmolint-reeks: kan %s niet %s: %s\n", naam, wat, std::strerror(errno));
+    std::exit(UIT_FOUT);
+}
+
+int32_t aantaluitvoer(int32_t aantalkansen) {
+    return aantalkansen > 1 ? AANTALUIT : AANTALUIT - 1;
+}
+
 int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
-    aantaluit = aantalkansen > 1 ? AANTALUIT : AANTALUIT - 1;
+    aantaluit = aantaluitvoer(aantalkansen);
     for (int32_t i = 0; i < aantaluit; i++) {
         bestand *b = &uitvoer[i];
-        *naam = UITBESTANDEN[i].naam;
+        *naam = UITNAMEN[i];
         *wat = "aanmaken";
-        if (bestand_open(b, UITBESTANDEN[i].naam) != 0)
+        if (bestand_open(b, UITNAMEN[i]) != 0)
             return -1;
         *wat = "schrijven";
-        if (std::fputs(UITBESTANDEN[i].kop, b->f) == EOF || std::fflush(b->f) != 0)
+        if (std::fputs(UITKOPPEN[i], b->f) == EOF || std::fflush(b->f) != 0)
             return -1;
     }
     return 0;
@@ -79,12 +84,12 @@ int sluituitvoer(const char **wat, const char **naam) {
                                             schrijfkritiek};
     *wat = "schrijven";
     for (int32_t i = 0; i < aantaluit; i++) {
-        *naam = UITBESTANDEN[i].naam;
+        *naam = UITNAMEN[i];
         if (rijen[i] != nullptr && rijen[i](uitvoer[i].f) != 0)
             return -1;
     }
     for (int32_t i = 0; i < aantaluit; i++) {
-        *naam = UITBESTANDEN[i].naam;
+        *naam = UITNAMEN[i];
         if (bestand_sluit(&uitvoer[i]) != 0)
             return -1;
     }
@@ -98,7 +103,7 @@ void toonbestanden(std::FILE *f) {
     for (int32_t i = 0; i < aantaluit; i++)
         std::fprintf(f, "%s opgeslagen in:%*s%s\n", WAT[i],
                      static_cast<int>(std::strlen(WAT[0]) - std::strlen(WAT[i])) + 1, "",
-                     UITBESTANDEN[i].naam);
+                     UITNAMEN[i]);
 }
 
 double grootgemiddelde(int64_t som, int64_t groot) {

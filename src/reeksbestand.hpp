@@ -23,6 +23,15 @@ extern const char KRITIEKKOP[];
 // The largest length of a line of any of these files, its line end included.
 constexpr int MAXREGEL = 256;
 
+// The exit status of a series or a join that could not do what it must.
+constexpr int UIT_FOUT = 1;
+
+// Reports on standard error that naam could not be given the action wat ("schrijven",
+// "aanmaken", ...), with errno's reason, and exits with UIT_FOUT: brasmolint-reeks's one way
+// to say so, for a series and a join alike. Exiting removes the temporary files, so the old
+// files stay as they were.
+[[noreturn]] void reeksfout(const char *wat, const char *naam);
+
 // The output files of a series, and of a join, while they are written.
 constexpr int UITREEKS = 0;        // the series file
 constexpr int UITVERDELING = 1;    // the distribution
@@ -30,6 +39,11 @@ constexpr int UITSAMENVATTING = 2; // the summary
 constexpr int UITKRITIEK = 3;      // the critical chances, with several chances only
 constexpr int AANTALUIT = 4;
 extern bestand uitvoer[AANTALUIT];
+extern const char *const UITNAMEN[AANTALUIT]; // their names, in the same order
+
+// How many of the output files a series with aantalkansen chances writes: the first
+// AANTALUIT - 1, and with several chances the critical chances too.
+int32_t aantaluitvoer(int32_t aantalkansen);
 
 // Opens the output files of a series with aantalkansen chances and writes their headers;
 // flushing them tells at once whether they take writes, before hours of runs. Returns 0, or

@@ -28,13 +28,7 @@
 
 namespace {
 
-constexpr int UIT_FOUT = 1;    // exit status of a join whose output could not be written
-constexpr int UIT_GEBRUIK = 2; // exit status of a part that is refused
 constexpr int32_t MAXRIJEN = MAXKANSEN * MAXNIVEAUS; // rows of one second, at most
-
-// The output files by their index in uitvoer, to keep them from being written over a part.
-const char *const UITNAMEN[AANTALUIT] = {REEKSBESTAND, VERDELINGBESTAND, SAMENVATTINGBESTAND,
-                                         KRITIEKBESTAND};
 
 // A file of a part, read line by line.
 struct lezer {
@@ -81,13 +75,6 @@ invoerbestand *invoer; // the files read, two per part
 int32_t aantalinvoer;
 deeltotaal totalen[MAXRIJEN]; // of the part being read, at index k * aantalniveaus + l
 
-// Reports that naam could not be given the action wat, with errno's reason, and exits as a
-// series does; exiting removes the output's temporary files, so the old files stay.
-[[noreturn]] void fout(const char *wat, const char *naam) {
-    std::fprintf(stderr, "brasmolint-reeks: kan %s niet %s: %s\n", naam, wat, std::strerror(errno));
-    std::exit(UIT_FOUT);
-}
-
 // Reports a part that is refused, as printf does, with the usage, and exits.
 [[noreturn]] __attribute__((format(printf, 1, 2))) void weiger(const char *formaat, ...) {
     char melding[2 * PATH_MAX + 512]; // room for two paths and what is wrong with them
@@ -95,8 +82,7 @@ deeltotaal totalen[MAXRIJEN]; // of the part being read, at index k * aantalnive
     va_start(ap, formaat);
     std::vsnprintf(melding, sizeof melding, formaat, ap);
     va_end(ap);
-    std::fprintf(stderr, "brasmolint-reeks: %s\n%s", melding, GEBRUIK);
-    std::exit(UIT_GEBRUIK);
+    verkeerd(melding);
 }
 
 // Refuses line regel of file naam for the reason given, as printf does.
@@ -208,7 +194,7 @@ void noteerseconde(const lezer *l, int32_t d, int64_t seconde, int64_t plek) {
         void *nieuw = std::realloc(deelstukken, sizeof *deelstukken * static_cast<size_t>(ruimte));
         if (nieuw == nullptr) {
             errno = ENOMEM;
-            fout("reserveren", "het geheugen voor de seconden van de delen");
+            reeksfout("reserveren", "het geheugen voor de seconden van de delen");
         }
         deelstukken = static_cast<deelstuk *>(nieuw);
         ruimtedeelstukken = ruimte;
@@ -321,7 +307,7 @@ bool zelfderooster(const rooster *a, const rooster *b) {
 void beginrooster(const rooster *r) {
     deelrooster = *r;
     if (begintelling(&deelrooster) != 0)
-        fout("reserveren", "het geheugen voor de samenvatting");
+        reeksfout("reserveren", "het geheugen voor de samenvatting");
     std::fill(kansplek, kansplek + HOOGSTE + 1, -1);
     std::fill(niveauplek, niveauplek + HOOGSTE + 1, -1);
     for (int32_t k = 0; k < r->aantalkansen; k++)
@@ -438,7 +424,7 @@ void leesverdeling(int32_t d, int64_t seconden) {
         vorige = grootte;
         if (telverdeling(p / deelrooster.aantalniveaus, p % deelrooster.aantalniveaus, grootte,
                          aantal) != 0)
-            fout("reserveren", "het geheugen voor de samenvatting");
+            reeksfout("reserveren", "het geheugen voor de samenvatting");
     }
     sluit(&l);
 }
@@ -465,7 +451,7 @@ void controleerdubbel() {
 // but not an output it writes in place (a link to a part's file, or a file of a folder that
 // takes no new file), which would be emptied before its rows are read.
 void bewaakdelen() {
-    const int32_t uit = deelrooster.aantalkansen > 1 ? AANTALUIT : AANTALUIT - 1;
+    const int32_t uit = aantaluitvoer(deelrooster.aantalkansen);
     const bool nieuw = access(".", W_OK) == 0 || (errno != EACCES && errno != EPERM);
     for (int32_t i = 0; i < uit; i++) {
         struct stat st, zelf;
@@ -512,7 +498,7 @@ void voeg() {
         l.regel = st.regel - 1;
         for (int64_t seconde = st.van;; seconde++) {
             if (telseconde(seconde) != 0)
-                fout("reserveren", "het geheugen voor de samenvatting");
+                reeksfout("reserveren", "het geheugen voor de samenvatting");
             for (int32_t p = 0; p < r.aantalkansen * r.aantalniveaus; p++) {
                 int32_t k = p / r.aantalniveaus, n = p % r.aantalniveaus, kans, niveau;
                 int64_t s;
@@ -522,9 +508,9 @@ void voeg() {
                     weigerregel(l.naam, l.regel,
                                 "het bestand is veranderd terwijl het samengevoegd werd");
                 if (telrij(k, n, &m) != 0)
-                    fout("reserveren", "het geheugen voor de samenvatting");
+                    reeksfout("reserveren", "het geheugen voor de samenvatting");
                 if (schrijfrij(uitvoer[UITREEKS].f, seconde, kans, niveau, &m) < 0)
-                    fout("schrijven", REEKSBESTAND);
+                    reeksfout("schrijven", REEKSBESTAND);
             }
             if (seconde == st.tot)
                 break;
@@ -545,7 +531,7 @@ int voegsamen(char **mappen, int32_t aantal) {
         static_cast<invoerbestand *>(std::malloc(sizeof *invoer * 2 * static_cast<size_t>(aantal)));
     if (invoer == nullptr) {
         errno = ENOMEM;
-        fout("reserveren", "het geheugen voor de delen");
+        reeksfout("reserveren", "het geheugen voor de delen");
     }
     for (int32_t d = 0; d < aantal; d++) {
         rooster r;
@@ -565,14 +551,14 @@ int voegsamen(char **mappen, int32_t aantal) {
 
     const char *wat, *naam;
     if (openuitvoer(deelrooster.aantalkansen, &wat, &naam) != 0)
-        fout(wat, naam);
+        reeksfout(wat, naam);
     voeg();
     if (sluituitvoer(&wat, &naam) != 0)
-        fout(wat, naam);
+        reeksfout(wat, naam);
     toon(stdout);
     toonbestanden(stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        fout("schrijven", "standaarduitvoer");
+        reeksfout("schrijven", "standaarduitvoer");
     std::free(invoer);
     std::free(deelstukken);
     return 0;
