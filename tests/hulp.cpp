@@ -9,6 +9,7 @@
 #include <sstream>
 #include <strings.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,10 @@ void bouw(unsigned zaad) {
     std::memset(verbonden, 0, MATRIXGROOTTE);
     zaai(zaad);
     verbind();
+}
+
+bool bestaat(const std::string &pad) {
+    return access(pad.c_str(), F_OK) == 0;
 }
 
 std::string inhoudvan(const std::string &map) {

@@ -54,6 +54,9 @@ bool heeft(const char *programma);
 // What a shell command prints on standard output.
 std::string uitvoervan(const std::string &opdracht);
 
+// Whether a file (or folder) pad is there.
+bool bestaat(const std::string &pad);
+
 // The names in folder map, hidden ones included, sorted, one a line.
 std::string inhoudvan(const std::string &map);
 

@@ -43,10 +43,6 @@ std::string metprogrammas() {
     return PROGRAMMAS + ":" + std::getenv("PATH");
 }
 
-bool bestaat(const std::string &pad) {
-    return access(pad.c_str(), F_OK) == 0;
-}
-
 // The job number that the submission printed after "wat: job ", "" when it printed none.
 std::string jobnummer(const std::string &uit, const std::string &wat) {
     size_t plek = uit.find(wat + ": job ");

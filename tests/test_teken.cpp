@@ -47,10 +47,6 @@ std::pair<unsigned, unsigned> pngmaat(const std::string &pad) {
     return {getal(16), getal(20)};
 }
 
-bool bestaat(const std::string &pad) {
-    return access(pad.c_str(), F_OK) == 0;
-}
-
 // Checks, as gtest expectations, that pad is a picture of sensible size with something on it.
 void iseenplaatje(const std::string &pad) {
     auto [breed, hoog] = pngmaat(pad);
