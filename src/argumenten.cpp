@@ -130,8 +130,8 @@ int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, s
             return meld(melding, ruimte, "'%.*s' is geen getal of reeks A-B[:STAP] in '%s'",
                         static_cast<int>(lengte), begin, s);
         if (a > HOOGSTE || b > HOOGSTE)
-            return meld(melding, ruimte, "'%.*s' valt buiten 0 tot en met %d", static_cast<int>(lengte),
-                        begin, HOOGSTE);
+            return meld(melding, ruimte, "'%.*s' valt buiten 0 tot en met %d",
+                        static_cast<int>(lengte), begin, HOOGSTE);
         if (stap == 0)
             return meld(melding, ruimte, "'%.*s' heeft stap 0", static_cast<int>(lengte), begin);
         if (b < a)
@@ -172,7 +172,8 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
             werkers = true;
         } else if (opties && std::strcmp(a, "--hervat") == 0) {
             o->hervat = 1;
-        } else if (opties && (std::strcmp(a, "--kans") == 0 || std::strncmp(a, "--kans=", 7) == 0)) {
+        } else if (opties &&
+                   (std::strcmp(a, "--kans") == 0 || std::strncmp(a, "--kans=", 7) == 0)) {
             if (optielijst("--kans", waarde(argc, argv, &i, 6), o->r.kansen, &o->r.aantalkansen,
                            melding, ruimte) != 0)
                 return -1;
@@ -199,7 +200,8 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
     if (samen) {
         // A join takes its seconds, chances and levels from the parts.
         if (n > 0 || kansen || niveaus || werkers || o->hervat)
-            return meld(melding, ruimte, "--voeg-samen neemt alleen mappen, geen andere argumenten");
+            return meld(melding, ruimte,
+                        "--voeg-samen neemt alleen mappen, geen andere argumenten");
         if (o->aantalmappen == 0)
             return meld(melding, ruimte, "--voeg-samen vraagt minstens een MAP");
         return 0;

@@ -73,8 +73,8 @@ extern uint8_t besmettend[VOORRAAD];  // 1 where trekking % 100 < kansgrens, els
 // BESMETGRENS unless a series sets another chance. Set it before zaai: the store's infection
 // bits are worked out when the results are taken ahead.
 extern int32_t kansgrens;
-extern int32_t trekpos;               // the next result to read
-extern int32_t trekeind;              // one past the last result taken
+extern int32_t trekpos;  // the next result to read
+extern int32_t trekeind; // one past the last result taken
 
 // Seeds the random source with std::srand(zaad) and forgets the results taken ahead. All
 // seeding goes through here.

@@ -35,8 +35,8 @@ struct meting {
 
 // One contact level of a run with the sizes of its 5000 outbreaks, as a worker hands it over.
 struct niveauuitslag {
-    meting m;                          // the level's measurement
-    int32_t verdeling[PERSONEN + 1];   // verdeling[g]: first cases whose outbreak infected g
+    meting m;                        // the level's measurement
+    int32_t verdeling[PERSONEN + 1]; // verdeling[g]: first cases whose outbreak infected g
 };
 
 // The number of large outbreaks in grootte, and their sizes added up.

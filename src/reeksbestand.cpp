@@ -26,7 +26,7 @@ namespace {
 const char *const UITKOPPEN[AANTALUIT] = {REEKSKOP, VERDELINGKOP, SAMENVATTINGKOP, KRITIEKKOP};
 int32_t aantaluit; // output files of this series: all four, or all but the critical chances
 
-constexpr int32_t MAXVELDEN = 10;                           // fields of a series row
+constexpr int32_t MAXVELDEN = 10;                                    // fields of a series row
 constexpr int64_t MAXCONTACTENNETWERK = PERSONEN * MAXCONTACTEN / 2; // contacts a network holds
 
 // Splits regel at its tabs into at most MAXVELDEN fields, copied into buf (MAXREGEL bytes).
@@ -125,9 +125,15 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
         return "geen 10 velden gescheiden door tabs";
     int64_t w[MAXVELDEN - 1];
     // The largest value of each whole-number field.
-    const int64_t hoogste[MAXVELDEN - 1] = {INT64_MAX, HOOGSTE, HOOGSTE, MAXCONTACTENNETWERK,
-                                            MAXCONTACTENNETWERK, PERSONEN, PERSONEN * PERSONEN,
-                                            PERSONEN, PERSONEN * PERSONEN};
+    const int64_t hoogste[MAXVELDEN - 1] = {INT64_MAX,
+                                            HOOGSTE,
+                                            HOOGSTE,
+                                            MAXCONTACTENNETWERK,
+                                            MAXCONTACTENNETWERK,
+                                            PERSONEN,
+                                            PERSONEN * PERSONEN,
+                                            PERSONEN,
+                                            PERSONEN * PERSONEN};
     for (int k = 0; k < MAXVELDEN - 1; k++)
         if (!binnen(v[k], 0, hoogste[k], &w[k]))
             return "een veld is geen geheel getal binnen zijn bereik";

@@ -9,10 +9,10 @@
 #include "meting.hpp"
 
 // The files a series leaves in its folder.
-inline constexpr char REEKSBESTAND[] = "brasmolint-reeks.tsv";               // a row per run and level
-inline constexpr char VERDELINGBESTAND[] = "brasmolint-verdeling.tsv";       // outbreak sizes
+inline constexpr char REEKSBESTAND[] = "brasmolint-reeks.tsv";         // a row per run and level
+inline constexpr char VERDELINGBESTAND[] = "brasmolint-verdeling.tsv"; // outbreak sizes
 inline constexpr char SAMENVATTINGBESTAND[] = "brasmolint-reeks-samenvatting.tsv"; // per level
-inline constexpr char KRITIEKBESTAND[] = "brasmolint-kritiek.tsv";           // several chances only
+inline constexpr char KRITIEKBESTAND[] = "brasmolint-kritiek.tsv"; // several chances only
 
 // Their header lines, each with its line end.
 extern const char REEKSKOP[];
@@ -69,8 +69,7 @@ int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, cons
 // Reads regel (without its line end) as a row of the series file. Checks that every field is
 // a whole number in its range and that the figures agree with each other (the mean and the
 // large outbreaks' mean are those of the sums). Returns nullptr, or what is wrong with it.
-const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t *niveau,
-                    meting *m);
+const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t *niveau, meting *m);
 
 // Reads regel (without its line end) as a row of the distribution file. Returns nullptr, or
 // what is wrong with it.

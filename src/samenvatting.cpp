@@ -36,14 +36,19 @@ struct kolom {
     const char *eenheid;
     int breedte;
 };
-constexpr kolom KOLOMMEN[] = {
-    {"contact", "[%]", 7},          {"behouden", "[%]", 10},       {"besmet_gem", "[n] ± 95 %", 16},
-    {"besmet_p10", "[n]", 12},      {"besmet_med", "[n]", 12},     {"besmet_p90", "[n]", 12},
-    {"groot_kans", "[%] [95 %]", 21}, {"groot_gem", "[n] ± 95 %", 17}};
+constexpr kolom KOLOMMEN[] = {{"contact", "[%]", 7},
+                              {"behouden", "[%]", 10},
+                              {"besmet_gem", "[n] ± 95 %", 16},
+                              {"besmet_p10", "[n]", 12},
+                              {"besmet_med", "[n]", 12},
+                              {"besmet_p90", "[n]", 12},
+                              {"groot_kans", "[%] [95 %]", 21},
+                              {"groot_gem", "[n] ± 95 %", 17}};
 constexpr int AANTALKOLOMMEN = sizeof KOLOMMEN / sizeof KOLOMMEN[0];
-constexpr kolom KRITIEKKOLOMMEN[] = {
-    {"contact", "[%]", 7}, {"behouden", "[%]", 10}, {"kritieke_kans", "[%]", 15},
-    {"groot_kans_daar", "[%]", 17}};
+constexpr kolom KRITIEKKOLOMMEN[] = {{"contact", "[%]", 7},
+                                     {"behouden", "[%]", 10},
+                                     {"kritieke_kans", "[%]", 15},
+                                     {"groot_kans_daar", "[%]", 17}};
 constexpr int AANTALKRITIEKKOLOMMEN = sizeof KRITIEKKOLOMMEN / sizeof KRITIEKKOLOMMEN[0];
 
 // Writes tekst right-aligned in breedte characters on the screen. "±" is two bytes but one
@@ -100,7 +105,8 @@ void openingsregels(std::FILE *f) {
     for (int64_t s = 0; s < aantalstukken; s++) {
         char van[32], tot[32];
         std::fprintf(f, "%svan %lld tot en met %lld", aantalstukken > 1 ? "  " : ", ",
-                     static_cast<long long>(stukken[s].van), static_cast<long long>(stukken[s].tot));
+                     static_cast<long long>(stukken[s].van),
+                     static_cast<long long>(stukken[s].tot));
         datum(van, stukken[s].van);
         datum(tot, stukken[s].tot);
         if (van[0] != '\0' && tot[0] != '\0')
@@ -221,10 +227,9 @@ int schrijfverdeling(std::FILE *f) {
         for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
             const telling *t = &cel(k, l)->verdeling;
             for (int32_t g = 0; g < t->lengte; g++)
-                if (t->aantal[g] > 0 &&
-                    std::fprintf(f, "%d\t%d\t%d\t%lld\n", telrooster.kansen[k],
-                                 telrooster.niveaus[l], g,
-                                 static_cast<long long>(t->aantal[g])) < 0)
+                if (t->aantal[g] > 0 && std::fprintf(f, "%d\t%d\t%d\t%lld\n", telrooster.kansen[k],
+                                                     telrooster.niveaus[l], g,
+                                                     static_cast<long long>(t->aantal[g])) < 0)
                     return -1;
         }
     return 0;
@@ -235,9 +240,9 @@ int schrijfsamenvatting(std::FILE *f) {
         for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
             cijfers c;
             reken(cel(k, l), &c);
-            const double figuren[] = {c.behouden, c.besmetgem, c.besmetci,  c.p10,
-                                      c.mediaan,  c.p90,       c.grootkans, c.grootlaag,
-                                      c.groothoog, c.grootgem, c.grootci};
+            const double figuren[] = {c.behouden,  c.besmetgem, c.besmetci,  c.p10,
+                                      c.mediaan,   c.p90,       c.grootkans, c.grootlaag,
+                                      c.groothoog, c.grootgem,  c.grootci};
             if (std::fprintf(f, "%d\t%d", telrooster.kansen[k], telrooster.niveaus[l]) < 0)
                 return -1;
             for (double x : figuren) {
@@ -278,38 +283,39 @@ void toon(std::FILE *f) {
             std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
             std::snprintf(kans, sizeof kans, "%s [%s-%s]", decimaal(buf[0], c.grootkans),
                           decimaal(buf[1], c.grootlaag), decimaal(buf[2], c.groothoog));
-            const char *cellen[AANTALKOLOMMEN] = {
-                niveau,
-                decimaal(buf[3], c.behouden),
-                metinterval(besmet, c.besmetgem, c.besmetci),
-                decimaal(buf[4], c.p10),
-                decimaal(buf[5], c.mediaan),
-                decimaal(buf[6], c.p90),
-                kans,
-                metinterval(groot, c.grootgem, c.grootci)};
+            const char *cellen[AANTALKOLOMMEN] = {niveau,
+                                                  decimaal(buf[3], c.behouden),
+                                                  metinterval(besmet, c.besmetgem, c.besmetci),
+                                                  decimaal(buf[4], c.p10),
+                                                  decimaal(buf[5], c.mediaan),
+                                                  decimaal(buf[6], c.p90),
+                                                  kans,
+                                                  metinterval(groot, c.grootgem, c.grootci)};
             for (int i = 0; i < AANTALKOLOMMEN; i++)
                 zet(f, cellen[i], KOLOMMEN[i].breedte);
             std::fputc('\n', f);
         }
     }
-    std::fprintf(f,
-                 "\nbehouden: het deel van de contacten dat het dunnen overliet;\n"
-                 "besmet_gem: de gemiddelde uitbraakgrootte over alle eerste gevallen, met de\n"
-                 "halve breedte van het 95 %%-betrouwbaarheidsinterval over de runs;\n"
-                 "besmet_p10, besmet_med, besmet_p90: 10e percentiel, mediaan en 90e percentiel van\n"
-                 "de gemiddelden van de runs;\n"
-                 "groot_kans: de kans dat een eerste geval een grote uitbraak begint, van %d of meer\n"
-                 "besmetten, met het 95 %%-interval van Wilson;\n"
-                 "groot_gem: de gemiddelde grootte van die grote uitbraken, met de halve breedte van\n"
-                 "het 95 %%-interval over de runs.\n"
-                 "NA: dat cijfer bestaat niet (een interval uit een run, een gemiddelde grootte\n"
-                 "zonder grote uitbraken).\n",
-                 GROOTGRENS);
+    std::fprintf(
+        f,
+        "\nbehouden: het deel van de contacten dat het dunnen overliet;\n"
+        "besmet_gem: de gemiddelde uitbraakgrootte over alle eerste gevallen, met de\n"
+        "halve breedte van het 95 %%-betrouwbaarheidsinterval over de runs;\n"
+        "besmet_p10, besmet_med, besmet_p90: 10e percentiel, mediaan en 90e percentiel van\n"
+        "de gemiddelden van de runs;\n"
+        "groot_kans: de kans dat een eerste geval een grote uitbraak begint, van %d of meer\n"
+        "besmetten, met het 95 %%-interval van Wilson;\n"
+        "groot_gem: de gemiddelde grootte van die grote uitbraken, met de halve breedte van\n"
+        "het 95 %%-interval over de runs.\n"
+        "NA: dat cijfer bestaat niet (een interval uit een run, een gemiddelde grootte\n"
+        "zonder grote uitbraken).\n",
+        GROOTGRENS);
     if (telrooster.aantalkansen < 2)
         return;
-    std::fprintf(f, "\nDe kritieke besmettingskans per contactniveau: de kans waarbij de uitbraken\n"
-                    "die klein bleven gemiddeld het grootst zijn; NA waar die piek op de rand van\n"
-                    "het rooster van kansen ligt.\n");
+    std::fprintf(f,
+                 "\nDe kritieke besmettingskans per contactniveau: de kans waarbij de uitbraken\n"
+                 "die klein bleven gemiddeld het grootst zijn; NA waar die piek op de rand van\n"
+                 "het rooster van kansen ligt.\n");
     kop(f, KRITIEKKOLOMMEN, AANTALKRITIEKKOLOMMEN);
     for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
         kritiek c;

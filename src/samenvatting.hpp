@@ -65,8 +65,8 @@ struct cijfers {
     double grootkans; // share of first cases starting a large outbreak, in %
     double grootlaag; // its Wilson 95 % interval, in %
     double groothoog;
-    double grootgem;  // mean size of the large outbreaks
-    double grootci;   // half-width of its 95 % interval, runs as clusters
+    double grootgem; // mean size of the large outbreaks
+    double grootci;  // half-width of its 95 % interval, runs as clusters
 };
 
 // The figures of o, which counts at least one run.

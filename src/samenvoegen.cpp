@@ -64,8 +64,8 @@ struct deeltotaal {
     int64_t grootsom;  // their groot_som
 };
 
-char **delen;                      // the parts' folders, as given
-rooster deelrooster;               // the grid of the first part, which every part must have
+char **delen;                    // the parts' folders, as given
+rooster deelrooster;             // the grid of the first part, which every part must have
 int32_t kansplek[HOOGSTE + 1];   // the index of each chance in deelrooster, -1 where absent
 int32_t niveauplek[HOOGSTE + 1]; // the same for each level
 deelstuk *deelstukken; // the stretches of all parts; sorted by second after the first pass

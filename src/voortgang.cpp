@@ -23,9 +23,9 @@ namespace {
 constexpr double SYNCTIJD = 30; // seconds between putting the records on the disk, at most
 constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 1\n"; // the file's first line
 
-int fd = -1;            // the open progress file, locked
-int32_t ongesynct;      // 1: records were written since the last sync
-double laatstesync;     // when that was, in seconds on the monotonic clock
+int fd = -1;        // the open progress file, locked
+int32_t ongesynct;  // 1: records were written since the last sync
+double laatstesync; // when that was, in seconds on the monotonic clock
 
 // Writes the n values of lijst to f, separated by commas.
 void schrijflijst(std::FILE *f, const int32_t *lijst, int32_t n) {
@@ -150,10 +150,10 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
 
     char *regel = nullptr;
     size_t plaats = 0;
-    int64_t nummer = 0;    // line number of the last line read
-    int64_t begin = 0;     // where the record being read begins
-    int64_t gelezen = 0;   // bytes read so far
-    int64_t j = 0;         // the run whose record is being read
+    int64_t nummer = 0;  // line number of the last line read
+    int64_t begin = 0;   // where the record being read begins
+    int64_t gelezen = 0; // bytes read so far
+    int64_t j = 0;       // the run whose record is being read
     int64_t uitkomst = -1;
     const rooster &r = o->r;
     // The header: as this series would write it, or the progress of other arguments. A header
@@ -197,9 +197,9 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
                 int64_t seconde;
                 int32_t kans, niveau;
                 fout = leesrij(regel, &seconde, &kans, &niveau, &u[l].m);
-                if (fout == nullptr && (seconde != o->eerste + j / r.aantalkansen ||
-                                        kans != r.kansen[j % r.aantalkansen] ||
-                                        niveau != r.niveaus[l]))
+                if (fout == nullptr &&
+                    (seconde != o->eerste + j / r.aantalkansen ||
+                     kans != r.kansen[j % r.aantalkansen] || niveau != r.niveaus[l]))
                     fout = "een rij van een andere run dan die hier hoort";
             } else if (i < 2 * r.aantalniveaus) {
                 fout = leesverdeling(regel, &u[l]);

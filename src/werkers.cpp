@@ -160,11 +160,14 @@ void toonvoortgang(int64_t gedaan, int64_t tot, int64_t volgende, double duur, d
         const werker &wk = ploeg[w];
         vrij[w] = wk.run >= 0 ? std::max(0.0, duur - (t - wk.begin)) : 0;
     }
-    long long nog = static_cast<long long>(resttijd(tot - volgende, vrij, ploeggrootte, duur) + 0.5);
-    std::fprintf(stderr, "\r%lld van %lld runs klaar met %lld werkproces%s, nog ongeveer %lld:%02lld:%02lld ",
-                 static_cast<long long>(gedaan), static_cast<long long>(tot),
-                 static_cast<long long>(ploeggrootte), ploeggrootte == 1 ? "" : "sen", nog / 3600,
-                 nog / 60 % 60, nog % 60);
+    long long nog =
+        static_cast<long long>(resttijd(tot - volgende, vrij, ploeggrootte, duur) + 0.5);
+    std::fprintf(
+        stderr,
+        "\r%lld van %lld runs klaar met %lld werkproces%s, nog ongeveer %lld:%02lld:%02lld ",
+        static_cast<long long>(gedaan), static_cast<long long>(tot),
+        static_cast<long long>(ploeggrootte), ploeggrootte == 1 ? "" : "sen", nog / 3600,
+        nog / 60 % 60, nog % 60);
     if (gedaan == tot)
         std::fputc('\n', stderr);
 }
