@@ -12,7 +12,8 @@
 
 const char GEBRUIK[] =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] EERSTE [AANTAL]\n"
-    "         brasmolint-reeks --voeg-samen MAP...\n";
+    "         brasmolint-reeks --voeg-samen MAP...\n"
+    "         brasmolint-reeks --controleer [MAP]\n";
 
 namespace {
 
@@ -149,7 +150,7 @@ int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, s
 }
 
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte) {
-    *o = opdracht{0, 1, 0, eigenrooster(), 0, 0, 0, nullptr};
+    *o = opdracht{0, 1, 0, eigenrooster(), 0, 0, 0, nullptr, nullptr};
     const char *woorden[2] = {nullptr, nullptr}; // EERSTE and AANTAL as given
     int n = 0;
     bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false;
@@ -189,6 +190,12 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
             o->mappen = argv + i + 1;
             o->aantalmappen = argc - i - 1;
             break;
+        } else if (opties && std::strcmp(a, "--controleer") == 0) {
+            if (argc - i - 1 > 1)
+                return meld(melding, ruimte, "--controleer neemt een MAP, niet meer: '%s'",
+                            argv[i + 2]);
+            o->controle = i + 1 < argc ? argv[i + 1] : ".";
+            break;
         } else if (opties && isoptie(a)) {
             return meld(melding, ruimte, "onbekende optie: '%s'", a);
         } else if (n < 2) {
@@ -196,6 +203,15 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
         } else {
             return meld(melding, ruimte, "een argument te veel: '%s'", a);
         }
+    }
+    if (o->controle != nullptr) {
+        // A check takes everything from the folder's files.
+        if (n > 0 || kansen || niveaus || werkers || o->hervat)
+            return meld(melding, ruimte,
+                        "--controleer neemt alleen een MAP, geen andere argumenten");
+        if (o->controle[0] == '\0')
+            return meld(melding, ruimte, "--controleer: MAP is een lege naam");
+        return 0;
     }
     if (samen) {
         // A join takes its seconds, chances and levels from the parts.

@@ -13,6 +13,7 @@
 
 #include "argumenten.hpp"
 #include "bestand.hpp"
+#include "controle.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
 #include "samenvoegen.hpp"
@@ -42,6 +43,11 @@ void hulp() {
         "  --voeg-samen MAP...\n"
         "                   voegt de reeksen in de mappen MAP samen in deze map, precies zoals\n"
         "                   een reeks over al hun seconden\n"
+        "  --controleer [MAP]\n"
+        "                   controleert de reeks in MAP (standaard deze map) zoals een\n"
+        "                   samenvoeging haar delen, en rekent de samenvatting en de kritieke\n"
+        "                   kansen na; afloopstatus 2 en een regel met bestand en regel als\n"
+        "                   iets niet klopt\n"
         "  -h, --help       deze uitleg\n\n"
         "LIJST: getallen van 0 tot en met 100 en reeksen A-B of A-B:STAP, gescheiden door\n"
         "komma's, bijvoorbeeld 5-40, 0-100:5 of 20,37.\n\n"
@@ -142,6 +148,8 @@ int main(int argc, char **argv) {
     bestand_bijsignaal(doodwerkers);
     if (o.aantalmappen > 0)
         return voegsamen(o.mappen, o.aantalmappen);
+    if (o.controle != nullptr)
+        return controleer(o.controle);
 
     // Reserved here, before the workers: a lack of memory shows once, and they inherit it.
     maakgraaf();

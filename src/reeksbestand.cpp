@@ -1,6 +1,7 @@
 // reeksbestand.cpp: the rows of a series' files, written and read back with every check.
 #include "reeksbestand.hpp"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,9 @@ const char *const UITNAMEN[AANTALUIT] = {REEKSBESTAND, VERDELINGBESTAND, SAMENVA
 namespace {
 
 const char *const UITKOPPEN[AANTALUIT] = {REEKSKOP, VERDELINGKOP, SAMENVATTINGKOP, KRITIEKKOP};
+// What writes each file's rows from the counts; the series file's rows come with the runs.
+int (*const UITRIJEN[AANTALUIT])(std::FILE *) = {nullptr, schrijfverdeling, schrijfsamenvatting,
+                                                 schrijfkritiek};
 int32_t aantaluit; // output files of this series: all four, or all but the critical chances
 
 constexpr int32_t MAXVELDEN = 10;                                    // fields of a series row
@@ -80,12 +84,10 @@ int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
 }
 
 int sluituitvoer(const char **wat, const char **naam) {
-    int (*rijen[AANTALUIT])(std::FILE *) = {nullptr, schrijfverdeling, schrijfsamenvatting,
-                                            schrijfkritiek};
     *wat = "schrijven";
     for (int32_t i = 0; i < aantaluit; i++) {
         *naam = UITNAMEN[i];
-        if (rijen[i] != nullptr && rijen[i](uitvoer[i].f) != 0)
+        if (UITRIJEN[i] != nullptr && UITRIJEN[i](uitvoer[i].f) != 0)
             return -1;
     }
     for (int32_t i = 0; i < aantaluit; i++) {
@@ -94,6 +96,11 @@ int sluituitvoer(const char **wat, const char **naam) {
             return -1;
     }
     return 0;
+}
+
+int schrijfbestand(int32_t i, std::FILE *f) {
+    assert(i > 0 && i < AANTALUIT && UITRIJEN[i] != nullptr);
+    return std::fputs(UITKOPPEN[i], f) == EOF ? -1 : UITRIJEN[i](f);
 }
 
 void toonbestanden(std::FILE *f) {

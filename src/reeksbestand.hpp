@@ -55,6 +55,11 @@ int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam);
 // or -1 as openuitvoer does.
 int sluituitvoer(const char **wat, const char **naam);
 
+// Writes output file i (1 to aantaluitvoer - 1: not the series file) to f whole, its header
+// and the rows of what was counted, as sluituitvoer writes them: for checking a series' files
+// against what its series file gives. Returns 0, or -1 with errno set when a write failed.
+int schrijfbestand(int32_t i, std::FILE *f);
+
 // Writes where the files were saved, for standard output after the summary.
 void toonbestanden(std::FILE *f);
 

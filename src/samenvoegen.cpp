@@ -26,6 +26,8 @@
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
 
+int32_t alleencontrole;
+
 namespace {
 
 constexpr int32_t MAXRIJEN = MAXKANSEN * MAXNIVEAUS; // rows of one second, at most
@@ -82,7 +84,11 @@ deeltotaal totalen[MAXRIJEN]; // of the part being read, at index k * aantalnive
     va_start(ap, formaat);
     std::vsnprintf(melding, sizeof melding, formaat, ap);
     va_end(ap);
-    verkeerd(melding);
+    if (!alleencontrole)
+        verkeerd(melding);
+    // A damaged file is no mistake in the command line: one line, without the usage.
+    std::fprintf(stderr, "brasmolint-reeks: %s\n", melding);
+    std::exit(UIT_GEBRUIK);
 }
 
 // Refuses line regel of file naam for the reason given, as printf does.
@@ -470,9 +476,63 @@ void bewaakdelen() {
     }
 }
 
-// Counts and writes the rows of every stretch in order of second, as a series counts and
-// writes its runs: every row of a second, by chance and level, before the next second.
-void voeg() {
+// The number of tab-separated fields in the n bytes at regel.
+int32_t velden(const char *regel, size_t n) {
+    return 1 + static_cast<int32_t>(std::count(regel, regel + n, '\t'));
+}
+
+// Refuses line l->buf, which is not the line verwacht (n bytes, no line end) that the series
+// file gives: names the first column in which they differ, by the header kop.
+[[noreturn]] void verschil(const lezer *l, const char *kop, const char *verwacht, size_t n) {
+    const char *a = l->buf, *b = verwacht, *k = kop;
+    int32_t va = velden(a, std::strlen(a)), vb = velden(b, n);
+    if (va != vb)
+        weigerregel(l->naam, l->regel, "de rij heeft %d kolommen, waar %s er %d geeft", va,
+                    REEKSBESTAND, vb);
+    for (int32_t i = 0; i < vb; i++) {
+        size_t la = std::strcspn(a, "\t"), lb = std::strcspn(b, "\t\n"),
+               lk = std::strcspn(k, "\t\n");
+        if (la != lb || std::strncmp(a, b, la) != 0)
+            weigerregel(l->naam, l->regel, "%.*s is %.*s, waar %s %.*s geeft", static_cast<int>(lk),
+                        k, static_cast<int>(la), a, REEKSBESTAND, static_cast<int>(lb), b);
+        a += la + 1;
+        b += lb + 1;
+        k += lk + 1;
+    }
+    assert(!"verschil: the lines are the same");
+    std::abort();
+}
+
+} // namespace
+
+void leesdelen(char **mappen, int32_t aantal) {
+    delen = mappen;
+    for (int32_t d = 0; d < aantal; d++)
+        if (mappen[d][0] == '\0')
+            weiger("--voeg-samen: MAP %d is een lege naam", d + 1);
+    invoer =
+        static_cast<invoerbestand *>(std::malloc(sizeof *invoer * 2 * static_cast<size_t>(aantal)));
+    if (invoer == nullptr) {
+        errno = ENOMEM;
+        reeksfout("reserveren", "het geheugen voor de delen");
+    }
+    for (int32_t d = 0; d < aantal; d++) {
+        rooster r;
+        int64_t seconden = leesreeks(d, &r);
+        if (d == 0)
+            beginrooster(&r);
+        else
+            vergelijkrooster(d, &r);
+        leesverdeling(d, seconden);
+    }
+    std::sort(deelstukken, deelstukken + aantaldeelstukken,
+              [](const deelstuk &a, const deelstuk &b) {
+                  return a.van != b.van ? a.van < b.van : a.deel < b.deel;
+              });
+    controleerdubbel();
+}
+
+void teldelen(std::FILE *uit) {
     const rooster &r = deelrooster;
     lezer l{};
     int32_t open = -1; // the part whose series file l holds
@@ -509,7 +569,7 @@ void voeg() {
                                 "het bestand is veranderd terwijl het samengevoegd werd");
                 if (telrij(k, n, &m) != 0)
                     reeksfout("reserveren", "het geheugen voor de samenvatting");
-                if (schrijfrij(uitvoer[UITREEKS].f, seconde, kans, niveau, &m) < 0)
+                if (uit != nullptr && schrijfrij(uit, seconde, kans, niveau, &m) < 0)
                     reeksfout("schrijven", REEKSBESTAND);
             }
             if (seconde == st.tot)
@@ -520,39 +580,44 @@ void voeg() {
         sluit(&l);
 }
 
-} // namespace
+void vergelijkdeel(int32_t d, const char *bestand, const char *verwacht) {
+    lezer l{};
+    maakpad(l.naam, delen[d], bestand);
+    l.f = std::fopen(l.naam, "r");
+    if (l.f == nullptr)
+        onleesbaar(l.naam);
+    const char *kop = verwacht;
+    for (const char *p = verwacht; *p != '\0';) {
+        const char *eind = std::strchr(p, '\n');
+        assert(eind != nullptr);
+        size_t n = static_cast<size_t>(eind - p);
+        bool regel = leesregel(&l);
+        if (!regel && p == kop)
+            weiger("%s is leeg", l.naam);
+        if (!regel)
+            weigerregel(l.naam, l.regel + 1,
+                        "het bestand houdt op, waar %s nog een rij geeft: %.*s", REEKSBESTAND,
+                        static_cast<int>(n), p);
+        if (std::strlen(l.buf) != n || std::strncmp(l.buf, p, n) != 0) {
+            if (p == kop)
+                weigerregel(l.naam, l.regel, "de kopregel is niet die van een %s", bestand);
+            verschil(&l, kop, p, n);
+        }
+        p = eind + 1;
+    }
+    if (leesregel(&l))
+        weigerregel(l.naam, l.regel, "een rij meer dan %s geeft", REEKSBESTAND);
+    sluit(&l);
+}
 
 int voegsamen(char **mappen, int32_t aantal) {
-    delen = mappen;
-    for (int32_t d = 0; d < aantal; d++)
-        if (mappen[d][0] == '\0')
-            weiger("--voeg-samen: MAP %d is een lege naam", d + 1);
-    invoer =
-        static_cast<invoerbestand *>(std::malloc(sizeof *invoer * 2 * static_cast<size_t>(aantal)));
-    if (invoer == nullptr) {
-        errno = ENOMEM;
-        reeksfout("reserveren", "het geheugen voor de delen");
-    }
-    for (int32_t d = 0; d < aantal; d++) {
-        rooster r;
-        int64_t seconden = leesreeks(d, &r);
-        if (d == 0)
-            beginrooster(&r);
-        else
-            vergelijkrooster(d, &r);
-        leesverdeling(d, seconden);
-    }
-    std::sort(deelstukken, deelstukken + aantaldeelstukken,
-              [](const deelstuk &a, const deelstuk &b) {
-                  return a.van != b.van ? a.van < b.van : a.deel < b.deel;
-              });
-    controleerdubbel();
+    leesdelen(mappen, aantal);
     bewaakdelen();
 
     const char *wat, *naam;
     if (openuitvoer(deelrooster.aantalkansen, &wat, &naam) != 0)
         reeksfout(wat, naam);
-    voeg();
+    teldelen(uitvoer[UITREEKS].f);
     if (sluituitvoer(&wat, &naam) != 0)
         reeksfout(wat, naam);
     toon(stdout);
