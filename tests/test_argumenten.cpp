@@ -108,9 +108,8 @@ TEST(Leeslijst, BadListsAreRefusedWithAReason) {
 TEST(Leesopdracht, ReadsTheSeriesTheGridAndTheOptions) {
     opdracht o;
     std::string m;
-    ASSERT_EQ(lees({"-j", "3", "--hervat", "--kans", "37,5-6", "--niveaus=100,0", "12", "4"}, &o,
-                   &m),
-              0)
+    ASSERT_EQ(
+        lees({"-j", "3", "--hervat", "--kans", "37,5-6", "--niveaus=100,0", "12", "4"}, &o, &m), 0)
         << m;
     EXPECT_EQ(o.eerste, 12);
     EXPECT_EQ(o.aantal, 4);
@@ -135,27 +134,39 @@ TEST(Leesopdracht, ReadsTheSeriesTheGridAndTheOptions) {
     ASSERT_EQ(o.aantalmappen, 2);
     EXPECT_STREQ(o.mappen[0], "a");
     EXPECT_STREQ(o.mappen[1], "-b") << "everything after --voeg-samen is a folder";
+
+    // A check of this folder, or of the folder named.
+    ASSERT_EQ(lees({"--controleer"}, &o, &m), 0) << m;
+    EXPECT_STREQ(o.controle, ".");
+    EXPECT_EQ(o.aantalmappen, 0);
+    ASSERT_EQ(lees({"--controleer", "-a"}, &o, &m), 0) << m;
+    EXPECT_STREQ(o.controle, "-a") << "what follows --controleer is its folder";
+    ASSERT_EQ(lees({"7"}, &o, &m), 0) << m;
+    EXPECT_EQ(o.controle, nullptr);
 }
 
 TEST(Leesopdracht, BadCommandLinesNameWhatIsWrong) {
     struct {
         std::vector<std::string> woorden;
         const char *melding; // part of the message
-    } gevallen[] = {
-        {{"5", "-1"}, "AANTAL is geen geheel getal van 0 of meer: '-1'"},
-        {{"-1"}, "EERSTE is geen geheel getal van 0 of meer: '-1'"},
-        {{"99999999999999999999x"}, "EERSTE is geen geheel getal"},
-        {{"99999999999999999999"}, "EERSTE is te groot"},
-        {{"--kans", "0-101", "5"}, "--kans: '0-101' valt buiten"},
-        {{"--niveaus", "10,10", "5"}, "--niveaus: 10 staat twee keer"},
-        {{"5", "--kans"}, "--kans vraagt een LIJST"},
-        {{"--kansen", "5"}, "onbekende optie: '--kansen'"},
-        {{"--voeg-samen"}, "minstens een MAP"},
-        {{"5", "--voeg-samen", "a"}, "alleen mappen"},
-        {{"--kans", "20", "--voeg-samen", "a"}, "alleen mappen"},
-        {{"9223372036854775807", "2"}, "EERSTE + AANTAL - 1"},
-        // Runs are numbered over seconds and chances in 64 bits.
-        {{"--kans", "0-1", "0", "9223372036854775807"}, "te groot"}};
+    } gevallen[] = {{{"5", "-1"}, "AANTAL is geen geheel getal van 0 of meer: '-1'"},
+                    {{"-1"}, "EERSTE is geen geheel getal van 0 of meer: '-1'"},
+                    {{"99999999999999999999x"}, "EERSTE is geen geheel getal"},
+                    {{"99999999999999999999"}, "EERSTE is te groot"},
+                    {{"--kans", "0-101", "5"}, "--kans: '0-101' valt buiten"},
+                    {{"--niveaus", "10,10", "5"}, "--niveaus: 10 staat twee keer"},
+                    {{"5", "--kans"}, "--kans vraagt een LIJST"},
+                    {{"--kansen", "5"}, "onbekende optie: '--kansen'"},
+                    {{"--voeg-samen"}, "minstens een MAP"},
+                    {{"5", "--voeg-samen", "a"}, "alleen mappen"},
+                    {{"--kans", "20", "--voeg-samen", "a"}, "alleen mappen"},
+                    {{"--controleer", "a", "b"}, "--controleer neemt een MAP, niet meer: 'b'"},
+                    {{"5", "--controleer"}, "--controleer neemt alleen een MAP"},
+                    {{"-j", "2", "--controleer", "a"}, "--controleer neemt alleen een MAP"},
+                    {{"--controleer", ""}, "--controleer: MAP is een lege naam"},
+                    {{"9223372036854775807", "2"}, "EERSTE + AANTAL - 1"},
+                    // Runs are numbered over seconds and chances in 64 bits.
+                    {{"--kans", "0-1", "0", "9223372036854775807"}, "te groot"}};
     for (auto &g : gevallen) {
         opdracht o;
         std::string m;

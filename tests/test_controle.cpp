@@ -1,0 +1,159 @@
+// test_controle.cpp: brasmolint-reeks --controleer on a real series' folder, good and damaged.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "hulp.hpp"
+
+namespace {
+
+const std::string REEKS = BRASMOLINT_REEKS;
+
+// A series of two chances and three levels, and one of another chance and second, made once.
+std::string goed, ander;
+
+class Controle : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!goed.empty())
+            return;
+        afloop a = voeruit(tijdelijkemap(),
+                           "'" + REEKS + "' --kans 30,37 --niveaus 10,50,100 1772366400 3");
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+        afloop b = voeruit(tijdelijkemap(), "'" + REEKS + "' --niveaus 10,50,100 1772366500");
+        ASSERT_TRUE(goedafgelopen(b)) << b.fout;
+        goed = a.map;
+        ander = b.map;
+    }
+
+    // A copy of the good series, in a new folder.
+    static std::string kopie() {
+        std::string map = tijdelijkemap();
+        EXPECT_EQ(std::system(("cp '" + goed + "'/*.tsv '" + map + "'").c_str()), 0);
+        return map;
+    }
+};
+
+int status(const afloop &a) {
+    return WIFEXITED(a.status) ? WEXITSTATUS(a.status) : -1;
+}
+
+} // namespace
+
+TEST_F(Controle, AGoodSeriesHoldsHereAndNamed) {
+    const std::string klopt = "klopt: 3 seconden, 2 kansen, 3 niveaus; brasmolint-verdeling.tsv, "
+                              "brasmolint-reeks-samenvatting.tsv en brasmolint-kritiek.tsv zijn "
+                              "wat brasmolint-reeks.tsv geeft\n";
+    afloop hier = voeruit(goed, "'" + REEKS + "' --controleer");
+    EXPECT_TRUE(goedafgelopen(hier)) << hier.fout;
+    EXPECT_EQ(hier.fout, "");
+    EXPECT_EQ(hier.uit, "De reeks in . " + klopt);
+    afloop daar = voeruit(tijdelijkemap(), "'" + REEKS + "' --controleer '" + goed + "'");
+    EXPECT_TRUE(goedafgelopen(daar)) << daar.fout;
+    EXPECT_EQ(daar.uit, "De reeks in " + goed + " " + klopt);
+    afloop een = voeruit(ander, "'" + REEKS + "' --controleer");
+    EXPECT_TRUE(goedafgelopen(een)) << een.fout;
+    EXPECT_EQ(een.uit, "De reeks in . klopt: 1 seconde, 1 kans, 3 niveaus; "
+                       "brasmolint-verdeling.tsv en brasmolint-reeks-samenvatting.tsv zijn wat "
+                       "brasmolint-reeks.tsv geeft\n");
+    // A check writes nothing.
+    EXPECT_EQ(inhoudvan(goed), "brasmolint-kritiek.tsv\nbrasmolint-reeks-samenvatting.tsv\n"
+                               "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n");
+}
+
+TEST_F(Controle, AJoinedSeriesHolds) {
+    // Two parts of the good series, joined: a join's files are a series' own.
+    std::string map = tijdelijkemap();
+    afloop a =
+        voeruit(map, "mkdir a b && (cd a && '" + REEKS +
+                         "' --kans 30,37 --niveaus 10,50,100 1772366400 2) >/dev/null && "
+                         "(cd b && '" +
+                         REEKS + "' --kans 30,37 --niveaus 10,50,100 1772366402) >/dev/null && '" +
+                         REEKS + "' --voeg-samen b a >/dev/null && '" + REEKS + "' --controleer");
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(a.uit.rfind("De reeks in . klopt: 3 seconden", 0), 0u) << a.uit;
+}
+
+// A damaged folder: what breaks it, and the one line that must name the file and the line.
+// Each damage passes every other check.
+struct schade {
+    const char *naam;
+    const char *opzet;   // shell command run in a copy of the good series, $ANDER the other one
+    const char *melding; // the message, after "brasmolint-reeks: " and up to here
+};
+
+class Beschadigd : public Controle, public ::testing::WithParamInterface<schade> {};
+
+TEST_P(Beschadigd, IsRefusedWithStatus2AndOneLineNamingFileAndLine) {
+    const schade &g = GetParam();
+    std::string map = kopie();
+    ASSERT_EQ(std::system(("cd '" + map + "' && ANDER='" + ander + "' && " + g.opzet).c_str()), 0);
+    std::string voor = inhoudvan(map);
+    afloop a = voeruit(map, "'" + REEKS + "' --controleer");
+    EXPECT_EQ(status(a), 2) << a.fout;
+    EXPECT_EQ(a.uit, "");
+    std::vector<std::string> f = regels(a.fout);
+    ASSERT_EQ(f.size(), 1u) << a.fout;
+    std::string begin = std::string("brasmolint-reeks: ") + g.melding;
+    EXPECT_EQ(f[0].substr(0, begin.size()), begin) << f[0];
+    EXPECT_EQ(inhoudvan(map), voor) << "a check wrote something";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controle, Beschadigd,
+    ::testing::Values(
+        // The summary: one decimal more or less, a row missing or too many, another header.
+        schade{"SamenvattingEenDecimaal",
+               "awk -F '\\t' -v OFS='\\t' 'NR == 3 { $9 = sprintf(\"%.1f\", $9 + 0.1) } 1' "
+               "brasmolint-reeks-samenvatting.tsv > t && mv t brasmolint-reeks-samenvatting.tsv",
+               "./brasmolint-reeks-samenvatting.tsv, regel 3: groot_kans is "},
+        schade{"SamenvattingMistEenRij", "sed -i '$d' brasmolint-reeks-samenvatting.tsv",
+               "./brasmolint-reeks-samenvatting.tsv, regel 7: het bestand houdt op, waar "
+               "brasmolint-reeks.tsv nog een rij geeft: 37\t100\t"},
+        schade{
+            "SamenvattingEenRijTeVeel",
+            "tail -n 1 brasmolint-reeks-samenvatting.tsv >> brasmolint-reeks-samenvatting.tsv",
+            "./brasmolint-reeks-samenvatting.tsv, regel 8: een rij meer dan brasmolint-reeks.tsv "
+            "geeft"},
+        schade{"SamenvattingAndereKop",
+               "sed -i '1s/groot_gem_ci/groot_ci/' "
+               "brasmolint-reeks-samenvatting.tsv",
+               "./brasmolint-reeks-samenvatting.tsv, regel 1: de kopregel is niet die van een "
+               "brasmolint-reeks-samenvatting.tsv"},
+        schade{"SamenvattingMetCrlf", "sed -i 's/$/\\r/' brasmolint-reeks-samenvatting.tsv",
+               "./brasmolint-reeks-samenvatting.tsv, regel 1: de regel eindigt op CR LF"},
+        schade{"SamenvattingVanEenAndereReeks", "cp \"$ANDER/brasmolint-reeks-samenvatting.tsv\" .",
+               "./brasmolint-reeks-samenvatting.tsv, regel 2: kans_p is 37, waar "
+               "brasmolint-reeks.tsv 30 geeft"},
+        schade{"GeenSamenvatting", "rm brasmolint-reeks-samenvatting.tsv",
+               "kan ./brasmolint-reeks-samenvatting.tsv niet lezen: No such file or directory"},
+        // The critical chances: a decimal, and the file beside a series of one chance.
+        schade{"KritiekEenDecimaal",
+               "awk -F '\\t' -v OFS='\\t' 'NR == 2 { $2 = sprintf(\"%.1f\", $2 - 0.1) } 1' "
+               "brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv",
+               "./brasmolint-kritiek.tsv, regel 2: behouden_p is "},
+        schade{"KritiekBijEenKans",
+               "rm ./*.tsv && cp \"$ANDER\"/*.tsv . && printf "
+               "'contact_p\\tbehouden_p\\tkritieke_kans\\t"
+               "groot_kans_daar\\n10\\t42.9\\tNA\\tNA\\n' > brasmolint-kritiek.tsv",
+               "./brasmolint-kritiek.tsv hoort bij een andere reeks: de reeks in . heeft maar een "
+               "kans (37 %)"},
+        // The distribution: a first case moved from size 0 to size 1, the counts of another
+        // series.
+        schade{"VerdelingEenGevalVerschoven",
+               "awk -F '\\t' -v OFS='\\t' 'NR == 2 { $4-- } NR == 3 { $4++ } 1' "
+               "brasmolint-verdeling.tsv > t && mv t brasmolint-verdeling.tsv",
+               "./brasmolint-verdeling.tsv, regel "},
+        schade{"VerdelingVanEenAndereReeks", "cp \"$ANDER/brasmolint-verdeling.tsv\" .",
+               "./brasmolint-verdeling.tsv, regel 1: de aantallen van kans 30 %, niveau 10 "
+               "tellen op tot 0 in plaats van 15000"},
+        // The series file: a row missing, CR LF.
+        schade{"ReeksMistEenRij", "sed -i '9d' brasmolint-reeks.tsv",
+               "./brasmolint-reeks.tsv, regel 9: seconde 1772366401 heeft kans 30 %, niveau 100 "
+               "waar kans 30 %, niveau 50 hoort"},
+        schade{"ReeksMetCrlf", "sed -i 's/$/\\r/' brasmolint-reeks.tsv",
+               "./brasmolint-reeks.tsv, regel 1: de regel eindigt op CR LF"}),
+    [](const ::testing::TestParamInfo<schade> &i) { return std::string(i.param.naam); });
