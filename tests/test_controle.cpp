@@ -50,13 +50,13 @@ TEST_F(Controle, AGoodSeriesHoldsHereAndNamed) {
     afloop hier = voeruit(goed, "'" + REEKS + "' --controleer");
     EXPECT_TRUE(goedafgelopen(hier)) << hier.fout;
     EXPECT_EQ(hier.fout, "");
-    EXPECT_EQ(hier.uit, "De reeks in . " + klopt);
+    EXPECT_EQ(hier.uit, "De reeks in deze map " + klopt);
     afloop daar = voeruit(tijdelijkemap(), "'" + REEKS + "' --controleer '" + goed + "'");
     EXPECT_TRUE(goedafgelopen(daar)) << daar.fout;
     EXPECT_EQ(daar.uit, "De reeks in " + goed + " " + klopt);
     afloop een = voeruit(ander, "'" + REEKS + "' --controleer");
     EXPECT_TRUE(goedafgelopen(een)) << een.fout;
-    EXPECT_EQ(een.uit, "De reeks in . klopt: 1 seconde, 1 kans, 3 niveaus; "
+    EXPECT_EQ(een.uit, "De reeks in deze map klopt: 1 seconde, 1 kans, 3 niveaus; "
                        "brasmolint-verdeling.tsv en brasmolint-reeks-samenvatting.tsv zijn wat "
                        "brasmolint-reeks.tsv geeft\n");
     // A check writes nothing.
@@ -74,7 +74,7 @@ TEST_F(Controle, AJoinedSeriesHolds) {
                          REEKS + "' --kans 30,37 --niveaus 10,50,100 1772366402) >/dev/null && '" +
                          REEKS + "' --voeg-samen b a >/dev/null && '" + REEKS + "' --controleer");
     EXPECT_TRUE(goedafgelopen(a)) << a.fout;
-    EXPECT_EQ(a.uit.rfind("De reeks in . klopt: 3 seconden", 0), 0u) << a.uit;
+    EXPECT_EQ(a.uit.rfind("De reeks in deze map klopt: 3 seconden", 0), 0u) << a.uit;
 }
 
 // A damaged folder: what breaks it, and the one line that must name the file and the line.
@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                "rm ./*.tsv && cp \"$ANDER\"/*.tsv . && printf "
                "'contact_p\\tbehouden_p\\tkritieke_kans\\t"
                "groot_kans_daar\\n10\\t42.9\\tNA\\tNA\\n' > brasmolint-kritiek.tsv",
-               "./brasmolint-kritiek.tsv hoort bij een andere reeks: de reeks in . heeft maar een "
+               "./brasmolint-kritiek.tsv hoort bij een andere reeks: de reeks in deze map heeft "
+               "maar een "
                "kans (37 %)"},
         // The distribution: a first case moved from size 0 to size 1, the counts of another
         // series.

@@ -28,9 +28,14 @@ afloop draai(const std::string &map, const std::string &voor) {
     return voeruit(map, voor + " '" + PROGRAMMA + "'");
 }
 
-// Runs the picture script in map; voor stands before it on its line (a PATH, a user).
-afloop teken(const std::string &map, const std::string &voor = "") {
-    return voeruit(map, voor + " '" + TEKEN + "'");
+// The environment that tells the picture script where brasmolint-reeks is.
+const std::string METREEKS = "BRASMOLINT_REEKS='" + REEKS + "' ";
+
+// Runs the picture script in map with the arguments given; voor stands before it on its line
+// (a PATH, a user).
+afloop teken(const std::string &map, const std::string &voor = "",
+             const std::string &argumenten = "") {
+    return voeruit(map, METREEKS + voor + " '" + TEKEN + "' " + argumenten);
 }
 
 // Width and height of a PNG file, or 0 and 0 when it is not one.
@@ -224,14 +229,13 @@ TEST_P(GeenPlek, OneMessageAndNoPictureBytesOnStandardOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Teken, GeenPlek,
-    ::testing::Values(geenplek{"AlleenLezen", "chmod 555 .", true, "kan niet schrijven in /",
-                                    "", "brasmolint.dot\nbrasmolint.tsv\n"},
-                      geenplek{
-                          "MapOpDePlaatsVanHetPlaatje", "mkdir brasmolint-verloop.png", false,
-                          "kan brasmolint-verloop.png niet schrijven: er staat een map",
-                          "Netwerk getekend in: brasmolint-netwerk.png\n",
-                          "brasmolint-netwerk.png\nbrasmolint-verloop.png\nbrasmolint.dot\n"
-                          "brasmolint.tsv\n"}),
+    ::testing::Values(geenplek{"AlleenLezen", "chmod 555 .", true, "kan niet schrijven in /", "",
+                               "brasmolint.dot\nbrasmolint.tsv\n"},
+                      geenplek{"MapOpDePlaatsVanHetPlaatje", "mkdir brasmolint-verloop.png", false,
+                               "kan brasmolint-verloop.png niet schrijven: er staat een map",
+                               "Netwerk getekend in: brasmolint-netwerk.png\n",
+                               "brasmolint-netwerk.png\nbrasmolint-verloop.png\nbrasmolint.dot\n"
+                               "brasmolint.tsv\n"}),
     [](const ::testing::TestParamInfo<geenplek> &i) { return std::string(i.param.naam); });
 
 // ---- a series written by hand ----
@@ -266,18 +270,14 @@ long long besmetsom(int k, int l) {
     return 3LL * KLEIN + static_cast<long long>(grote(k, l)) * grootte(l);
 }
 
-// One decimal, as the programs write figures.
-std::string een(double x) {
-    char s[40];
-    std::snprintf(s, sizeof s, "%.1f", x);
-    return s;
-}
-
-// Writes the series h into map: the series file, the distribution, the summary and, with more
-// than one chance, the critical chances (NA at the first level, the second chance elsewhere).
+// Writes the series h into map: the series file and the distribution by hand, the summary
+// and, with more than one chance, the critical chances as brasmolint-reeks computes them from
+// those, by joining them as the one part of a series.
 void schrijfreeks(const std::string &map, const handreeks &h) {
     size_t n = h.seconden.size();
-    std::ofstream reeks(map + "/brasmolint-reeks.tsv");
+    std::string deel = map + "/deel";
+    ASSERT_EQ(std::system(("mkdir '" + deel + "'").c_str()), 0);
+    std::ofstream reeks(deel + "/brasmolint-reeks.tsv");
     reeks << "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\tbesmet_som"
              "\tgroot_n\tgroot_som\tgroot_gem\n";
     for (long long s : h.seconden)
@@ -287,13 +287,9 @@ void schrijfreeks(const std::string &map, const handreeks &h) {
                       << std::lround(besmetsom(k, l) / 5000.0) << '\t' << besmetsom(k, l) << '\t'
                       << grote(k, l) << '\t' << grote(k, l) * grootte(l) << '\t'
                       << (grote(k, l) > 0 ? grootte(l) : 0) << ".0\n";
-    std::ofstream verdeling(map + "/brasmolint-verdeling.tsv");
-    std::ofstream samen(map + "/brasmolint-reeks-samenvatting.tsv");
+    reeks.close();
+    std::ofstream verdeling(deel + "/brasmolint-verdeling.tsv");
     verdeling << "kans_p\tcontact_p\tgrootte\taantal\n";
-    samen
-        << "kans_p\tcontact_p\tbehouden_p\tbesmet_gem\tbesmet_ci\tbesmet_p10\tbesmet_med"
-           "\tbesmet_p90\tgroot_kans\tgroot_kans_laag\tgroot_kans_hoog\tgroot_gem\tgroot_gem_ci\n";
-    std::string ci = n > 1 ? "0.0" : "NA";
     for (int k : h.kansen)
         for (int l : h.niveaus) {
             long long g = grote(k, l);
@@ -301,23 +297,10 @@ void schrijfreeks(const std::string &map, const handreeks &h) {
                       << k << '\t' << l << "\t3\t" << KLEIN * n << '\n';
             if (g > 0)
                 verdeling << k << '\t' << l << '\t' << grootte(l) << '\t' << g * n << '\n';
-            std::string m = een(std::lround(besmetsom(k, l) / 5000.0));
-            samen << k << '\t' << l << '\t' << een(100.0 * over(l) / GEBOUWD) << '\t'
-                  << een(besmetsom(k, l) / 5000.0) << '\t' << ci << '\t' << m << '\t' << m << '\t'
-                  << m << '\t' << een(g / 50.0) << '\t' << een(g / 50.0 * 0.9) << '\t'
-                  << een(g / 50.0 * 1.1 + 0.1) << '\t' << (g > 0 ? een(grootte(l)) : "NA") << '\t'
-                  << (g > 0 ? ci : "NA") << '\n';
         }
-    if (h.kansen.size() < 2)
-        return;
-    std::ofstream kritiek(map + "/brasmolint-kritiek.tsv");
-    kritiek << "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\n";
-    for (size_t i = 0; i < h.niveaus.size(); i++) {
-        int l = h.niveaus[i];
-        kritiek << l << '\t' << een(100.0 * over(l) / GEBOUWD) << '\t'
-                << (i == 0 ? "NA" : std::to_string(h.kansen[1])) << '\t'
-                << (i == 0 ? "NA" : een(grote(h.kansen[1], l) / 50.0)) << '\n';
-    }
+    verdeling.close();
+    afloop a = voeruit(map, "'" + REEKS + "' --voeg-samen deel >/dev/null && rm -r deel");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
 }
 
 const handreeks DRIE{{MAART2026, MAART2026 + 1, MAART2026 + 2}, {37}, {10, 50, 100}};
@@ -406,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Reeks van 3 runs (1 seconde ertussen ontbreekt), 2026-03-01 12:00:00 tot "
                   "12:00:03 UTC; reeks en verdeling bij besmettingskans 37 % (die van het model)"},
         reeksnoot{"TweeDagen",
-                  {{MAART2026 + 86400, MAART2026}, {37}, {10, 100}},
+                  {{MAART2026, MAART2026 + 86400}, {37}, {10, 100}},
                   "Reeks van 2 runs (86399 seconden ertussen ontbreken), 2026-03-01 12:00:00 tot "
                   "2026-03-02 12:00:00 UTC; reeks en verdeling bij besmettingskans 37 % (die van "
                   "het model)"},
@@ -416,6 +399,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Reeks van 2 runs (1 seconde ertussen ontbreekt), seconde 9223372036854775805 "
                   "tot seconde 9223372036854775807; reeks en verdeling bij besmettingskans 37 % "
                   "(die van het model)"},
+        // Two chances as near to 37: the lower is shown.
+        reeksnoot{"TweeEvenDichtbij",
+                  {{MAART2026}, {30, 44}, {10, 100}},
+                  "Reeks van 1 run per kans, 2026-03-01 12:00:00 UTC; reeks en verdeling bij "
+                  "besmettingskans 30 % (de reeks heeft geen 37; getoond: de kans die er het "
+                  "dichtst bij ligt)"},
         reeksnoot{"ZonderZevenendertig",
                   {{MAART2026}, {20, 30}, {10, 100}},
                   "Reeks van 1 run per kans, 2026-03-01 12:00:00 UTC; reeks en verdeling bij "
@@ -423,28 +412,37 @@ INSTANTIATE_TEST_SUITE_P(
                   "dichtst bij ligt)"}),
     [](const ::testing::TestParamInfo<reeksnoot> &i) { return std::string(i.param.naam); });
 
-// A series folder with a broken or missing file: one message naming it, and of the series
-// pictures only those that do not need it.
+// A series folder with a broken or missing file. brasmolint-reeks --controleer refuses it, and
+// the script draws no series picture from it and says what the check says, in one line.
 struct kapottereeks {
     const char *naam;
     bool rooster;        // the hand-made grid of three chances, else three seconds of one
     const char *opzet;   // shell command that breaks the folder
-    const char *melding; // part of the message
-    const char *beelden; // the series pictures drawn all the same (see reeksbeelden)
+    const char *melding; // the message, after "teken: "
 };
 
 class Kapottereeks : public ::testing::TestWithParam<kapottereeks> {};
 
-TEST_P(Kapottereeks, OneMessageAndOnlyThePicturesThatDoNotNeedIt) {
+TEST_P(Kapottereeks, RefusedAsTheCheckRefusesItAndNothingOfTheSeriesDrawn) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
     const kapottereeks &g = GetParam();
     std::string map = tijdelijkemap();
     schrijfreeks(map, g.rooster ? ROOSTER : DRIE);
     ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
+    afloop c = voeruit(map, "'" + REEKS + "' --controleer");
+    EXPECT_EQ(status(c), 2) << c.fout;
     afloop a = teken(map);
     eenmelding(a, g.melding);
-    EXPECT_EQ(reeksbeelden(map), g.beelden) << a.uit;
+    EXPECT_EQ(a.fout, "teken: " + std::string(g.melding) + "\n");
+    // The check's own line, without its name and this folder's "./".
+    std::string eigen = c.fout.substr(0, c.fout.find('\n'));
+    eigen.erase(0, std::string("brasmolint-reeks: ").size());
+    for (size_t k; (k = eigen.find("./")) != std::string::npos;)
+        eigen.erase(k, 2);
+    EXPECT_EQ(g.melding, eigen);
+    EXPECT_EQ(a.uit, "");
+    EXPECT_EQ(reeksbeelden(map), "-") << a.uit;
     EXPECT_EQ(uitvoervan("cd '" + map + "' && ls | grep -c 'png\\.'"), "0\n")
         << "a temporary picture was left behind";
 }
@@ -455,64 +453,84 @@ INSTANTIATE_TEST_SUITE_P(
         // The series file: it titles and checks every series picture.
         kapottereeks{"DubbeleSeconde", false,
                      "sed -n 2,4p brasmolint-reeks.tsv >> brasmolint-reeks.tsv",
-                     "brasmolint-reeks.tsv: seconde 1772366400 komt twee keer voor", "-"},
+                     "brasmolint-reeks.tsv, regel 11: seconde 1772366400 na seconde 1772366402: de "
+                     "seconden lopen niet op"},
         kapottereeks{"TweeKeerSamengevoegd", false,
                      "{ head -n 1 brasmolint-reeks.tsv; tail -n +2 brasmolint-reeks.tsv; "
                      "tail -n +2 brasmolint-reeks.tsv; } > t && mv t brasmolint-reeks.tsv",
-                     "komt twee keer voor", "-"},
+                     "brasmolint-reeks.tsv, regel 11: seconde 1772366400 na seconde 1772366402: de "
+                     "seconden lopen niet op"},
         kapottereeks{"OntbrekendNiveau", false,
                      "sed -i '/^1772366401\\t37\\t50\\t/d' brasmolint-reeks.tsv",
-                     "brasmolint-reeks.tsv: seconde 1772366401 mist niveau 50 (kans 37)", "-"},
+                     "brasmolint-reeks.tsv, regel 6: seconde 1772366401 heeft kans 37 %, niveau "
+                     "100 waar kans 37 %, niveau 50 hoort"},
         kapottereeks{"OntbrekendeKans", true,
                      "sed -i '/^1772366400\\t20\\t/d' brasmolint-reeks.tsv",
-                     "brasmolint-reeks.tsv: seconde 1772366400 mist niveau 10 (kans 20)", "-"},
+                     "brasmolint-reeks.tsv, regel 11: seconde 1772366401 heeft kans 20 %, niveau "
+                     "10 waar kans 37 %, niveau 10 hoort"},
         kapottereeks{"Crlf", false, "sed -i 's/$/\\r/' brasmolint-reeks.tsv",
-                     "brasmolint-reeks.tsv heeft CRLF-regeleinden", "-"},
-        kapottereeks{"AndereKopregel", false, "sed -i '1s/kans_p/kans/' brasmolint-reeks.tsv",
-                     "brasmolint-reeks.tsv is geen reeksbestand van brasmolint-reeks: de kopregel "
-                     "is anders",
-                     "-"},
+                     "brasmolint-reeks.tsv, regel 1: de regel eindigt op CR LF, een "
+                     "Windows-regeleinde; alleen LF hoort"},
+        kapottereeks{
+            "AndereKopregel", false, "sed -i '1s/kans_p/kans/' brasmolint-reeks.tsv",
+            "brasmolint-reeks.tsv, regel 1: de kopregel is niet die van een brasmolint-reeks.tsv"},
         kapottereeks{
             "OudeKopregel", false,
             "printf 'seconde\\tcontact_p\\tcontacten_gebouwd\\tcontacten_over\\tbesmet_n"
             "\\tgroot_n\\tgroot_gem\\n1772366400\\t10\\t19255\\t8378\\t148\\t865\\t853.9\\n'"
             " > brasmolint-reeks.tsv",
-            "brasmolint-reeks.tsv is van een oudere brasmolint-reeks", "-"},
-        kapottereeks{"GeenGetal", false, "sed -i '3s/\\t50\\t/\\tvijftig\\t/' brasmolint-reeks.tsv",
-                     "regel 3, contact_p \"vijftig\" is geen geheel getal", "-"},
+            "brasmolint-reeks.tsv, regel 1: de kopregel is niet die van een brasmolint-reeks.tsv"},
+        kapottereeks{
+            "GeenGetal", false, "sed -i '3s/\\t50\\t/\\tvijftig\\t/' brasmolint-reeks.tsv",
+            "brasmolint-reeks.tsv, regel 3: een veld is geen geheel getal binnen zijn bereik"},
         kapottereeks{"TeWeinigVelden", false, "sed -i '4s/\\t[^\\t]*$//' brasmolint-reeks.tsv",
-                     "regel 4 heeft 9 velden in plaats van 10", "-"},
-        kapottereeks{"LegeReeks", false, ": > brasmolint-reeks.tsv", "brasmolint-reeks.tsv is leeg",
-                     "-"},
+                     "brasmolint-reeks.tsv, regel 4: geen 10 velden gescheiden door tabs"},
+        kapottereeks{"LegeReeks", false, ": > brasmolint-reeks.tsv",
+                     "brasmolint-reeks.tsv is leeg"},
         kapottereeks{"GeenReeks", false, "rm brasmolint-reeks.tsv",
-                     "brasmolint-reeks.tsv ontbreekt (voor elk reeksplaatje)", "-"},
-        // The summary: the series and the map.
+                     "kan brasmolint-reeks.tsv niet lezen: No such file or directory"},
+        // The summary.
         kapottereeks{"SamenvattingVanEenAndereReeks", false,
                      "sed -i '2s/^\\(37\\t10\\t[^\\t]*\\t\\)[^\\t]*/\\1999.9/' "
                      "brasmolint-reeks-samenvatting.tsv",
-                     "brasmolint-reeks-samenvatting.tsv hoort niet bij brasmolint-reeks.tsv: bij "
-                     "kans 37, niveau 10",
-                     "v"},
+                     "brasmolint-reeks-samenvatting.tsv, regel 2: besmet_gem is 999.9, waar "
+                     "brasmolint-reeks.tsv 2.8 geeft"},
+        kapottereeks{
+            "SamenvattingEenDecimaal", false,
+            "awk -F '\\t' -v OFS='\\t' 'NR == 3 { $4 = sprintf(\"%.1f\", $4 + 0.1) } 1' "
+            "brasmolint-reeks-samenvatting.tsv > t && mv t brasmolint-reeks-samenvatting.tsv",
+            "brasmolint-reeks-samenvatting.tsv, regel 3: besmet_gem is 19.1, waar "
+            "brasmolint-reeks.tsv 19.0 geeft"},
         kapottereeks{"GeenSamenvatting", true, "rm brasmolint-reeks-samenvatting.tsv",
-                     "brasmolint-reeks-samenvatting.tsv ontbreekt", "v"},
-        // The distribution: its own picture only.
+                     "kan brasmolint-reeks-samenvatting.tsv niet lezen: No such file or directory"},
+        // The distribution.
         kapottereeks{"KapotteVerdeling", false, "sed -i '3s/\\t[0-9]*$//' brasmolint-verdeling.tsv",
-                     "brasmolint-verdeling.tsv is geen verdelingsbestand van brasmolint-reeks: "
-                     "regel 3",
-                     "r"},
-        kapottereeks{"VerdelingTeltNiet", false, "sed -i '3s/[0-9]*$/1/' brasmolint-verdeling.tsv",
-                     "brasmolint-verdeling.tsv hoort niet bij brasmolint-reeks.tsv: bij kans 37, "
-                     "niveau 10",
-                     "r"},
+                     "brasmolint-verdeling.tsv, regel 3: geen 4 velden gescheiden door tabs"},
+        kapottereeks{
+            "VerdelingTeltNiet", false, "sed -i '3s/[0-9]*$/1/' brasmolint-verdeling.tsv",
+            "brasmolint-verdeling.tsv, regel 4: de aantallen van kans 37 %, niveau 10 tellen op "
+            "tot 12001 in plaats van 15000 (5000 eerste gevallen in elk van de 3 runs)"},
+        kapottereeks{"VerdelingEenGevalVerschoven", false,
+                     "awk -F '\\t' -v OFS='\\t' 'NR == 2 { $4-- } NR == 3 { $4++ } 1' "
+                     "brasmolint-verdeling.tsv > t && mv t brasmolint-verdeling.tsv",
+                     "brasmolint-verdeling.tsv, regel 4: de uitbraakgrootten van kans 37 %, niveau "
+                     "10 passen niet bij besmet_som, groot_n en groot_som in brasmolint-reeks.tsv"},
         kapottereeks{"VerdelingMetCrlf", true, "sed -i 's/$/\\r/' brasmolint-verdeling.tsv",
-                     "brasmolint-verdeling.tsv heeft CRLF-regeleinden", "rk"},
+                     "brasmolint-verdeling.tsv, regel 1: de regel eindigt op CR LF, een "
+                     "Windows-regeleinde; alleen LF hoort"},
         kapottereeks{"GeenVerdeling", false, "rm brasmolint-verdeling.tsv",
-                     "brasmolint-verdeling.tsv ontbreekt (voor brasmolint-verdeling.png)", "r"},
-        // The critical chances: the map only.
+                     "kan brasmolint-verdeling.tsv niet lezen: No such file or directory"},
+        // The critical chances.
         kapottereeks{"GeenKritiek", true, "rm brasmolint-kritiek.tsv",
-                     "brasmolint-kritiek.tsv ontbreekt (voor brasmolint-kaart.png)", "rv"},
+                     "kan brasmolint-kritiek.tsv niet lezen: No such file or directory"},
         kapottereeks{"KritiekMistEenNiveau", true, "sed -i '3d' brasmolint-kritiek.tsv",
-                     "brasmolint-kritiek.tsv mist niveaus van brasmolint-reeks.tsv", "rv"}),
+                     "brasmolint-kritiek.tsv, regel 3: contact_p is 100, waar brasmolint-reeks.tsv "
+                     "50 geeft"},
+        kapottereeks{"KritiekBijEenKans", false,
+                     "printf 'contact_p\\tbehouden_p\\tkritieke_kans\\tgroot_kans_daar\\n' > "
+                     "brasmolint-kritiek.tsv",
+                     "brasmolint-kritiek.tsv hoort bij een andere reeks: de reeks in deze map "
+                     "heeft maar een kans (37 %)"}),
     [](const ::testing::TestParamInfo<kapottereeks> &i) { return std::string(i.param.naam); });
 
 // ---- the real series program ----
@@ -559,23 +577,272 @@ TEST(Teken, HelpExplainsWhatItDrawsFromWhichFilesAndExits0) {
         afloop a = voeruit(map, "'" + TEKEN + "' " + vraag);
         EXPECT_TRUE(goedafgelopen(a)) << vraag;
         EXPECT_EQ(a.fout, "");
-        EXPECT_EQ(a.uit.rfind("gebruik: brasmolint-teken [-h]\n", 0), 0u) << a.uit;
+        EXPECT_EQ(a.uit.rfind(
+                      "gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] [-h]\n", 0),
+                  0u)
+            << a.uit;
         for (const char *naam :
              {"brasmolint.tsv", "brasmolint.dot", "brasmolint-reeks.tsv",
               "brasmolint-reeks-samenvatting.tsv", "brasmolint-verdeling.tsv",
               "brasmolint-kritiek.tsv", "brasmolint-verloop.png", "brasmolint-netwerk.png",
-              "brasmolint-reeks.png", "brasmolint-verdeling.png", "brasmolint-kaart.png"})
+              "brasmolint-reeks.png", "brasmolint-verdeling.png", "brasmolint-kaart.png", "--taal",
+              "--formaat", "brasmolint-reeks --controleer", "BRASMOLINT_REEKS"})
             EXPECT_NE(a.uit.find(naam), std::string::npos) << naam << " is not explained";
         EXPECT_EQ(reeksbeelden(map), "-") << "drew instead of explaining";
     }
 }
 
-TEST(Teken, AnUnknownArgumentIsRefusedWithStatus2AndNothingDrawn) {
+TEST(Teken, ABadArgumentIsRefusedWithStatus2AndNothingDrawn) {
+    struct {
+        const char *argumenten;
+        const char *melding;
+    } gevallen[] = {{"--kaart", "onbekend argument '--kaart'"},
+                    {"--taal de", "--taal kent nl en en, niet 'de'"},
+                    {"--taal=", "--taal kent nl en en, niet ''"},
+                    {"--formaat jpg", "--formaat kent png, svg en pdf, niet 'jpg'"},
+                    {"--taal en --formaat", "--formaat vraagt een waarde"}};
+    for (auto &g : gevallen) {
+        std::string map = tijdelijkemap();
+        schrijfreeks(map, DRIE);
+        afloop a = teken(map, "", g.argumenten);
+        EXPECT_EQ(status(a), 2) << g.argumenten;
+        EXPECT_EQ(a.fout, "teken: " + std::string(g.melding) +
+                              "\ngebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] "
+                              "[-h]\n");
+        EXPECT_EQ(a.uit, "");
+        EXPECT_EQ(reeksbeelden(map), "-");
+    }
+}
+
+// ---- the check, the temporary folder ----
+
+TEST(Teken, WithoutTheSeriesProgramNoSeriesPictureAndTheRunStillDrawn) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
     std::string map = tijdelijkemap();
     schrijfreeks(map, DRIE);
-    afloop a = voeruit(map, "'" + TEKEN + "' --kaart");
-    EXPECT_EQ(status(a), 2);
-    EXPECT_EQ(a.fout, "teken: onbekend argument '--kaart'\ngebruik: brasmolint-teken [-h]\n");
-    EXPECT_EQ(a.uit, "");
+    ASSERT_EQ(
+        std::system(("cp '" + VERWACHT + "/maart2026.tsv' '" + map + "/brasmolint.tsv'").c_str()),
+        0);
+    // A copy of the script alone, with no brasmolint-reeks beside it, nor on the PATH.
+    std::string kopie = map + "/los/teken";
+    ASSERT_EQ(
+        std::system(("mkdir '" + map + "/los' && cp '" + TEKEN + "' '" + kopie + "'").c_str()), 0);
+    afloop a = voeruit(map, "BRASMOLINT_REEKS= PATH=/usr/bin:/bin '" + kopie + "'");
+    eenmelding(a, "brasmolint-reeks ontbreekt: het controleert de reeks voor elk reeksplaatje");
     EXPECT_EQ(reeksbeelden(map), "-");
+    EXPECT_TRUE(bestaat(map + "/brasmolint-verloop.png"));
+}
+
+TEST(Teken, LeavesNothingInTheTemporaryFolder) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    // A series drawn, and one refused: the private folder goes either way.
+    for (const char *opzet : {"true", "sed -i '$d' brasmolint-reeks-samenvatting.tsv"}) {
+        std::string map = tijdelijkemap(), tmp = tijdelijkemap();
+        schrijfreeks(map, ROOSTER);
+        ASSERT_EQ(std::system(("cd '" + map + "' && " + opzet).c_str()), 0);
+        afloop a = teken(map, "TMPDIR='" + tmp + "'");
+        EXPECT_EQ(status(a), std::string(opzet) == "true" ? 0 : 1) << a.fout;
+        EXPECT_EQ(inhoudvan(tmp), "") << opzet;
+    }
+}
+
+// ---- languages and formats ----
+
+namespace {
+
+// The texts of an SVG file: what its text elements hold, one piece a line, entities of
+// Graphviz's and gnuplot's kind (&#45;, &#160;, &amp;) decoded.
+std::vector<std::string> svgteksten(const std::string &pad) {
+    std::string s = lees(pad);
+    std::vector<std::string> stukken;
+    int tekst = 0; // how deep in text elements
+    for (size_t k = s.find('<'); k != std::string::npos;) {
+        size_t eind = s.find('>', k);
+        if (eind == std::string::npos)
+            break;
+        std::string tag = s.substr(k, eind - k);
+        if (tag.rfind("<text", 0) == 0 && tag.back() != '/')
+            tekst++;
+        else if (tag.rfind("</text", 0) == 0)
+            tekst--;
+        size_t volgende = s.find('<', eind);
+        std::string stuk = s.substr(eind + 1, volgende - eind - 1);
+        size_t b = stuk.find_first_not_of(" \n\t");
+        if (tekst > 0 && b != std::string::npos)
+            stukken.push_back(stuk.substr(b, stuk.find_last_not_of(" \n\t") - b + 1));
+        k = volgende;
+    }
+    for (std::string &t : stukken)
+        for (auto [code, teken] : {std::pair<std::string, std::string>{"&#45;", "-"},
+                                   {"&#160;", " "},
+                                   {"&amp;", "&"},
+                                   {"&#39;", "'"}})
+            for (size_t k; (k = t.find(code)) != std::string::npos;)
+                t.replace(k, code.size(), teken);
+    return stukken;
+}
+
+// All the texts of the SVG pictures in map, one piece a line.
+std::string svgtekst(const std::string &map) {
+    std::string alles;
+    for (const char *b : {"verloop", "netwerk", "reeks", "verdeling", "kaart"})
+        for (const std::string &t : svgteksten(map + "/brasmolint-" + b + ".svg"))
+            alles += t + "\n";
+    return alles;
+}
+
+// A run's table and a small snapshot beside a series of three chances: every picture.
+std::string allesmap() {
+    std::string map = tijdelijkemap();
+    schrijfreeks(map, ROOSTER);
+    EXPECT_EQ(std::system(("cd '" + map + "' && cp '" + VERWACHT +
+                           "/maart2026.tsv' brasmolint.tsv && printf 'strict graph {\\n\\n0 "
+                           "[label=\"X #0\", style=filled, fillcolor=red]\\n1 [label=\"~ #1\", "
+                           "style=filled, fillcolor=green]\\n0 -- 1\\n1 -- 0\\n}\\n' > "
+                           "brasmolint.dot")
+                              .c_str()),
+              0);
+    return map;
+}
+
+} // namespace
+
+TEST(Teken, InEnglishAsSvgEveryTextIsEnglishAndStaysText) {
+    if (!tekenhulpmiddelen())
+        GTEST_SKIP() << "needs gnuplot-nox and graphviz";
+    std::string en = allesmap(), nl = allesmap();
+    afloop a = teken(en, "", "--taal en --formaat svg");
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    afloop b = teken(nl, "", "--formaat=svg --taal=nl");
+    EXPECT_TRUE(goedafgelopen(b)) << b.fout;
+    std::string engels = svgtekst(en), nederlands = svgtekst(nl);
+    for (const char *titel :
+         {"Mean outbreak size per contact level (5000 persons)",
+          "The network of contact level 100: the outbreak (", "Left out: 0 persons and 0 contacts",
+          "Series of 2 runs per chance, 2026-03-01 12:00:00 to 12:00:01 UTC",
+          "Mean outbreak size (over all first cases)",
+          "Chance that one first case starts a large outbreak (100 or more infected)",
+          "Mean size of those large outbreaks", "How large outbreaks become: series of 2 runs",
+          "Where restriction stops outbreaks: series of 2 runs", "contacts kept after thinning",
+          "critical chance per level", "the model's chance: 37 %"})
+        EXPECT_NE(engels.find(titel), std::string::npos) << titel << " missing in\n" << engels;
+    EXPECT_NE(nederlands.find("Waar beperken een uitbraak stopt"), std::string::npos) << nederlands;
+    // No Dutch title, axis, key or note: no piece of text of the Dutch pictures that holds a
+    // word, and none of the Dutch words.
+    for (const std::string &stuk : regels(nederlands)) {
+        bool woord =
+            stuk.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos && stuk != "UTC";
+        if (woord) {
+            EXPECT_EQ(("\n" + engels).find("\n" + stuk + "\n"), std::string::npos) << stuk;
+        }
+    }
+    for (const char *woord : {"besmet", "kans ", "uitbraak", "niveau", "contacten", "Reeks",
+                              "gemiddelde", "grootte", "personen", "behouden", "Weggelaten"})
+        EXPECT_EQ(engels.find(woord), std::string::npos) << woord;
+}
+
+TEST(Teken, EachFormatGivesEveryPictureInItAndNoOther) {
+    if (!tekenhulpmiddelen())
+        GTEST_SKIP() << "needs gnuplot-nox and graphviz";
+    struct {
+        const char *formaat;
+        std::string begin; // how its files begin
+    } gevallen[] = {{"png", "\x89PNG\r\n\x1a\n"}, {"svg", "<?xml"}, {"pdf", "%PDF-"}};
+    for (auto &g : gevallen) {
+        std::string map = allesmap();
+        afloop a = teken(map, "", std::string("--formaat ") + g.formaat);
+        EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+        std::string verwacht;
+        for (const char *b : {"kaart", "netwerk", "reeks", "verdeling", "verloop"}) {
+            std::string pad = map + "/brasmolint-" + b + "." + g.formaat;
+            verwacht += std::string("brasmolint-") + b + "." + g.formaat + "\n";
+            EXPECT_EQ(lees(pad).substr(0, g.begin.size()), g.begin) << pad;
+        }
+        EXPECT_EQ(uitvoervan("cd '" + map + "' && ls | grep -v tsv | grep -v dot"), verwacht);
+    }
+}
+
+// ---- the outbreak in the network ----
+
+namespace {
+
+// The persons and the contacts of the network picture pad (an SVG of Graphviz's), one a line,
+// sorted: a person by number, a contact as "A-B" with A < B.
+std::string netwerkinhoud(const std::string &pad) {
+    return uitvoervan(
+        "tr -d '\\n' < '" + pad +
+        "' | grep -o 'class=\"\\(node\\|edge\\)\"><title>[^<]*' | sed -e "
+        "'s/.*<title>//' -e 's/&#45;&#45;/ /' | awk 'NF == 2 && $1 + 0 > $2 + 0 { t = $1; "
+        "$1 = $2; $2 = t } { print NF == 2 ? $1 \"-\" $2 : $1 }' | sort");
+}
+
+// What Graphviz's own gvpr finds in the snapshot pad: the marked outbreak's persons and their
+// direct contacts, and the contacts that touch an infected person, in netwerkinhoud's form.
+std::string uitbraakinhoud(const std::string &pad) {
+    return uitvoervan(
+        "gvpr 'N { int b = fillcolor == \"red\"; edge_t e; node_t o; for (e = fstedge($); e != "
+        "NULL && !b; e = nxtedge(e, $)) { o = opp(e, $); b = o.fillcolor == \"red\"; } if (b) "
+        "printf(\"%s\\n\", name); } E [head.fillcolor == \"red\" || tail.fillcolor == \"red\"] "
+        "{ printf(\"%s %s\\n\", tail.name, head.name); }' '" +
+        pad +
+        "' | awk 'NF == 2 && $1 + 0 > $2 + 0 { t = $1; $1 = $2; $2 = t } { print NF == 2 ? "
+        "$1 \"-\" $2 : $1 }' | sort");
+}
+
+} // namespace
+
+TEST(Teken, TheNetworkPictureHoldsExactlyTheOutbreakAndItsContacts) {
+    if (!tekenhulpmiddelen() || !heeft("gvpr"))
+        GTEST_SKIP() << "needs gnuplot-nox and graphviz";
+    // Infected 0, 1 and 2; their contacts 3 and 7; 4 to 6, 8 and 9 and the contacts 3-4 and
+    // 5-6 out of reach. Every contact listed from both sides, as brasmolint writes them.
+    std::string map = tijdelijkemap();
+    std::ofstream dot(map + "/brasmolint.dot");
+    dot << "strict graph {\n\n";
+    for (int i = 0; i < 10; i++)
+        dot << i << " [label=\"" << (i < 3 ? "X" : "~") << " #" << i
+            << "\", style=filled, fillcolor=" << (i < 3 ? "red" : "green") << "]\n";
+    for (auto [a, b] : {std::pair{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 6}, {0, 7}})
+        dot << a << " -- " << b << "\n" << b << " -- " << a << "\n";
+    dot << "}\n";
+    dot.close();
+    afloop a = teken(map, "", "--formaat svg");
+    EXPECT_NE(a.uit.find("Netwerk getekend in: brasmolint-netwerk.svg"), std::string::npos)
+        << a.fout;
+    std::string inhoud = netwerkinhoud(map + "/brasmolint-netwerk.svg");
+    EXPECT_EQ(inhoud, "0\n0-1\n0-7\n1\n1-2\n2\n2-3\n3\n7\n");
+    EXPECT_EQ(inhoud, uitbraakinhoud(map + "/brasmolint.dot"));
+    std::string tekst;
+    for (const std::string &t : svgteksten(map + "/brasmolint-netwerk.svg"))
+        tekst += t + " ";
+    EXPECT_NE(tekst.find("Weggelaten: 5 personen en 2 contacten die de uitbraak niet raken."),
+              std::string::npos)
+        << tekst;
+}
+
+TEST(Teken, TheNetworkPictureOfARealRunHoldsItsOutbreak) {
+    if (!heeft("faketime") || !tekenhulpmiddelen() || !heeft("gvpr") || !heeft("gc"))
+        GTEST_SKIP() << "needs faketime, gnuplot-nox and graphviz";
+    afloop run = draai(tijdelijkemap(), klok(TIJD));
+    ASSERT_TRUE(goedafgelopen(run)) << run.fout;
+    afloop a = teken(run.map, "", "--formaat svg --taal en");
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    std::string dot = run.map + "/brasmolint.dot";
+    std::string inhoud = netwerkinhoud(run.map + "/brasmolint-netwerk.svg");
+    EXPECT_EQ(inhoud, uitbraakinhoud(dot));
+    // What it says it left out is the rest of what Graphviz counts in the snapshot.
+    long knopen = 0, kanten = 0, getoond = 0, lijnen = 0;
+    ASSERT_EQ(
+        std::sscanf(uitvoervan("gc -n -e '" + dot + "'").c_str(), "%ld %ld", &knopen, &kanten), 2);
+    for (const std::string &r : regels(inhoud))
+        (r.find('-') == std::string::npos ? getoond : lijnen)++;
+    std::string tekst;
+    for (const std::string &t : svgteksten(run.map + "/brasmolint-netwerk.svg"))
+        tekst += t + " ";
+    EXPECT_NE(tekst.find("Left out: " + std::to_string(knopen - getoond) + " persons and " +
+                         std::to_string(kanten - lijnen) + " contacts"),
+              std::string::npos)
+        << tekst;
 }
