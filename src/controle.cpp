@@ -22,6 +22,7 @@
 
 int controleer(const char *map) {
     alleencontrole = 1;
+    const char *hier = std::strcmp(map, ".") == 0 ? "deze map" : map; // for messages
     // leesdelen takes a join's argument vector; it only reads the names.
     char *mappen[1] = {const_cast<char *>(map)};
     leesdelen(mappen, 1);
@@ -37,7 +38,7 @@ int controleer(const char *map) {
                 std::fprintf(stderr,
                              "brasmolint-reeks: %s hoort bij een andere reeks: de reeks in %s "
                              "heeft maar een kans (%d %%)\n",
-                             pad, map, telrooster.kansen[0]);
+                             pad, hier, telrooster.kansen[0]);
                 std::exit(UIT_GEBRUIK);
             }
             continue;
@@ -55,7 +56,7 @@ int controleer(const char *map) {
     int64_t seconden = 0;
     for (int64_t s = 0; s < aantalstukken; s++)
         seconden += stukken[s].tot - stukken[s].van + 1;
-    std::printf("De reeks in %s klopt: %lld seconde%s, %d kans%s, %d niveau%s;", map,
+    std::printf("De reeks in %s klopt: %lld seconde%s, %d kans%s, %d niveau%s;", hier,
                 static_cast<long long>(seconden), seconden == 1 ? "" : "n", telrooster.aantalkansen,
                 telrooster.aantalkansen == 1 ? "" : "en", telrooster.aantalniveaus,
                 telrooster.aantalniveaus == 1 ? "" : "s");
