@@ -720,7 +720,7 @@ TEST(Teken, InEnglishAsSvgEveryTextIsEnglishAndStaysText) {
     std::string engels = svgtekst(en), nederlands = svgtekst(nl);
     for (const char *titel :
          {"Mean outbreak size per contact level (5000 persons)",
-          "The network of contact level 100: the outbreak (", "Left out: 0 persons and 0 contacts",
+          "The outbreak in the network of contact level 100", "Left out: 0 persons and 0 contacts",
           "Series of 2 runs per chance, 2026-03-01 12:00:00 to 12:00:01 UTC",
           "Mean outbreak size (over all first cases)",
           "Chance that one first case starts a large outbreak (100 or more infected)",
