@@ -634,6 +634,26 @@ TEST(Teken, WithoutTheSeriesProgramNoSeriesPictureAndTheRunStillDrawn) {
     EXPECT_TRUE(bestaat(map + "/brasmolint-verloop.png"));
 }
 
+TEST(Teken, FindsTheSeriesProgramBesideItselfAndInTheSourceTreesBuild) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    // Installed: both in one bin folder. The source tree: scripts/teken and build/.
+    for (auto [script, programma] :
+         {std::pair<std::string, std::string>{"bin/brasmolint-teken", "bin/brasmolint-reeks"},
+          {"scripts/teken", "build/brasmolint-reeks"}}) {
+        std::string map = tijdelijkemap(), boom = tijdelijkemap();
+        schrijfreeks(map, DRIE);
+        ASSERT_EQ(std::system(("cd '" + boom + "' && mkdir -p bin scripts build && cp '" + TEKEN +
+                               "' '" + script + "' && ln -s '" + REEKS + "' '" + programma + "'")
+                                  .c_str()),
+                  0);
+        afloop a =
+            voeruit(map, "BRASMOLINT_REEKS= PATH=/usr/bin:/bin '" + boom + "/" + script + "'");
+        EXPECT_TRUE(goedafgelopen(a)) << script << ": " << a.fout;
+        EXPECT_EQ(reeksbeelden(map), "rv") << script;
+    }
+}
+
 TEST(Teken, LeavesNothingInTheTemporaryFolder) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
