@@ -12,8 +12,7 @@
 
 const char GEBRUIK[] =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] EERSTE [AANTAL]\n"
-    "         brasmolint-reeks --voeg-samen MAP...\n"
-    "         brasmolint-reeks --controleer [MAP]\n";
+    "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP]\n";
 
 namespace {
 

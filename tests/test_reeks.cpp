@@ -27,8 +27,7 @@ const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacte
                         "besmet_som\tgroot_n\tgroot_som\tgroot_gem";
 const std::string GEBRUIK =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] EERSTE [AANTAL]\n"
-    "         brasmolint-reeks --voeg-samen MAP...\n"
-    "         brasmolint-reeks --controleer [MAP]\n";
+    "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP]\n";
 // The files a series leaves, the file of critical chances only with several chances.
 const char *const BESTANDEN[] = {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
                                  "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
