@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                "brasmolint-reeks-samenvatting.tsv",
                "./brasmolint-reeks-samenvatting.tsv, regel 1: de kopregel is niet die van een "
                "brasmolint-reeks-samenvatting.tsv"},
+        schade{"SamenvattingEenKolomMinder",
+               "sed -i '3s/\\t[^\\t]*$//' brasmolint-reeks-samenvatting.tsv",
+               "./brasmolint-reeks-samenvatting.tsv, regel 3: de rij heeft 12 kolommen, waar "
+               "brasmolint-reeks.tsv er 13 geeft"},
+        schade{"SamenvattingLeeg", ": > brasmolint-reeks-samenvatting.tsv",
+               "./brasmolint-reeks-samenvatting.tsv is leeg"},
         schade{"SamenvattingMetCrlf", "sed -i 's/$/\\r/' brasmolint-reeks-samenvatting.tsv",
                "./brasmolint-reeks-samenvatting.tsv, regel 1: de regel eindigt op CR LF"},
         schade{"SamenvattingVanEenAndereReeks", "cp \"$ANDER/brasmolint-reeks-samenvatting.tsv\" .",
