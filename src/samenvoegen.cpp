@@ -7,7 +7,9 @@
 // output files opened. The second pass takes the stretches in order of second, whichever part
 // holds them, and counts and writes their rows through the series' own functions, in the order
 // a series does: so the files and the summary are a series' own, byte for byte. Memory holds
-// the stretches and the summary's tables, never the rows.
+// the stretches and the summary's tables, never the rows. The same two passes, on one folder
+// and without writing, are how --controleer reads a series (controle.cpp), and vergelijkdeel
+// holds a part's file to what the rows give.
 #include "samenvoegen.hpp"
 
 #include <algorithm>

@@ -737,6 +737,10 @@ TEST(Teken, InEnglishAsSvgEveryTextIsEnglishAndStaysText) {
     EXPECT_TRUE(goedafgelopen(a)) << a.fout;
     afloop b = teken(nl, "", "--formaat=svg --taal=nl");
     EXPECT_TRUE(goedafgelopen(b)) << b.fout;
+    EXPECT_NE(a.uit.find("Series of 2 runs per chance, 2026-03-01 12:00:00 to 12:00:01 UTC; "
+                         "series and distribution at infection chance 37 % (the model's own)\n"),
+              std::string::npos)
+        << a.uit;
     std::string engels = svgtekst(en), nederlands = svgtekst(nl);
     for (const char *titel :
          {"Mean outbreak size per contact level (5000 persons)",
