@@ -672,6 +672,13 @@ TEST(Teken, LeavesNothingInTheTemporaryFolder) {
 
 namespace {
 
+// One decimal, as the programs write figures.
+std::string een(double x) {
+    char s[40];
+    std::snprintf(s, sizeof s, "%.1f", x);
+    return s;
+}
+
 // The texts of an SVG file: what its text elements hold, one piece a line, entities of
 // Graphviz's and gnuplot's kind (&#45;, &#160;, &amp;) decoded.
 std::vector<std::string> svgteksten(const std::string &pad) {
@@ -786,6 +793,74 @@ TEST(Teken, EachFormatGivesEveryPictureInItAndNoOther) {
         }
         EXPECT_EQ(uitvoervan("cd '" + map + "' && ls | grep -v tsv | grep -v dot"), verwacht);
     }
+}
+
+// ---- what the series pictures say ----
+
+TEST(Teken, EachSeriesPanelSaysItsWidestBandAsTheSummaryHasIt) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    afloop r = voeruit(tijdelijkemap(), "'" + REEKS + "' --niveaus 10,50,100 1772366400 3");
+    ASSERT_TRUE(goedafgelopen(r)) << r.fout;
+    afloop a = teken(r.map, "", "--formaat svg");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    // The widest half-widths, recomputed from the summary's columns.
+    std::string breedtes = uitvoervan("awk -F '\\t' 'NR == 1 { for (i = 1; i <= NF; i++) k[$i] = "
+                                      "i; next } { b = $k[\"besmet_ci\"]; "
+                                      "w = ($k[\"groot_kans_hoog\"] - $k[\"groot_kans_laag\"]) / "
+                                      "2; g = $k[\"groot_gem_ci\"]; if (b "
+                                      "> x) x = b; if (w > y) y = w; if (g > z) z = g } END { "
+                                      "printf \"%.1f %.1f %.1f\\n\", x, y, "
+                                      "z }' '" +
+                                      r.map + "/brasmolint-reeks-samenvatting.tsv'");
+    double b = 0, w = 0, g = 0;
+    ASSERT_EQ(std::sscanf(breedtes.c_str(), "%lf %lf %lf", &b, &w, &g), 3) << breedtes;
+    std::string tekst;
+    for (const std::string &t : svgteksten(r.map + "/brasmolint-reeks.svg"))
+        tekst += t + "\n";
+    for (const std::string &noot : {"breedste 95 %-band: ± " + een(b) + " personen",
+                                    "breedste 95 %-band: ± " + een(w) + " procentpunt",
+                                    "breedste 95 %-band: ± " + een(g) + " personen"})
+        EXPECT_NE(tekst.find(noot + "\n"), std::string::npos) << noot << " missing in\n" << tekst;
+}
+
+TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirColumnsAre) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    // Columns a later series writes, beside those of today: a stand-in check lets them through.
+    std::string map = tijdelijkemap();
+    schrijfreeks(map, ROOSTER);
+    std::string zonder = tijdelijkemap();
+    schrijfreeks(zonder, ROOSTER);
+    ASSERT_EQ(std::system(("cd '" + map +
+                           "' && awk -F '\\t' -v OFS='\\t' 'NR == 1 { print $0, "
+                           "\"groot_kans_theorie\"; next } { print $0, $9 + 1 }' "
+                           "brasmolint-reeks-samenvatting.tsv > t && mv t "
+                           "brasmolint-reeks-samenvatting.tsv && awk -F '\\t' -v OFS='\\t' 'NR == "
+                           "1 { print $0, \"kritieke_kans_laag\", \"kritieke_kans_hoog\", "
+                           "\"kritieke_kans_theorie\"; next } { print $0, 19, 21, 22 }' "
+                           "brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv")
+                              .c_str()),
+              0);
+    for (const std::string &m : {map, zonder}) {
+        afloop a = voeruit(m, "BRASMOLINT_REEKS=/bin/true '" + TEKEN + "' --formaat svg");
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    }
+    std::string reeks, kaart, reekszonder, kaartzonder;
+    for (const std::string &t : svgteksten(map + "/brasmolint-reeks.svg"))
+        reeks += t + "\n";
+    for (const std::string &t : svgteksten(map + "/brasmolint-kaart.svg"))
+        kaart += t + "\n";
+    for (const std::string &t : svgteksten(zonder + "/brasmolint-reeks.svg"))
+        reekszonder += t + "\n";
+    for (const std::string &t : svgteksten(zonder + "/brasmolint-kaart.svg"))
+        kaartzonder += t + "\n";
+    EXPECT_NE(reeks.find("\ntheorie\n"), std::string::npos) << reeks;
+    EXPECT_NE(kaart.find("95 %-interval van de kritieke kans\n"), std::string::npos) << kaart;
+    EXPECT_NE(kaart.find("kritieke kans volgens de theorie\n"), std::string::npos) << kaart;
+    EXPECT_EQ(reekszonder.find("\ntheorie\n"), std::string::npos);
+    EXPECT_EQ(kaartzonder.find("interval"), std::string::npos);
+    EXPECT_EQ(kaartzonder.find("theorie"), std::string::npos);
 }
 
 // ---- the outbreak in the network ----
