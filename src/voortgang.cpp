@@ -1,6 +1,7 @@
 // voortgang.cpp: a series' progress file: a whole record per finished run, read back to resume.
 //
-// The file opens with a header that names the series' arguments; then comes one record per
+// The file opens with a header that names the series' arguments, then says where its runs come
+// from (the model version and the generator, herkomst.hpp); then comes one record per
 // finished run, in order of run: the run's rows of the series file, a line per level with its
 // outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), and "klaar j".
 // That is everything the three files need of the run. A record is written in one write, so a
@@ -16,6 +17,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "herkomst.hpp"
 #include "reeksbestand.hpp"
 
 namespace {
@@ -113,6 +115,26 @@ bool heeftrun() {
     }
 }
 
+// Adds the header's lines that say where the runs come from. Returns whether they were written.
+bool schrijfherkomst() {
+    char *buf = nullptr;
+    size_t lengte = 0;
+    std::FILE *f = open_memstream(&buf, &lengte);
+    if (f == nullptr)
+        return false;
+    herkomst_schrijfkop(f);
+    if (std::fclose(f) != 0) {
+        std::free(buf);
+        errno = ENOMEM;
+        return false;
+    }
+    bool goed = schrijfalles(fd, buf, lengte);
+    int reden = errno;
+    std::free(buf);
+    errno = reden;
+    return goed;
+}
+
 } // namespace
 
 int voortgang_open() {
@@ -178,6 +200,14 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
         nummer++;
         k += static_cast<size_t>(n);
         gelezen += n;
+    }
+    // Runs of another generator or model version would not be those of this series.
+    switch (herkomst_leeskop(f, &nummer, &gelezen, melding, ruimte)) {
+    case 1:
+        uitkomst = 0;
+        goto uit;
+    case -1:
+        goto uit;
     }
     begin = gelezen;
     for (;;) {
@@ -257,7 +287,7 @@ int voortgang_begin(const opdracht *o) {
         errno = ENOMEM;
         return -1;
     }
-    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, kop, lengte);
+    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, kop, lengte) && schrijfherkomst();
     int reden = errno;
     std::free(kop);
     errno = reden;
