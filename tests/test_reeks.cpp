@@ -150,7 +150,8 @@ TEST_P(Naspelen, OneSecondGivesTheMeansThatBrasmolintPrints) {
               std::string::npos)
         << a.uit;
     EXPECT_EQ(inhoudvan(a.map),
-              "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n")
+              "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\nbrasmolint-reeks.tsv\n"
+              "brasmolint-verdeling.tsv\n")
         << "the progress file is removed once the files are in place";
 }
 
@@ -764,12 +765,21 @@ INSTANTIATE_TEST_SUITE_P(
         vreemd{"GeenVoortgangsbestand", DEELREEKS.c_str(), "1s/.*/iets anders/",
                "regel 1: geen voortgangsbestand"},
         // The first record's row for level 100 at chance 15: its sum no longer fits its mean.
-        vreemd{"KapotGetal", DEELREEKS.c_str(), "6s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
-               "regel 6: een veld is geen geheel getal"},
-        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "6s/^1772366400/1772366401/",
-               "regel 6: een rij van een andere run"},
-        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "8s/ 0:/ 1:/", "regel 8: de uitbraakgrootten"},
-        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "10s/klaar 0/klaar 7/", "regel 10: geen regel 'klaar'"}),
+        vreemd{"KapotGetal", DEELREEKS.c_str(), "9s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
+               "regel 9: een veld is geen geheel getal"},
+        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "9s/^1772366400/1772366401/",
+               "regel 9: een rij van een andere run"},
+        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "11s/ 0:/ 1:/", "regel 11: de uitbraakgrootten"},
+        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "13s/klaar 0/klaar 7/", "regel 13: geen regel 'klaar'"},
+        // Where the runs came from: lines 6 to 8, after the arguments.
+        vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 1$/modelversie 2/",
+               "regel 6: de reeks is begonnen met modelversie 2 en rand van "},
+        vreemd{"AndereGenerator", DEELREEKS.c_str(), "7s/^rand [0-9a-f]*/rand 0000abcd/",
+               "regel 7: de reeks is begonnen met modelversie 1 en rand van "},
+        vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "6,8d",
+               "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"},
+        vreemd{"HerkomstOnleesbaar", DEELREEKS.c_str(), "8s/Z .*/Z/",
+               "regel 8: de modelversie, de generator of het begin is onleesbaar"}),
     [](const ::testing::TestParamInfo<vreemd> &i) { return std::string(i.param.naam); });
 
 TEST(Hervat, ASecondSeriesInTheSameFolderIsRefused) {

@@ -111,7 +111,8 @@ TEST(Samenvoegen, ShuffledPartsGiveTheSeriesByteForByte) {
     zelfdebestanden(a.map, wortel + "/heel", 3);
     EXPECT_EQ(
         inhoudvan(a.map),
-        "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n");
+        "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\nbrasmolint-reeks.tsv\n"
+              "brasmolint-verdeling.tsv\n");
 }
 
 TEST(Samenvoegen, AGridOfChancesAndLevelsGivesTheSeriesByteForByte) {
