@@ -51,10 +51,11 @@ void hulp() {
         "Schrijft %s (een regel per seconde, kans en niveau),\n"
         "%s (de uitbraakgrootten), %s\n"
         "(per kans en niveau) en met meer kansen %s (waar uitbraken\n"
-        "ophouden groot te worden).\n\n"
+        "ophouden groot te worden), en %s: waar de uitkomsten vandaan komen\n"
+        "(versies, generator, argumenten, seconden, tijden, machines).\n\n"
         "De seconde van een tijdstip: date -d '2026-03-01 12:00:00 UTC' +%%s\n",
         GEBRUIK, VOORTGANGBESTAND, REEKSBESTAND, VERDELINGBESTAND, SAMENVATTINGBESTAND,
-        KRITIEKBESTAND);
+        KRITIEKBESTAND, HERKOMSTBESTAND);
 }
 
 // Counts run j and writes its rows to the series file.

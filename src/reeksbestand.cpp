@@ -110,6 +110,10 @@ void toonbestanden(std::FILE *f) {
         std::fprintf(f, "%s opgeslagen in:%*s%s\n", WAT[i],
                      static_cast<int>(std::strlen(WAT[0]) - std::strlen(WAT[i])) + 1, "",
                      UITNAMEN[i]);
+    constexpr char HERKOMST[] = "Herkomst";
+    std::fprintf(f, "%s opgeslagen in:%*s%s\n", HERKOMST,
+                 static_cast<int>(std::strlen(WAT[0]) - std::strlen(HERKOMST)) + 1, "",
+                 HERKOMSTBESTAND);
 }
 
 double grootgemiddelde(int64_t som, int64_t groot) {
