@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -16,22 +17,8 @@ namespace {
 
 constexpr char ONBEKEND[] = "onbekend";
 
-// The fingerprint once worked out; "" before.
+// The fingerprint once worked out, "" before: eight digits and a blank or the NUL per result.
 char afdruk[VINGERAFDRUKLENGTE * 9];
-
-// Reads n bytes from fd into buf, through interruptions and short reads. Returns whether all came.
-bool leesalles(int fd, char *buf, size_t n) {
-    while (n > 0) {
-        ssize_t k = read(fd, buf, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        buf += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -41,7 +28,7 @@ const char *vingerafdruk() {
     // The generator's state is one per process: seeding it here would move every later draw
     // of a run in progress. A child has a copy of its own to seed and draw from.
     int buis[2];
-    if (pipe(buis) != 0)
+    if (pipe2(buis, O_CLOEXEC) != 0)
         return ONBEKEND;
     pid_t kind = fork();
     if (kind == 0) {
@@ -54,9 +41,14 @@ const char *vingerafdruk() {
         _exit(n == static_cast<ssize_t>(sizeof uitkomst) ? 0 : 1);
     }
     close(buis[1]);
+    // The stream reads on through short reads, as the child's results come in.
     int uitkomst[VINGERAFDRUKLENGTE];
-    bool goed = kind > 0 && leesalles(buis[0], reinterpret_cast<char *>(uitkomst), sizeof uitkomst);
-    close(buis[0]);
+    std::FILE *f = kind > 0 ? fdopen(buis[0], "r") : nullptr;
+    bool goed = f != nullptr && std::fread(uitkomst, sizeof uitkomst, 1, f) == 1;
+    if (f != nullptr)
+        std::fclose(f);
+    else
+        close(buis[0]);
     int status = 0;
     if (kind > 0)
         while (waitpid(kind, &status, 0) < 0 && errno == EINTR) {
