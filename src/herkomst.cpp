@@ -188,12 +188,13 @@ int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding
         *bytes += n;
         r[i].assign(buf, static_cast<size_t>(n - 1));
         if (r[i].compare(0, std::strlen(woorden[i]), woorden[i]) != 0)
-            uitkomst = weiger(melding, ruimte,
-                              "%s, regel %lld: geen regel '%.*s' waar die hoort: het bestand is van "
-                              "een oudere brasmolint-reeks, die het model en de generator niet "
-                              "noteerde; zet de reeks daarmee voort, of verwijder het",
-                              VOORTGANGBESTAND, static_cast<long long>(*regel),
-                              static_cast<int>(std::strlen(woorden[i]) - 1), woorden[i]);
+            uitkomst =
+                weiger(melding, ruimte,
+                       "%s, regel %lld: geen regel '%.*s' waar die hoort: het bestand is van "
+                       "een oudere brasmolint-reeks, die het model en de generator niet "
+                       "noteerde; zet de reeks daarmee voort, of verwijder het",
+                       VOORTGANGBESTAND, static_cast<long long>(*regel),
+                       static_cast<int>(std::strlen(woorden[i]) - 1), woorden[i]);
         r[i].erase(0, std::strlen(woorden[i]));
     }
     std::free(buf);

@@ -2,12 +2,12 @@
 // join, and the refusals of a resume or a join that would mix generators or model versions.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -100,6 +100,25 @@ const std::string &nepgenerator() {
     return voor;
 }
 
+// Whether v is a version as the build writes it: three numbers, then " (git HASH)" or
+// " (git HASH-dirty)" where the build had a work tree.
+bool isversie(const std::string &v) {
+    int n = 0;
+    unsigned a, b, c;
+    if (std::sscanf(v.c_str(), "%u.%u.%u%n", &a, &b, &c, &n) != 3 || !std::isdigit(v[0]))
+        return false;
+    std::string rest = v.substr(static_cast<size_t>(n));
+    if (rest.empty())
+        return true;
+    const std::string begin = " (git ", schoon = ")", vuil = "-dirty)";
+    if (rest.compare(0, begin.size(), begin) != 0)
+        return false;
+    rest.erase(0, begin.size());
+    size_t hex = rest.find_first_not_of("0123456789abcdef");
+    return hex >= 7 && hex != std::string::npos &&
+           (rest.substr(hex) == schoon || rest.substr(hex) == vuil);
+}
+
 // How a message names the generator of a record or progress file of this C library.
 std::string generator(const std::string &afdruk) {
     return "modelversie 1 en rand van " + std::string(cbibliotheek()) + " (vingerafdruk " + afdruk +
@@ -157,9 +176,7 @@ TEST_P(Versie, OneLineExit0AndNoFileTouched) {
     EXPECT_EQ(a.uit, verwacht + "\n");
     EXPECT_EQ(a.fout, "");
     EXPECT_EQ(inhoudvan(map), "");
-    EXPECT_TRUE(std::regex_match(
-        VERSIE, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+( \\(git [0-9a-f]+(-dirty)?\\))?")))
-        << VERSIE;
+    EXPECT_TRUE(isversie(VERSIE)) << VERSIE;
 }
 
 INSTANTIATE_TEST_SUITE_P(Herkomst, Versie,
