@@ -169,7 +169,8 @@ TEST_P(Versie, OneLineExit0AndNoFileTouched) {
     afloop a = voeruit(map, "'" + *v.pad + "' " + v.argumenten);
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 0) << a.fout;
-    std::string verwacht = std::string(v.naam) + " " + VERSIE;
+    // The scripts are run from the source tree, the programs were built from it.
+    std::string verwacht = std::string(v.naam) + " " + (v.generator ? VERSIE : bronversie());
     if (v.generator)
         verwacht += ", modelversie " + std::to_string(MODELVERSIE) + ", rand van " +
                     cbibliotheek() + ": " + vingerafdruk();
@@ -177,6 +178,7 @@ TEST_P(Versie, OneLineExit0AndNoFileTouched) {
     EXPECT_EQ(a.fout, "");
     EXPECT_EQ(inhoudvan(map), "");
     EXPECT_TRUE(isversie(VERSIE)) << VERSIE;
+    EXPECT_TRUE(isversie(bronversie())) << bronversie();
 }
 
 INSTANTIATE_TEST_SUITE_P(Herkomst, Versie,

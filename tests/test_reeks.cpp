@@ -622,9 +622,12 @@ TEST(Reeks, TooLittleMemoryIsReportedOnce) {
 }
 
 TEST(Reeks, NoDescriptorsLeftIsReportedAsSuch) {
-    // Standard input, output and error, and little more: no socket for a worker.
+    // Standard input, output and error, the output files, their record and the progress file,
+    // and no more: no socket for a worker. Descriptors the test inherited (a lock file that
+    // flock holds for the suite) are closed first, or they would take the progress file's place.
     std::string map = tijdelijkemap();
-    afloop a = voeruit(map, "prlimit --nofile=9 '" + REEKS + "' -j 4 --niveaus 100 1772366400 4");
+    afloop a = voeruit(map, "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; prlimit --nofile=9 '" +
+                                REEKS + "' -j 4 --niveaus 100 1772366400 4");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
     EXPECT_EQ(a.fout, "brasmolint-reeks: kan een werkproces niet starten: Too many open files\n");

@@ -649,7 +649,7 @@ TEST_P(Voet, EveryPictureSaysWhereItsResultsCameFrom) {
     }
     std::string gnuplot = lees(map + "/gnuplot.log");
     EXPECT_EQ(keren(gnuplot, "set label 99 \"" + v.voet + "\" at screen"), 3u) << gnuplot;
-    std::string run = std::string("getekend met brasmolint-teken ") + VERSIE +
+    std::string run = std::string("getekend met brasmolint-teken ") + bronversie() +
                       "; een run van brasmolint noteert geen herkomst";
     EXPECT_EQ(keren(gnuplot, "set label 99 \"" + run + "\" at screen"), 1u) << "the curve";
     EXPECT_EQ(keren(lees(map + "/sfdp.log"), run), 1u) << "the network";
@@ -665,17 +665,17 @@ INSTANTIATE_TEST_SUITE_P(
             "brasmolint-reeks.json",
             reeksvoet("2, 1 van onbekende herkomst"), ""},
         voet{"GeenRecord", "rm brasmolint-reeks.json",
-             std::string("getekend met brasmolint-teken ") + VERSIE +
+             std::string("getekend met brasmolint-teken ") + bronversie() +
                  "; herkomst onbekend (geen brasmolint-reeks.json)",
              ""},
         voet{"AndereSeconden",
              "jq '.seconden.eerste = 1772366399' brasmolint-reeks.json >x && mv x "
              "brasmolint-reeks.json",
-             std::string("getekend met brasmolint-teken ") + VERSIE +
+             std::string("getekend met brasmolint-teken ") + bronversie() +
                  "; herkomst onbekend (brasmolint-reeks.json niet gelezen)",
              "brasmolint-reeks.json noemt andere seconden dan brasmolint-reeks.tsv"},
         voet{"GeenJSON", "echo '{' >brasmolint-reeks.json",
-             std::string("getekend met brasmolint-teken ") + VERSIE +
+             std::string("getekend met brasmolint-teken ") + bronversie() +
                  "; herkomst onbekend (brasmolint-reeks.json niet gelezen)",
              "brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks"}),
     [](const ::testing::TestParamInfo<voet> &i) { return std::string(i.param.naam); });
