@@ -4,8 +4,9 @@
 # the files are replaced only when their content changes, so nothing is rebuilt for nothing.
 # Takes PROJECTVERSIE, BRON (the source folder), UNIT and TEKST.
 set(versie "${PROJECTVERSIE}")
+# Only this project's own work tree: a source tree unpacked inside another repository has none.
 find_program(GIT git)
-if(GIT)
+if(GIT AND EXISTS "${BRON}/.git")
   execute_process(COMMAND "${GIT}" -C "${BRON}" describe --always --dirty --abbrev=7
     OUTPUT_VARIABLE beschrijving OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
     RESULT_VARIABLE gelukt)

@@ -354,7 +354,7 @@ int herkomst_sluit(const char *const *namen, int32_t aantal) {
     r["herkomst_onbekend"] = stukkenjson(samengevoegd(h.onbekend));
     r["kansen"] = h.kansen;
     r["niveaus"] = h.niveaus;
-    r["grens"] = HERKOMSTGRENS;
+    r["grens"] = GROOTGRENS; // the model's cut, until one can be chosen
     r["begonnen"] = tekst(h.begonnen);
     r["klaar"] = tekst(h.klaar);
     r["machines"] = h.machines;

@@ -12,10 +12,6 @@
 // The record, written beside the series' files, whole or not at all, as they are.
 inline constexpr char HERKOMSTBESTAND[] = "brasmolint-reeks.json";
 
-// The outbreak size from which the record calls an outbreak large: the model's cut, until one
-// can be chosen.
-constexpr int32_t HERKOMSTGRENS = 100;
-
 // Notes the command line as given, the moment the series (or join) begins and the machine it
 // runs on, and works out the generator's fingerprint. Call first in main, before any run.
 void herkomst_begin(int argc, char **argv);

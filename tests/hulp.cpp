@@ -213,8 +213,8 @@ bool goedafgelopen(const afloop &a) {
 }
 
 std::string bronversie() {
-    std::string git =
-        uitvoervan("git -C '" BRASMOLINT_BRON "' describe --always --dirty --abbrev=7 2>/dev/null");
+    std::string git = uitvoervan("[ -e '" BRASMOLINT_BRON "/.git' ] && git -C '" BRASMOLINT_BRON
+                                 "' describe --always --dirty --abbrev=7 2>/dev/null");
     std::string v = BRASMOLINT_PROJECTVERSIE;
     if (!git.empty() && git.back() == '\n')
         v += " (git " + git.substr(0, git.size() - 1) + ")";
