@@ -157,10 +157,9 @@ void herkomst_rooster(const rooster *r) {
     h.niveaus.assign(r->niveaus, r->niveaus + r->aantalniveaus);
 }
 
-void herkomst_schrijfkop(std::FILE *f) {
-    std::fprintf(f, "%s%d\n%s%s %s\n%s%s %s\n", KOPMODEL, h.modelversie, KOPRAND,
-                 h.vingerafdruk.c_str(), h.bibliotheek.c_str(), KOPBEGIN, h.begonnen.c_str(),
-                 h.machines[0].c_str());
+std::string herkomst_kopregels() {
+    return KOPMODEL + std::to_string(h.modelversie) + "\n" + KOPRAND + h.vingerafdruk + " " +
+           h.bibliotheek + "\n" + KOPBEGIN + h.begonnen + " " + h.machines[0] + "\n";
 }
 
 int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding, size_t ruimte) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "argumenten.hpp"
 
@@ -19,10 +20,10 @@ void herkomst_begin(int argc, char **argv);
 // Notes the grid and the seconds of series o.
 void herkomst_reeks(const opdracht *o);
 
-// Writes the lines of the progress file's header that say where its runs come from: the model
+// The lines of the progress file's header that say where its runs come from: the model
 // version, the generator (fingerprint and C library), and when and on which machine the series
 // began.
-void herkomst_schrijfkop(std::FILE *f);
+std::string herkomst_kopregels();
 
 // Reads those lines from f, the progress file of a series being resumed, after line *regel;
 // counts the lines in *regel and their bytes in *bytes. Returns 0 when they are this program's

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -113,26 +114,6 @@ bool heeftrun() {
         over = lengte < LENGTE ? lengte : LENGTE - 1;
         std::memmove(buf, buf + lengte - over, over);
     }
-}
-
-// Adds the header's lines that say where the runs come from. Returns whether they were written.
-bool schrijfherkomst() {
-    char *buf = nullptr;
-    size_t lengte = 0;
-    std::FILE *f = open_memstream(&buf, &lengte);
-    if (f == nullptr)
-        return false;
-    herkomst_schrijfkop(f);
-    if (std::fclose(f) != 0) {
-        std::free(buf);
-        errno = ENOMEM;
-        return false;
-    }
-    bool goed = schrijfalles(fd, buf, lengte);
-    int reden = errno;
-    std::free(buf);
-    errno = reden;
-    return goed;
 }
 
 } // namespace
@@ -287,7 +268,9 @@ int voortgang_begin(const opdracht *o) {
         errno = ENOMEM;
         return -1;
     }
-    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, kop, lengte) && schrijfherkomst();
+    std::string herkomst = herkomst_kopregels();
+    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, kop, lengte) &&
+                schrijfalles(fd, herkomst.data(), herkomst.size());
     int reden = errno;
     std::free(kop);
     errno = reden;
