@@ -43,15 +43,16 @@ struct herkomst {
     std::vector<std::string> machines;   // the host names that ran them
 };
 
-herkomst h;
+herkomst h;                    // the record of this series or join
 bestand uit;                   // the record while it is written
 int32_t join;                  // 1: the record is a join's
 std::vector<stuk> deelstukken; // the stretches of the part being read, for herkomst_deel
 std::string eerstedeel;        // the record of the first part that had one, for messages
+// The words that open the progress file's origin lines.
 constexpr char KOPMODEL[] = "modelversie ";
-constexpr char KOPRAND[] = "rand ";
-constexpr char KOPBEGIN[] = "begonnen ";
-constexpr int32_t TIJDLENGTE = 20; // "2026-03-01T12:00:00Z"
+constexpr char KOPRAND[] = "rand ";      // then the fingerprint and the C library
+constexpr char KOPBEGIN[] = "begonnen "; // then the moment and the machine
+constexpr int32_t TIJDLENGTE = 20;       // "2026-03-01T12:00:00Z"
 
 // The moment t as UTC in ISO 8601.
 std::string tijd(std::time_t t) {
@@ -71,6 +72,7 @@ std::string machine() {
     return naam;
 }
 
+// Adds host name m to the record's machines, once.
 void voegmachinetoe(const std::string &m) {
     if (std::find(h.machines.begin(), h.machines.end(), m) == h.machines.end())
         h.machines.push_back(m);
@@ -88,6 +90,7 @@ std::vector<stuk> samengevoegd(std::vector<stuk> s) {
     return uit;
 }
 
+// The stretches s as the record lists them: [[van, tot], ...].
 json stukkenjson(const std::vector<stuk> &s) {
     json a = json::array();
     for (const stuk &x : s)
