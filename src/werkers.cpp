@@ -202,6 +202,13 @@ void doodwerkers() {
     for (int64_t w = 0; ploeg != nullptr && w < ploeggrootte; w++)
         if (ploeg[w].pid > 0)
             kill(ploeg[w].pid, SIGKILL);
+    // All killed first, then waited for, so that they die side by side. A worker the parent
+    // does not wait for outlives it as a zombie of whoever adopts it, for good under a
+    // reaper that never waits.
+    for (int64_t w = 0; ploeg != nullptr && w < ploeggrootte; w++)
+        if (ploeg[w].pid > 0)
+            while (waitpid(ploeg[w].pid, nullptr, 0) < 0 && errno == EINTR)
+                ;
 }
 
 void stopwerkers() {

@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <map>
 #include <string>
-#include <csignal>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -103,6 +108,37 @@ int processenin(const std::string &map) {
     std::string n = uitvoervan("for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd 2>/dev/null)\" = '" +
                                map + "' ] && echo $p; done | wc -l");
     return std::atoi(n.c_str());
+}
+
+// Makes this process the reaper of the orphans among its descendants (1) or not (0), as an
+// init that never waits would be: a series that ends without waiting for its workers leaves
+// them here, as zombies this process can count.
+void wordreaper(int ja) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, ja), 0);
+}
+
+// The children of this process: none but the orphans it adopted as their reaper, once the
+// commands it started have ended.
+int kinderen() {
+    int n = 0;
+    DIR *proc = opendir("/proc");
+    for (dirent *e; proc != nullptr && (e = readdir(proc)) != nullptr;) {
+        std::string stat = lees(std::string("/proc/") + e->d_name + "/stat");
+        // pid (name) state ppid ...: the name may hold anything but ends at the last ')'.
+        size_t haakje = stat.rfind(')');
+        if (std::isdigit(static_cast<unsigned char>(e->d_name[0])) && haakje != std::string::npos &&
+            std::atol(stat.c_str() + std::min(stat.size(), haakje + 4)) == getpid())
+            n++;
+    }
+    if (proc != nullptr)
+        closedir(proc);
+    return n;
+}
+
+// Waits for every child this process has, so that no adopted one is left.
+void wachtopkinderen() {
+    while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR)
+        ;
 }
 
 } // namespace
@@ -568,12 +604,20 @@ TEST_P(Gestopt, EndsByTheSignalAndNoWorkerOutlivesIt) {
     const gestopt g = GetParam();
     std::string map = tijdelijkemap();
     // Stopped once its first run is in, in the middle of the others; 100 ms after the end
-    // not one worker may be left.
+    // not one worker may be left, nor a zombie of one for the reaper to wait for.
+    wordreaper(1);
     afloop a = voeruit(map, "{ '" + REEKS + "' -j 3 --niveaus 100 1772366400 40 & p=$!; " +
                             wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "kill -" + g.sein + " $p; wait $p; echo $? >status; sleep 0.1; }");
+    int zombies = kinderen();
+    wachtopkinderen();
+    wordreaper(0);
     EXPECT_EQ(lees(map + "/status"), std::to_string(128 + g.nummer) + "\n")
         << "not ended by SIG" << g.sein;
     EXPECT_EQ(processenin(map), 0) << "a worker outlived the series";
+    // Killed itself, it cannot wait: its workers die after it.
+    if (g.nummer != SIGKILL) {
+        EXPECT_EQ(zombies, 0) << "workers not waited for";
+    }
     std::string inhoud = inhoudvan(map);
     if (g.nummer != SIGKILL) {
         EXPECT_EQ(inhoud, std::string(VOORTGANG) + "\nstatus\n") << "a temporary file was left";
