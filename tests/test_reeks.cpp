@@ -347,6 +347,9 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
     }
     EXPECT_EQ(lees(a.map + "/brasmolint-kritiek.tsv"), kritiek);
     EXPECT_NE(a.uit.find("De kritieke besmettingskans per contactniveau"), std::string::npos);
+    // The console shows the summary file's figures, each in its own column.
+    EXPECT_EQ(consoleverschil(a.uit, lees(a.map + "/brasmolint-reeks-samenvatting.tsv")), "")
+        << a.uit;
 
     // The distribution adds up to the rows: per chance and level 5000 first cases a run, the
     // sizes to besmet_som, those of 100 and more to groot_n and groot_som.
@@ -416,6 +419,18 @@ TEST(Reeks, NumberOfWorkersChangesNoByte) {
         EXPECT_EQ(k[i], i % 4 < 2 ? "15" : "37");
         EXPECT_EQ(c[i], i % 2 == 0 ? "50" : "100");
     }
+}
+
+TEST(Reeks, AWindowFullOfQuickRunsChangesNoByte) {
+    // Ten quick chances and a slow one: while a worker is on the slow run of a second, the
+    // other races through the quick runs of the next ones until the window of runs given out
+    // is full, and the runs must come out in their places all the same.
+    const std::string rooster = "--kans 0-9,100 --niveaus 100 1772366400 3";
+    afloop een = reeks(tijdelijkemap(), "-j 1 " + rooster);
+    afloop twee = reeks(tijdelijkemap(), "-j 2 " + rooster);
+    ASSERT_TRUE(goedafgelopen(een)) << een.fout;
+    ASSERT_TRUE(goedafgelopen(twee)) << twee.fout;
+    zelfde(een, twee, "-j 1 and -j 2");
 }
 
 TEST(Reeks, TheModelsOwnChanceAndLevelsChangeNothing) {
@@ -589,6 +604,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // must still see how its workers ended.
                       moord{"KinderenGenegeerd", "perl -e '$SIG{CHLD} = \"IGNORE\"; exec @ARGV' --"}),
     [](const ::testing::TestParamInfo<moord> &i) { return std::string(i.param.naam); });
+
+TEST(Reeks, AFailedWorkerInAGridIsNamedByTheSecondAndChanceOfItsRun) {
+    // One worker, so that the run it is killed on is the one after those in the progress
+    // file; with two chances, run j is second j / 2 at the chance of j % 2.
+    std::string map = tijdelijkemap();
+    afloop a =
+        voeruit(map, "{ '" + REEKS + "' -j 1 --kans 30,37 --niveaus 100 1772366400 8 & p=$!; " +
+                         wachttot("[ " + RUNSKLAAR + " -ge 3 ]") +
+                         "kill -KILL $(ps -o pid= --ppid $p); wait $p; }");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    int j = 0;
+    for (const std::string &r : regels(lees(map + "/" + VOORTGANG)))
+        j += r.rfind("klaar ", 0) == 0;
+    ASSERT_GE(j, 3);
+    EXPECT_EQ(a.fout, "brasmolint-reeks: de run van seconde " + std::to_string(1772366400 + j / 2) +
+                          " bij kans " + (j % 2 == 0 ? "30" : "37") +
+                          " % is mislukt: werkproces afgebroken door signaal 9 (Killed); vaak is "
+                          "dat een gebrek aan geheugen: elk werkproces vraagt zo'n 100 MB, "
+                          "probeer een kleinere -j\n");
+}
 
 // A series stopped from outside, and what it must leave: no worker, and for a signal it can
 // catch no temporary file.
