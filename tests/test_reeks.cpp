@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
 #include <map>
 #include <string>
 #include <sys/prctl.h>
@@ -464,8 +465,11 @@ TEST_P(Terminal, ShowsProgressOnlyWhereStandardErrorIsATerminal) {
         std::atoi(uitvoervan("nproc").c_str()) < 2)
         GTEST_SKIP() << "needs two processors";
     std::string map = tijdelijkemap();
-    afloop a = voeruit(map, std::string("script -qec \"") + g.voor + " '" + REEKS +
-                                "' --niveaus 50,100 1772366400 2" + g.na + "\" /dev/null");
+    // script's own standard input is not the terminal the tests were started from: it would
+    // set that one raw, and several at once would leave it so.
+    afloop a =
+        voeruit(map, std::string("script -qec \"") + g.voor + " '" + REEKS +
+                         "' --niveaus 50,100 1772366400 2" + g.na + "\" /dev/null </dev/null");
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     if (*g.verwacht == '\0') {
         EXPECT_EQ(a.uit.find("runs klaar"), std::string::npos) << a.uit;
@@ -480,10 +484,43 @@ INSTANTIATE_TEST_SUITE_P(
         terminal{"OpDeTerminal", "", " -j 2",
                  "\r2 van 2 runs klaar met 2 werkprocessen, nog ongeveer 0:00:00 \r\n"},
         terminal{"EersteVanTwee", "", " -j 2", "\r1 van 2 runs klaar met 2 werkprocessen, nog "},
+        // Runs of more than a second each, both given out at once: with the first in, the
+        // second, in flight, is nearly done, and no run is left to give out.
+        terminal{"AllesUitgedeeld", "", " -j 2 --kans 100",
+                 "\r1 van 2 runs klaar met 2 werkprocessen, nog ongeveer 0:00:00 \r2 van 2 "},
         // Without -j: the processors the process may use, not the machine's.
         terminal{"TweeProcessoren", "taskset -c 0,1", "", "runs klaar met 2 werkprocessen"},
         terminal{"UitvoerNaarBestand", "", " -j 2 2>fout", ""}),
     [](const ::testing::TestParamInfo<terminal> &i) { return std::string(i.param.naam); });
+
+TEST(Reeks, TheTerminalTestsLeaveTheTerminalAsTheyFoundIt) {
+    if (!heeft("script") || !heeft("stty"))
+        GTEST_SKIP() << "needs script (bsdutils) and stty (coreutils)";
+    // Every terminal test at once, as ctest -j runs them, on a terminal of their own that is
+    // their standard input, as the user's is under ctest; then that terminal must still be as
+    // it was: a script that set it raw for its own program and restored what another had
+    // left raw would leave it raw.
+    char eigen[4096];
+    ssize_t n = readlink("/proc/self/exe", eigen, sizeof eigen - 1);
+    ASSERT_GT(n, 0);
+    eigen[n] = '\0';
+    std::string alle;
+    for (const char *naam : {"OpDeTerminal", "EersteVanTwee", "AllesUitgedeeld", "TweeProcessoren",
+                             "UitvoerNaarBestand"})
+        alle += std::string("'") + eigen + "' --gtest_filter=Reeks/Terminal.*/" + naam +
+                " </dev/tty >/dev/null 2>&1 & ";
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/alle") << alle << "wait; stty -a\n";
+    // A terminal test that hangs (a script waiting on a terminal left raw) fails here.
+    afloop a = voeruit(map, "timeout -s KILL 120 script -qec 'sh ./alle' /dev/null </dev/null");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::string stty = " " + a.uit;
+    for (char &c : stty)
+        if (c == '\n' || c == '\r' || c == ';')
+            c = ' ';
+    for (const char *stand : {" icanon ", " echo ", " icrnl ", " opost ", " isig "})
+        EXPECT_NE(stty.find(stand), std::string::npos) << "not" << stand << "but\n" << a.uit;
+}
 
 // ---- bad input ----
 
