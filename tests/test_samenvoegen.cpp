@@ -203,7 +203,7 @@ TEST(Samenvoegen, AnOutputThatCannotBeWrittenIsStatus1AndLeavesTheOldFiles) {
 TEST(Samenvoegen, TooFewDescriptorsAreStatus1WithoutTheUsage) {
     // However few the descriptors, the join either succeeds or says it could not do what it
     // must; at some limit a part's file is the one it cannot open, which is no fault of the
-    // part. (Below 4 the program cannot even be loaded.)
+    // part.
     std::string w = tijdelijkemap();
     maak(w + "/a", deel{{100, 101}, {37}, {10, 20}});
     ASSERT_EQ(mkdir((w + "/hier").c_str(), 0777), 0);
@@ -212,7 +212,10 @@ TEST(Samenvoegen, TooFewDescriptorsAreStatus1WithoutTheUsage) {
         afloop a = voeruit(w + "/hier", "prlimit --nofile=" + std::to_string(n) + " '" + REEKS +
                                             "' --voeg-samen ../a");
         ASSERT_TRUE(WIFEXITED(a.status)) << n << " descriptors";
-        if (WEXITSTATUS(a.status) == 0)
+        // Too few for the loader even to start the program (the count depends on what this
+        // test inherited), or enough for the join.
+        if (WEXITSTATUS(a.status) == 0 ||
+            a.fout.find("error while loading shared libraries") != std::string::npos)
             continue;
         EXPECT_EQ(WEXITSTATUS(a.status), 1) << n << " descriptors: " << a.fout;
         std::vector<std::string> f = regels(a.fout);
