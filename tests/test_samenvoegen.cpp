@@ -209,8 +209,12 @@ TEST(Samenvoegen, TooFewDescriptorsAreStatus1WithoutTheUsage) {
     ASSERT_EQ(mkdir((w + "/hier").c_str(), 0777), 0);
     bool deelniet = false;
     for (int n = 4; n <= 16; n++) {
-        afloop a = voeruit(w + "/hier", "prlimit --nofile=" + std::to_string(n) + " '" + REEKS +
-                                            "' --voeg-samen ../a");
+        // The leak checker of a sanitizer build needs descriptors of its own to look at the
+        // program as it exits.
+        afloop a =
+            voeruit(w + "/hier", "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                 "prlimit --nofile=" +
+                                     std::to_string(n) + " '" + REEKS + "' --voeg-samen ../a");
         ASSERT_TRUE(WIFEXITED(a.status)) << n << " descriptors";
         // Too few for the loader even to start the program (the count depends on what this
         // test inherited), or enough for the join.
