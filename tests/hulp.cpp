@@ -200,17 +200,6 @@ std::vector<std::string> woorden(const std::string &regel) {
     return v;
 }
 
-// The fields of a tab-separated line.
-std::vector<std::string> tabvelden(const std::string &regel) {
-    std::vector<std::string> v(1);
-    for (char c : regel)
-        if (c == '\t')
-            v.emplace_back();
-        else
-            v.back() += c;
-    return v;
-}
-
 // The summary file's column that a console column's figure stands for, where the names differ.
 const std::map<std::string, std::string> FIGUURKOLOM = {{"contact", "contact_p"},
                                                         {"behouden", "behouden_p"}};
@@ -220,11 +209,21 @@ const std::map<std::string, std::string> INTERVALKOLOM = {{"besmet_gem", "besmet
 
 } // namespace
 
+std::vector<std::string> velden(const std::string &regel) {
+    std::vector<std::string> v(1);
+    for (char c : regel)
+        if (c == '\t')
+            v.emplace_back();
+        else
+            v.back() += c;
+    return v;
+}
+
 std::string consoleverschil(const std::string &console, const std::string &samenvatting) {
     std::vector<std::string> bestand = regels(samenvatting);
     if (bestand.empty())
         return "the summary file is empty";
-    std::vector<std::string> kop = tabvelden(bestand[0]);
+    std::vector<std::string> kop = velden(bestand[0]);
     std::map<std::string, size_t> plek;
     for (size_t i = 0; i < kop.size(); i++)
         plek[kop[i]] = i;
@@ -232,7 +231,7 @@ std::string consoleverschil(const std::string &console, const std::string &samen
         return "the summary file has no columns kans_p and contact_p";
     std::map<std::string, std::vector<std::string>> rij; // by "chance/level"
     for (size_t i = 1; i < bestand.size(); i++) {
-        std::vector<std::string> v = tabvelden(bestand[i]);
+        std::vector<std::string> v = velden(bestand[i]);
         if (v.size() != kop.size())
             return "summary file line " + std::to_string(i + 1) + " has another number of fields";
         rij[v[plek["kans_p"]] + "/" + v[plek["contact_p"]]] = v;

@@ -68,6 +68,9 @@ std::string inhoudvan(const std::string &map);
 // The lines of s, without their line ends.
 std::vector<std::string> regels(const std::string &s);
 
+// The fields of a tab-separated line.
+std::vector<std::string> velden(const std::string &regel);
+
 // Holds the tables a series shows on the console (the summary per chance) against the summary
 // file's rows: every console row's cells against the columns of the file's row of its chance
 // and level (an interval "x ± h" against the figure and its interval's column, "x [l-h]"

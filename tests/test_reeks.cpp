@@ -43,17 +43,6 @@ afloop reeks(const std::string &map, const std::string &argumenten) {
     return voeruit(map, "'" + REEKS + "' " + argumenten);
 }
 
-// The fields of a tab-separated line.
-std::vector<std::string> velden(const std::string &regel) {
-    std::vector<std::string> v(1);
-    for (char c : regel)
-        if (c == '\t')
-            v.emplace_back();
-        else
-            v.back() += c;
-    return v;
-}
-
 // The rows after the header of a tab-separated file, split into fields.
 std::vector<std::vector<std::string>> rijen(const std::string &tekst) {
     std::vector<std::vector<std::string>> v;

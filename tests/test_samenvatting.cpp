@@ -149,13 +149,7 @@ TEST(Toon, EveryRowShowsTheSummaryFilesFigures) {
     std::vector<std::string> b = regels(bestand);
     ASSERT_EQ(b.size(), 5u);
     for (size_t i = 1; i < b.size(); i++) {
-        std::vector<std::string> v;
-        for (size_t begin = 0, tab;; begin = tab + 1) {
-            tab = b[i].find('\t', begin);
-            v.push_back(b[i].substr(begin, tab - begin));
-            if (tab == std::string::npos)
-                break;
-        }
+        std::vector<std::string> v = velden(b[i]);
         ASSERT_EQ(v.size(), 13u) << b[i];
         EXPECT_NE(v[5], v[7]) << b[i];
         if (v[11] != "NA") {

@@ -252,10 +252,8 @@ TEST(Samenvoegen, APartWithoutContactsKeepsNoneOfThem) {
     std::vector<std::string> r = regels(lees(w + "/hier/brasmolint-reeks-samenvatting.tsv"));
     ASSERT_EQ(r.size(), 5u);
     // behouden_p, the third column of each row.
-    for (size_t i = 1; i < r.size(); i++) {
-        size_t begin = r[i].find('\t', r[i].find('\t') + 1) + 1;
-        EXPECT_EQ(r[i].substr(begin, r[i].find('\t', begin) - begin), "0.0") << r[i];
-    }
+    for (size_t i = 1; i < r.size(); i++)
+        EXPECT_EQ(velden(r[i]).at(2), "0.0") << r[i];
     EXPECT_EQ(
         lees(w + "/hier/brasmolint-kritiek.tsv"),
         "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\n0\t0.0\tNA\tNA\n10\t0.0\tNA\tNA\n");
