@@ -32,7 +32,7 @@ class Controle : public ::testing::Test {
     // A copy of the good series, in a new folder.
     static std::string kopie() {
         std::string map = tijdelijkemap();
-        EXPECT_EQ(std::system(("cp '" + goed + "'/*.tsv '" + map + "'").c_str()), 0);
+        EXPECT_EQ(std::system(("cp '" + goed + "'/brasmolint-* '" + map + "'").c_str()), 0);
         return map;
     }
 };
@@ -61,7 +61,8 @@ TEST_F(Controle, AGoodSeriesHoldsHereAndNamed) {
                        "brasmolint-reeks.tsv geeft\n");
     // A check writes nothing.
     EXPECT_EQ(inhoudvan(goed), "brasmolint-kritiek.tsv\nbrasmolint-reeks-samenvatting.tsv\n"
-                               "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n");
+                               "brasmolint-reeks.json\nbrasmolint-reeks.tsv\n"
+                               "brasmolint-verdeling.tsv\n");
 }
 
 TEST_F(Controle, AJoinedSeriesHolds) {
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                "brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv",
                "./brasmolint-kritiek.tsv, regel 2: behouden_p is "},
         schade{"KritiekBijEenKans",
-               "rm ./*.tsv && cp \"$ANDER\"/*.tsv . && printf "
+               "rm ./brasmolint-* && cp \"$ANDER\"/brasmolint-* . && printf "
                "'contact_p\\tbehouden_p\\tkritieke_kans\\t"
                "groot_kans_daar\\n10\\t42.9\\tNA\\tNA\\n' > brasmolint-kritiek.tsv",
                "./brasmolint-kritiek.tsv hoort bij een andere reeks: de reeks in deze map heeft "
@@ -157,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         schade{"VerdelingVanEenAndereReeks", "cp \"$ANDER/brasmolint-verdeling.tsv\" .",
                "./brasmolint-verdeling.tsv, regel 1: de aantallen van kans 30 %, niveau 10 "
                "tellen op tot 0 in plaats van 15000"},
+        // The record: of other seconds.
+        schade{"RecordVanEenAndereReeks", "cp \"$ANDER/brasmolint-reeks.json\" .",
+               "./brasmolint-reeks.json noemt andere seconden dan er in ./brasmolint-reeks.tsv "
+               "staan: het hoort bij een andere reeks"},
         // The series file: a row missing, CR LF.
         schade{"ReeksMistEenRij", "sed -i '9d' brasmolint-reeks.tsv",
                "./brasmolint-reeks.tsv, regel 9: seconde 1772366401 heeft kans 30 %, niveau 100 "

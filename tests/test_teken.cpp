@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hulp.hpp"
+#include "versie.hpp"
 
 namespace {
 
@@ -577,8 +578,9 @@ TEST(Teken, HelpExplainsWhatItDrawsFromWhichFilesAndExits0) {
         afloop a = voeruit(map, "'" + TEKEN + "' " + vraag);
         EXPECT_TRUE(goedafgelopen(a)) << vraag;
         EXPECT_EQ(a.fout, "");
-        EXPECT_EQ(a.uit.rfind(
-                      "gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] [-h]\n", 0),
+        EXPECT_EQ(a.uit.rfind("gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] "
+                              "[-h] [--version]\n",
+                              0),
                   0u)
             << a.uit;
         for (const char *naam :
@@ -608,7 +610,7 @@ TEST(Teken, ABadArgumentIsRefusedWithStatus2AndNothingDrawn) {
         EXPECT_EQ(status(a), 2) << g.argumenten;
         EXPECT_EQ(a.fout, "teken: " + std::string(g.melding) +
                               "\ngebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] "
-                              "[-h]\n");
+                              "[-h] [--version]\n");
         EXPECT_EQ(a.uit, "");
         EXPECT_EQ(reeksbeelden(map), "-");
     }
@@ -791,7 +793,8 @@ TEST(Teken, EachFormatGivesEveryPictureInItAndNoOther) {
             verwacht += std::string("brasmolint-") + b + "." + g.formaat + "\n";
             EXPECT_EQ(lees(pad).substr(0, g.begin.size()), g.begin) << pad;
         }
-        EXPECT_EQ(uitvoervan("cd '" + map + "' && ls | grep -v tsv | grep -v dot"), verwacht);
+        EXPECT_EQ(uitvoervan("cd '" + map + "' && ls | grep -v tsv | grep -v dot | grep -v json"),
+                  verwacht);
     }
 }
 
@@ -945,3 +948,106 @@ TEST(Teken, TheNetworkPictureOfARealRunHoldsItsOutbreak) {
               std::string::npos)
         << tekst;
 }
+
+// ---- where the results came from ----
+
+namespace {
+
+// A grid of two seconds, made once, its record beside it.
+const std::string &voetreeks() {
+    static std::string map = [] {
+        afloop r =
+            voeruit(tijdelijkemap(), "'" + REEKS + "' --kans 20,37 --niveaus 100,40 1772366400 2");
+        EXPECT_TRUE(goedafgelopen(r)) << r.fout;
+        return r.map;
+    }();
+    return map;
+}
+
+// What every series picture's foot says of a record of this build.
+std::string reeksvoet(const std::string &seconden) {
+    return std::string("brasmolint-reeks ") + VERSIE + ", modelversie " +
+           std::to_string(MODELVERSIE) + ", seconden 1772366400-1772366401 (" + seconden +
+           "), rand " + cbibliotheek() + " " + vingerafdruk();
+}
+
+// How often s holds deel.
+size_t keren(const std::string &s, const std::string &deel) {
+    size_t n = 0;
+    for (size_t k = s.find(deel); k != std::string::npos; k = s.find(deel, k + 1))
+        n++;
+    return n;
+}
+
+} // namespace
+
+// A record as the series left it, changed (a shell command in its folder), and the foot line
+// the three series pictures then carry; a record that --controleer refuses gets no series
+// picture at all.
+struct voet {
+    const char *naam;
+    const char *bewerk;  // the change
+    std::string voet;    // the foot line ("": no series picture)
+    const char *melding; // the one message of a record refused ("": none)
+};
+
+class Voet : public ::testing::TestWithParam<voet> {};
+
+TEST_P(Voet, EveryPictureSaysWhereItsResultsCameFrom) {
+    const voet &v = GetParam();
+    if (!heeft("jq"))
+        GTEST_SKIP() << "needs jq";
+    std::string map = tijdelijkemap();
+    // gnuplot and sfdp stand-ins that keep what they were given: the commands on standard
+    // input, the graph in the file named last.
+    std::ofstream(map + "/gnuplot") << "#!/bin/sh\ncat >>\"$(dirname \"$0\")/../gnuplot.log\"\n"
+                                       "printf x\n";
+    std::ofstream(map + "/sfdp") << "#!/bin/sh\nfor a; do :; done\n"
+                                    "cat \"$a\" >>\"$(dirname \"$0\")/../sfdp.log\"\nprintf x\n";
+    std::ofstream(map + "/brasmolint.dot") << "strict graph {\n0 [label=\"X #0\", style=filled, "
+                                              "fillcolor=red]\n}\n";
+    ASSERT_EQ(std::system(("cp '" + voetreeks() + "'/brasmolint-* '" + map + "' && cp '" +
+                           VERWACHT + "/maart2026.tsv' '" + map + "/brasmolint.tsv' && cd '" + map +
+                           "' && mkdir bin && mv gnuplot sfdp bin && chmod +x bin/* && " + v.bewerk)
+                              .c_str()),
+              0);
+    afloop a = teken(map, "PATH=\"$(pwd)/bin:$PATH\"");
+    if (v.melding[0] == '\0') {
+        EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    } else {
+        eenmelding(a, v.melding);
+    }
+    std::string gnuplot = lees(map + "/gnuplot.log");
+    if (v.voet.empty())
+        EXPECT_EQ(keren(gnuplot, "set label 99 \""), 1u) << "only the curve: " << gnuplot;
+    else
+        EXPECT_EQ(keren(gnuplot, "set label 99 \"" + v.voet + "\" at screen"), 3u) << gnuplot;
+    std::string run = std::string("getekend met brasmolint-teken ") + bronversie() +
+                      "; een run van brasmolint noteert geen herkomst";
+    EXPECT_EQ(keren(gnuplot, "set label 99 \"" + run + "\" at screen"), 1u) << "the curve";
+    EXPECT_EQ(keren(lees(map + "/sfdp.log"), run), 1u) << "the network";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teken, Voet,
+    ::testing::Values(
+        voet{"UitHetRecord", "true", reeksvoet("2"), ""},
+        voet{
+            "DeelsOnbekend",
+            "jq '.herkomst_onbekend = [[1772366401, 1772366401]]' brasmolint-reeks.json >x && mv x "
+            "brasmolint-reeks.json",
+            reeksvoet("2, 1 van onbekende herkomst"), ""},
+        voet{"GeenRecord", "rm brasmolint-reeks.json",
+             std::string("getekend met brasmolint-teken ") + bronversie() +
+                 "; herkomst onbekend (geen brasmolint-reeks.json)",
+             ""},
+        voet{"AndereSeconden",
+             "jq '.seconden.stukken = [[1772366399, 1772366401]]' brasmolint-reeks.json >x && mv "
+             "x brasmolint-reeks.json",
+             "",
+             "brasmolint-reeks.json noemt andere seconden dan er in brasmolint-reeks.tsv staan: "
+             "het hoort bij een andere reeks"},
+        voet{"GeenJSON", "echo '{' >brasmolint-reeks.json", "",
+             "brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: geen "
+             "JSON-object"}),
+    [](const ::testing::TestParamInfo<voet> &i) { return std::string(i.param.naam); });
