@@ -1,4 +1,5 @@
-// cluster.cpp: a Slurm cluster of one node for the tests, started and stopped by the test itself.
+// cluster.cpp: a Slurm cluster of one node for the tests, started and stopped by the test itself,
+// and how the tests submit to it.
 //
 // The daemons look for their configuration, key, socket and state in fixed places under /etc,
 // /run and /var; every one of those is named here instead, inside one temporary folder, so
@@ -32,6 +33,10 @@
 #include <gtest/gtest.h>
 
 #include "hulp.hpp"
+
+const std::string SLURM = BRASMOLINT_SLURM;
+const std::string REEKS = BRASMOLINT_REEKS;
+const std::string PROGRAMMAS = BRASMOLINT_PROGRAMMAS;
 
 namespace {
 
@@ -140,6 +145,18 @@ std::string logboeken(const cluster &c) {
     return uitvoervan("cd '" + c.map + "/log' && tail -n 15 * 2>&1");
 }
 
+// Where daemon naam is: on the PATH, or else in /usr/sbin or /sbin, where Debian puts the
+// daemons and which the PATH of a non-login shell lacks. "" when in none.
+std::string daemonpad(const std::string &naam) {
+    std::string pad = uitvoervan("command -v '" + naam + "' 2>/dev/null");
+    if (!pad.empty() && pad.back() == '\n')
+        pad.pop_back();
+    for (const char *map : {"/usr/sbin/", "/sbin/"})
+        if (pad.empty() && access((map + naam).c_str(), X_OK) == 0)
+            pad = map + naam;
+    return pad;
+}
+
 std::string sinfo() {
     return uitvoervan("sinfo -h -n " + std::string(NODE) + " -o %t 2>/dev/null");
 }
@@ -171,10 +188,15 @@ std::string clusterontbreekt() {
             ADD_FAILURE() << "not root, so the Slurm cluster cannot be started";
         return "needs root to start munged and the Slurm daemons";
     }
-    for (const char *p :
-         {"munged", "slurmctld", "slurmd", "sbatch", "squeue", "sinfo", "scontrol", "scancel"})
-        if (!heeft(p))
+    for (const char *p : {"munged", "slurmctld", "slurmd"})
+        if (daemonpad(p).empty()) {
+            if (inci())
+                ADD_FAILURE() << p << " is not installed";
             return std::string(p) + " is not installed (Debian packages slurm-wlm and munge)";
+        }
+    for (const char *p : {"sbatch", "squeue", "sinfo", "scontrol", "scancel"})
+        if (!heeft(p))
+            return std::string(p) + " is not installed (Debian package slurm-wlm)";
     return "";
 }
 
@@ -235,18 +257,18 @@ std::string startcluster(cluster &c) {
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     setenv("SLURM_CONF", c.conf.c_str(), 1);
     std::string log = c.map + "/log/";
-    c.munged = begin({"munged", "-F", "--socket=" + sok, "--key-file=" + c.map + "/munge/munge.key",
-                      "--pid-file=" + c.map + "/munge/munged.pid",
-                      "--log-file=" + c.map + "/munge/munged.log",
-                      "--seed-file=" + c.map + "/munge/munged.seed"},
-                     log + "munged.uit");
+    c.munged = begin(
+        {daemonpad("munged"), "-F", "--socket=" + sok, "--key-file=" + c.map + "/munge/munge.key",
+         "--pid-file=" + c.map + "/munge/munged.pid", "--log-file=" + c.map + "/munge/munged.log",
+         "--seed-file=" + c.map + "/munge/munged.seed"},
+        log + "munged.uit");
     struct stat st {};
     if (c.munged == 0 ||
         !wachttot([&] { return stat(sok.c_str(), &st) == 0 || geeindigd(c.munged); }, STARTTIJD) ||
         c.munged == 0)
         return "munged did not start:\n" + logboeken(c);
-    c.slurmctld = begin({"slurmctld", "-D", "-f", c.conf}, log + "slurmctld.uit");
-    c.slurmd = begin({"slurmd", "-D", "-N", NODE, "-f", c.conf}, log + "slurmd.uit");
+    c.slurmctld = begin({daemonpad("slurmctld"), "-D", "-f", c.conf}, log + "slurmctld.uit");
+    c.slurmd = begin({daemonpad("slurmd"), "-D", "-N", NODE, "-f", c.conf}, log + "slurmd.uit");
     bool klaar = wachttot(
         [&] {
             return sinfo() == "idle\n" || c.slurmctld == 0 || c.slurmd == 0 ||
@@ -273,4 +295,13 @@ void stopcluster(cluster &c) {
             kill(p, SIGKILL);
         waitpid(-1, nullptr, 0);
     }
+}
+
+afloop dienin(const std::string &map, const std::string &pad, const std::string &argumenten,
+              const std::string &script) {
+    return voeruit(map, "PATH='" + pad + "' '" + script + "' " + argumenten);
+}
+
+std::string metprogrammas() {
+    return PROGRAMMAS + ":" + std::getenv("PATH");
 }

@@ -1,10 +1,18 @@
-// cluster.hpp: a Slurm cluster of one node for the tests, started and stopped by the test itself.
+// cluster.hpp: a Slurm cluster of one node for the tests, started and stopped by the test itself,
+// and how the tests submit to it.
 #ifndef CLUSTER_HPP
 #define CLUSTER_HPP
 
 #include <functional>
 #include <string>
 #include <sys/types.h>
+
+#include "hulp.hpp"
+
+// The Slurm script in the source tree, brasmolint-reeks as built, and the folder that holds it.
+extern const std::string SLURM;
+extern const std::string REEKS;
+extern const std::string PROGRAMMAS;
 
 // A running cluster: munged, slurmctld and slurmd as this process's children, everything they
 // read and write in one temporary folder, talking over loopback ports.
@@ -36,5 +44,12 @@ bool wachttot(const std::function<bool()> &klaar, int seconden);
 
 // Field veld of Slurm's record of job (scontrol show job), "" when there is none.
 std::string jobveld(const std::string &job, const std::string &veld);
+
+// Runs brasmolint-slurm (or script) in map with PATH set to pad.
+afloop dienin(const std::string &map, const std::string &pad, const std::string &argumenten,
+              const std::string &script = SLURM);
+
+// PATH with the programs' folder first, as for a user who built them and submits.
+std::string metprogrammas();
 
 #endif
