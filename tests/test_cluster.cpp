@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int WACHTTIJD = 180; // seconds a small series may take on the test cluster, generously
+constexpr int WACHTTIJD = 60; // seconds a small series may take on the test cluster, generously
 
 // What the join writes, each exactly as one series over all the parts' seconds would; the
 // last one only for a series of more than one chance.
@@ -210,4 +210,32 @@ TEST_F(Cluster, AFailedPartCancelsTheJoinAndNothingIsJoined) {
     EXPECT_EQ(samenlog, melding);
     std::string log2 = lees(uit + "/deel2/brasmolint-slurm.log");
     EXPECT_NE(log2.find(melding), std::string::npos) << log2;
+}
+
+// The cluster a user can try brasmolint-slurm on: the command runs with the node up and
+// SLURM_CONF naming it, its status is the program's, and afterwards nothing of it is left, not
+// even a job still running when the command ended.
+TEST(Proefcluster, RunsTheCommandOnANodeThatTakesJobsAndLeavesNothing) {
+    std::string reden = clusterontbreekt();
+    if (!reden.empty())
+        GTEST_SKIP() << reden;
+    afloop a =
+        voeruit(tijdelijkemap(),
+                std::string("'") + BRASMOLINT_PROEFCLUSTER +
+                    "' sh -c 'sinfo -h -o %t; echo \"$SLURM_CONF\"; sbatch -Q -o /dev/null "
+                    "--wrap \"sleep 300\" && for i in $(seq 600); do squeue -h -t R | grep -q . "
+                    "&& break; sleep 0.1; done; exit 3'");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 3) << a.fout;
+    std::vector<std::string> r = regels(a.uit);
+    ASSERT_EQ(r.size(), 3u) << a.uit << a.fout;
+    EXPECT_EQ(r[1], "idle");
+    std::string conf = r[2];
+    EXPECT_EQ(r[0].rfind("brasmolint-proefcluster: knoop proef met ", 0), 0u) << r[0];
+    EXPECT_NE(r[0].find("; SLURM_CONF=" + conf), std::string::npos) << r[0];
+    std::string map = conf.substr(0, conf.rfind('/'));
+    EXPECT_FALSE(bestaat(map)) << map;
+    // No daemon or job of it is left: none names its folder on its command line.
+    for (const std::string &pid : regels(uitvoervan("ls /proc | grep -x '[0-9]*'")))
+        EXPECT_EQ(lees("/proc/" + pid + "/cmdline").find(map), std::string::npos) << pid;
 }
