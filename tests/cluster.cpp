@@ -202,13 +202,18 @@ std::string clusterontbreekt() {
 
 std::string startcluster(cluster &c) {
     c.map = tijdelijkemap();
-    std::string sok = c.map + "/sok/munge.socket";
     c.conf = c.map + "/slurm.conf";
-    // munged wants every folder above its socket searchable by all, and its key, log and seed
-    // in folders that only root may write.
-    chmod(c.map.c_str(), 0711);
-    for (const char *deel : {"sok", "munge", "staat", "spool", "log"})
-        mkdir((c.map + "/" + deel).c_str(), std::string(deel) == "sok" ? 0755 : 0700);
+    // munged wants every folder above its socket searchable by all, which the temporary folder
+    // of a user need not be (TMPDIR under a private home), so the socket has a folder of its
+    // own under /tmp; and it wants its key, log and seed in folders that only root may write.
+    char sokmap[] = "/tmp/brasmolint-munge.XXXXXX";
+    if (mkdtemp(sokmap) == nullptr)
+        return "cannot make a folder for the munge socket in /tmp";
+    c.sokmap = sokmap;
+    chmod(sokmap, 0755);
+    std::string sok = c.sokmap + "/munge.socket";
+    for (const char *deel : {"munge", "staat", "spool", "log"})
+        mkdir((c.map + "/" + deel).c_str(), 0700);
     if (std::system(("head -c 1024 /dev/urandom > '" + c.map + "/munge/munge.key' && chmod 600 '" +
                      c.map + "/munge/munge.key'")
                         .c_str()) != 0)
@@ -288,6 +293,9 @@ void stopcluster(cluster &c) {
     stop(c.slurmd);
     stop(c.slurmctld);
     stop(c.munged);
+    if (!c.sokmap.empty())
+        std::system(("rm -rf '" + c.sokmap + "'").c_str());
+    c.sokmap.clear();
     unsetenv("SLURM_CONF");
     // Whatever the jobs and daemons left has come to this process as subreaper.
     for (std::vector<pid_t> k = kinderen(); !k.empty(); k = kinderen()) {

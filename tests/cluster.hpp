@@ -17,7 +17,8 @@ extern const std::string PROGRAMMAS;
 // A running cluster: munged, slurmctld and slurmd as this process's children, everything they
 // read and write in one temporary folder, talking over loopback ports.
 struct cluster {
-    std::string map;     // the folder: slurm.conf, munge key and socket, state, spool and logs
+    std::string map;     // the folder: slurm.conf, munge key, state, spool and logs
+    std::string sokmap;  // the munge socket's folder, one that every user can reach
     std::string conf;    // its slurm.conf; SLURM_CONF names it while the cluster runs
     int cpus = 0;        // CPUs of its one node
     pid_t munged = 0;    // the munge daemon, 0 when not started or stopped

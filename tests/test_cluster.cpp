@@ -214,14 +214,18 @@ TEST_F(Cluster, AFailedPartCancelsTheJoinAndNothingIsJoined) {
 
 // The cluster a user can try brasmolint-slurm on: the command runs with the node up and
 // SLURM_CONF naming it, its status is the program's, and afterwards nothing of it is left, not
-// even a job still running when the command ended.
+// even a job still running when the command ended. Its temporary folder is inside one that
+// only its owner may enter, as a TMPDIR in root's home is.
 TEST(Proefcluster, RunsTheCommandOnANodeThatTakesJobsAndLeavesNothing) {
     std::string reden = clusterontbreekt();
     if (!reden.empty())
         GTEST_SKIP() << reden;
+    std::string prive = tijdelijkemap();
+    ASSERT_EQ(std::system(("chmod 700 '" + prive + "' && mkdir '" + prive + "/tmp'").c_str()), 0);
+    std::string sokken = uitvoervan("ls -d /tmp/brasmolint-munge.* 2>/dev/null");
     afloop a =
         voeruit(tijdelijkemap(),
-                std::string("'") + BRASMOLINT_PROEFCLUSTER +
+                "TMPDIR='" + prive + "/tmp' '" + BRASMOLINT_PROEFCLUSTER +
                     "' sh -c 'sinfo -h -o %t; echo \"$SLURM_CONF\"; sbatch -Q -o /dev/null "
                     "--wrap \"sleep 300\" && for i in $(seq 600); do squeue -h -t R | grep -q . "
                     "&& break; sleep 0.1; done; exit 3'");
@@ -234,7 +238,9 @@ TEST(Proefcluster, RunsTheCommandOnANodeThatTakesJobsAndLeavesNothing) {
     EXPECT_EQ(r[0].rfind("brasmolint-proefcluster: knoop proef met ", 0), 0u) << r[0];
     EXPECT_NE(r[0].find("; SLURM_CONF=" + conf), std::string::npos) << r[0];
     std::string map = conf.substr(0, conf.rfind('/'));
+    EXPECT_EQ(map.rfind(prive + "/tmp/", 0), 0u) << map;
     EXPECT_FALSE(bestaat(map)) << map;
+    EXPECT_EQ(uitvoervan("ls -d /tmp/brasmolint-munge.* 2>/dev/null"), sokken);
     // No daemon or job of it is left: none names its folder on its command line.
     for (const std::string &pid : regels(uitvoervan("ls /proc | grep -x '[0-9]*'")))
         EXPECT_EQ(lees("/proc/" + pid + "/cmdline").find(map), std::string::npos) << pid;
