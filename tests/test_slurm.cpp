@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         weigering{"HulpVoorDeReeks", "true", "5 12 3 -- -h", "-h hoort niet bij de REEKS-OPTIES"},
         weigering{"LangeHulpVoorDeReeks", "true", "5 12 3 -- --kans 30 --help",
                   "--help hoort niet bij de REEKS-OPTIES"},
+        weigering{"VersieVoorDeReeks", "true", "5 12 3 -- --version",
+                  "--version hoort niet bij de REEKS-OPTIES: elk deel zou niets rekenen"},
         weigering{"TweedeStreepjes", "true", "5 12 3 -- --kans 30 -- 7", "een tweede --"},
         // A \ in a log's name switches sbatch's patterns off, so no part would log.
         weigering{"BackslashInMap", "true", "-m 'r\\2' 5 12 3", "MAP mag geen \\ bevatten: 'r\\2'"},
