@@ -2,8 +2,9 @@
 // and how the tests submit to it.
 //
 // The daemons look for their configuration, key, socket and state in fixed places under /etc,
-// /run and /var; every one of those is named here instead, inside one temporary folder, so
-// that the cluster touches nothing of the machine's and two of them can run side by side.
+// /run and /var; every one of those is named here instead, inside one temporary folder (the
+// socket in a folder of its own under /tmp, which every user can reach), so that the cluster
+// touches nothing of the machine's and two of them can run side by side.
 // The daemons run in the foreground as children of the test and are killed when it dies, and
 // the test is the child subreaper, so the job steps that slurmd detaches come to it as well:
 // nothing the cluster starts can outlive the test unnoticed.

@@ -15,7 +15,7 @@ extern const std::string REEKS;
 extern const std::string PROGRAMMAS;
 
 // A running cluster: munged, slurmctld and slurmd as this process's children, everything they
-// read and write in one temporary folder, talking over loopback ports.
+// read and write in one temporary folder but the munge socket, talking over loopback ports.
 struct cluster {
     std::string map;     // the folder: slurm.conf, munge key, state, spool and logs
     std::string sokmap;  // the munge socket's folder, one that every user can reach
