@@ -74,8 +74,9 @@ const char *leesverdeling(const char *regel, niveauuitslag *u) {
     int64_t vorige = -1;
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
         int64_t g = 0, a = 0;
+        // Whatever follows a pair but the space of the next is caught as the next pair.
         if (*p++ != ' ' || leesgetal(&p, PERSONEN, &g) != 1 || *p++ != ':' ||
-            leesgetal(&p, PERSONEN, &a) != 1 || (*p != ' ' && *p != '\0') || g <= vorige || a < 1)
+            leesgetal(&p, PERSONEN, &a) != 1 || g <= vorige || a < 1)
             return "de uitbraakgrootten zijn geen oplopende paren grootte:aantal";
         u->verdeling[g] = static_cast<int32_t>(a);
         vorige = g;
