@@ -680,12 +680,15 @@ const afloop &heel() {
 
 // Starts the series of DEELREEKS in map, with voor (such as "--hervat") before its arguments,
 // and kills it with SIGKILL once the progress file holds klaar records (0: as soon as it runs).
-void doodna(const std::string &map, int klaar, const std::string &voor = "") {
-    std::string opdracht = "cd '" + map + "' && { '" + REEKS + "' " + voor + " " + DEELREEKS +
-                           " >/dev/null 2>&1 & p=$!; " +
-                           wachttot("[ " + RUNSKLAAR + " -ge " + std::to_string(klaar) + " ]") +
-                           "kill -KILL $p; wait $p; }";
-    std::system(opdracht.c_str());
+// Returns the series' exit status as the shell gives it: 137 when it was killed, as asked.
+int doodna(const std::string &map, int klaar, const std::string &voor = "") {
+    std::string opdracht =
+        "cd '" + map + "' && { '" + REEKS + "' " + voor + " " + DEELREEKS +
+        " >/dev/null 2>&1 & p=$!; " +
+        wachttot("{ [ " + RUNSKLAAR + " -ge " + std::to_string(klaar) + " ] || ! kill -0 $p; }") +
+        "kill -KILL $p; wait $p; }";
+    int status = std::system(opdracht.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The lines of s, each with its line end.
@@ -1002,8 +1005,8 @@ TEST(Hervat, KilledAndResumedTwiceFromRecordsCutOffGivesTheSameBytes) {
         schrijf(pad, voortgang.substr(0, laatste + 3));
         if (klaar < 0)
             break;
-        doodna(map, klaar, "--hervat");
-        ASSERT_TRUE(bestaat(pad)) << "the series ended before it was killed";
+        ASSERT_EQ(doodna(map, klaar, "--hervat"), 128 + SIGKILL)
+            << "the series ended before it was killed, or was refused";
     }
     afloop a = reeks(map, "--hervat " + DEELREEKS);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
