@@ -1014,6 +1014,8 @@ TEST(Hervat, KilledAndResumedTwiceFromRecordsCutOffGivesTheSameBytes) {
 }
 
 TEST(Hervat, ASeriesThatLockedARemovedFileLooksAgain) {
+    if (!heeft("flock"))
+        GTEST_SKIP() << "needs flock (util-linux)";
     // A opens the progress file; B opens it too and is held before its flock; A ends and
     // removes the file, and C starts with one of its own. Let go, B locks the file A removed:
     // it must see that the name has another file now, and be refused by C's lock, rather than
@@ -1033,6 +1035,23 @@ TEST(Hervat, ASeriesThatLockedARemovedFileLooksAgain) {
     EXPECT_EQ(lees(map + "/a.status"), "0\n") << lees(map + "/a.fout");
     EXPECT_EQ(lees(map + "/b.status"), "1\n") << lees(map + "/b.fout");
     EXPECT_EQ(lees(map + "/b.fout"), BEZET);
+    EXPECT_FALSE(bestaat(map + "/slot")) << "C's progress file was removed or is not locked";
+}
+
+TEST(Hervat, AtItsEndASeriesRemovesOnlyTheFileItHolds) {
+    if (!heeft("flock"))
+        GTEST_SKIP() << "needs flock (util-linux)";
+    // A's progress file is moved away while it runs, and C starts under the free name. A's end
+    // must leave C's file, and C's lock, in place.
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(
+        map, "{ '" + REEKS + "' -j 1 --niveaus 100 1772366400 4 >a.uit 2>a.fout & pa=$!; " +
+                 wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "mv " + VOORTGANG + " elders; '" +
+                 REEKS + "' -j 1 --niveaus 100 1772366500 300 >c.uit 2>c.fout & pc=$!; " +
+                 wachttot("[ -s " + std::string(VOORTGANG) + " ]") +
+                 "wait $pa; echo $? >a.status; flock -n " + VOORTGANG +
+                 " true && echo vrij >slot; kill $pc; wait $pc; }");
+    EXPECT_EQ(lees(map + "/a.status"), "0\n") << lees(map + "/a.fout");
     EXPECT_FALSE(bestaat(map + "/slot")) << "C's progress file was removed or is not locked";
 }
 
@@ -1076,6 +1095,14 @@ TEST(Hervat, AJoinIsRefusedWhereASeriesRunsAndASeriesWhereAJoinRuns) {
               lees(w + "/brasmolint-reeks-samenvatting.tsv"));
     EXPECT_EQ(inhoudvan(d), "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.tsv\n"
                             "brasmolint-verdeling.tsv\nj.fout\nj.status\nj.uit\n");
+
+    // The progress file of an interrupted series is the series', not the join's: it stays.
+    std::string o = tijdelijkemap();
+    ASSERT_EQ(
+        std::system(("echo 'brasmolint-reeks voortgang' >'" + o + "/" + VOORTGANG + "'").c_str()),
+        0);
+    ASSERT_TRUE(goedafgelopen(voeruit(o, "'" + REEKS + "' --voeg-samen '" + w + "'")));
+    EXPECT_EQ(lees(o + "/" + VOORTGANG), "brasmolint-reeks voortgang\n");
 }
 
 TEST(Hervat, ASyncThatFailsIsReported) {
