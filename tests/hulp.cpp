@@ -78,6 +78,16 @@ std::string tijdelijkemap() {
     return pad.data();
 }
 
+std::string bereikbarekopie(const std::string &pad) {
+    std::string map = tijdelijkemap();
+    std::string kopie = map + pad.substr(pad.find_last_of('/'));
+    if (std::system(("chmod 755 '" + map + "' && cp '" + pad + "' '" + kopie + "' && chmod 755 '" +
+                     kopie + "'")
+                        .c_str()) != 0)
+        std::abort();
+    return kopie;
+}
+
 std::string lees(const std::string &pad) {
     std::ifstream f(pad, std::ios::binary);
     std::ostringstream s;

@@ -41,6 +41,11 @@ int contactenvan(int32_t i);
 // A fresh empty folder under the system's temporary folder, removed when the tests end.
 std::string tijdelijkemap();
 
+// A copy of the file pad, executable by all, in a fresh folder that every user may enter, for a
+// test that runs it as another user: the clone may lie under a folder that only its owner may
+// enter, as /root is and as mktemp -d makes them, where that user could not reach the original.
+std::string bereikbarekopie(const std::string &pad);
+
 // The whole content of a file ("" when it cannot be read).
 std::string lees(const std::string &pad);
 

@@ -200,13 +200,14 @@ TEST_P(GeenPlek, OneMessageAndNoPictureBytesOnStandardOutput) {
     if (!tekenhulpmiddelen())
         GTEST_SKIP() << "needs gnuplot-nox and graphviz";
     const geenplek g = GetParam();
-    std::string voor;
-    // Root may write into a read-only folder, so the script runs as nobody then; any other
-    // user is kept out by the folder's mode itself.
+    std::string opdracht = "'" + TEKEN + "'";
+    // Root may write into a read-only folder, so the script runs as nobody then, from a copy
+    // nobody can reach; any other user is kept out by the folder's mode itself.
     if (g.alsniemand && geteuid() == 0) {
         if (!heeft("setpriv"))
             GTEST_SKIP() << "needs setpriv (util-linux) to run the script as nobody";
-        voor = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+        opdracht = "setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
+                   bereikbarekopie(TEKEN) + "'";
     }
     std::string map = tijdelijkemap();
     std::string voorbereiding = "cd '" + map + "' && cp '" + VERWACHT +
@@ -214,7 +215,7 @@ TEST_P(GeenPlek, OneMessageAndNoPictureBytesOnStandardOutput) {
                                 "> brasmolint.dot && " +
                                 g.opzet;
     ASSERT_EQ(std::system(voorbereiding.c_str()), 0);
-    afloop a = teken(map, voor);
+    afloop a = voeruit(map, opdracht);
     ASSERT_EQ(std::system(("chmod 700 '" + map + "'").c_str()), 0);
     eenmelding(a, g.melding);
     EXPECT_EQ(a.uit, g.uit) << a.uit.size() << " bytes on standard output";
