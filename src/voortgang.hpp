@@ -15,7 +15,7 @@ inline constexpr char VOORTGANGBESTAND[] = "brasmolint-reeks.voortgang";
 // What voortgang_open found.
 constexpr int VOORTGANG_NIEUW = 0; // no earlier progress: the series starts from its first run
 constexpr int VOORTGANG_OUD = 1;   // progress of an interrupted series is there
-constexpr int VOORTGANG_BEZET = 2; // another series is running in this folder
+constexpr int VOORTGANG_BEZET = 2; // another series, or a join, is running in this folder
 constexpr int VOORTGANG_FOUT = -1; // it could not be opened: errno is set
 
 // Opens the progress file, making it when it is not there, and locks it for this series. The

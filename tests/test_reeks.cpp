@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
-#include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -1013,7 +1014,7 @@ TEST(Hervat, KilledAndResumedTwiceFromRecordsCutOffGivesTheSameBytes) {
     zelfde(a, heel(), "killed and resumed twice");
 }
 
-TEST(Hervat, ASeriesThatLockedARemovedFileLooksAgain) {
+TEST(Slot, ASeriesThatLockedARemovedFileLooksAgain) {
     if (!heeft("flock"))
         GTEST_SKIP() << "needs flock (util-linux)";
     // A opens the progress file; B opens it too and is held before its flock; A ends and
@@ -1038,7 +1039,7 @@ TEST(Hervat, ASeriesThatLockedARemovedFileLooksAgain) {
     EXPECT_FALSE(bestaat(map + "/slot")) << "C's progress file was removed or is not locked";
 }
 
-TEST(Hervat, AtItsEndASeriesRemovesOnlyTheFileItHolds) {
+TEST(Slot, AtItsEndASeriesRemovesOnlyTheFileItHolds) {
     if (!heeft("flock"))
         GTEST_SKIP() << "needs flock (util-linux)";
     // A's progress file is moved away while it runs, and C starts under the free name. A's end
@@ -1055,7 +1056,7 @@ TEST(Hervat, AtItsEndASeriesRemovesOnlyTheFileItHolds) {
     EXPECT_FALSE(bestaat(map + "/slot")) << "C's progress file was removed or is not locked";
 }
 
-TEST(Hervat, AJoinIsRefusedWhereASeriesRunsAndASeriesWhereAJoinRuns) {
+TEST(Slot, AJoinIsRefusedWhereASeriesRunsAndASeriesWhereAJoinRuns) {
     std::string w = tijdelijkemap();
     ASSERT_TRUE(goedafgelopen(reeks(w, "--niveaus 100 1772366400 2")));
     ASSERT_EQ(std::system(("mkdir '" + w + "/hier' && cp '" + w + "/brasmolint-reeks.tsv' '" + w +
@@ -1103,6 +1104,28 @@ TEST(Hervat, AJoinIsRefusedWhereASeriesRunsAndASeriesWhereAJoinRuns) {
         0);
     ASSERT_TRUE(goedafgelopen(voeruit(o, "'" + REEKS + "' --voeg-samen '" + w + "'")));
     EXPECT_EQ(lees(o + "/" + VOORTGANG), "brasmolint-reeks voortgang\n");
+}
+
+TEST(Slot, AJoinWhereNoFileCanBeMadeGoesOnWithoutALock) {
+    // Only root can hand the folder to one user and its files to another.
+    if (geteuid() != 0 || !heeft("setpriv"))
+        GTEST_SKIP() << "needs root and setpriv";
+    std::string w = tijdelijkemap(), hier = w + "/hier";
+    ASSERT_TRUE(goedafgelopen(reeks(w, "--niveaus 100 1772366400 2")));
+    // The join's files are there for nobody to write in place, in a folder it can make no
+    // file in; no series of nobody's can run there either.
+    ASSERT_EQ(std::system(("mkdir '" + hier + "' && cd '" + hier +
+                           "' && touch brasmolint-reeks.tsv brasmolint-verdeling.tsv "
+                           "brasmolint-reeks-samenvatting.tsv && chown nobody * && chmod 755 . '" +
+                           w + "'")
+                              .c_str()),
+              0);
+    afloop a = voeruit(hier, "setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
+                                 bereikbarekopie(REEKS) + "' --voeg-samen ..");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(lees(hier + "/brasmolint-reeks-samenvatting.tsv"),
+              lees(w + "/brasmolint-reeks-samenvatting.tsv"));
+    EXPECT_FALSE(bestaat(hier + "/" + VOORTGANG));
 }
 
 TEST(Hervat, ASyncThatFailsIsReported) {
