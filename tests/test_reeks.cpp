@@ -746,14 +746,24 @@ void herbereken(const std::string &pad) {
     schrijf(pad, uit);
 }
 
-// Adds d to field k (from 0) of the tab-separated line regel, which ends in a line end.
-void telop(std::string &regel, size_t k, long long d) {
+// Field k (from 0) of the tab-separated line regel, which ends in a line end.
+std::string veld(const std::string &regel, size_t k) {
+    return velden(regel.substr(0, regel.size() - 1)).at(k);
+}
+
+// Gives field k of regel the value waarde.
+void zetveld(std::string &regel, size_t k, const std::string &waarde) {
     std::vector<std::string> v = velden(regel.substr(0, regel.size() - 1));
-    v.at(k) = std::to_string(std::stoll(v.at(k)) + d);
+    v.at(k) = waarde;
     regel.clear();
-    for (const std::string &veld : v)
-        regel += (regel.empty() ? "" : "\t") + veld;
+    for (const std::string &w : v)
+        regel += (regel.empty() ? "" : "\t") + w;
     regel += '\n';
+}
+
+// Adds d to field k of regel.
+void telop(std::string &regel, size_t k, long long d) {
+    zetveld(regel, k, std::to_string(std::stoll(veld(regel, k)) + d));
 }
 
 // Adds d to the count of outbreaks of size g in the line of outbreak sizes regel, adding the
@@ -805,12 +815,7 @@ void eengrootmeer(std::vector<std::string> &r) {
     // itself, and its distribution with its total, but not with its large outbreaks.
     telop(r[5], 7, 1);
     telop(r[5], 8, 100);
-    std::vector<std::string> v = velden(r[5].substr(0, r[5].size() - 1));
-    v[9] = decimaal(std::stod(v[8]) / std::stod(v[7]));
-    r[5].clear();
-    for (const std::string &veld : v)
-        r[5] += (r[5].empty() ? "" : "\t") + veld;
-    r[5] += '\n';
+    zetveld(r[5], 9, decimaal(std::stod(veld(r[5], 8)) / std::stod(veld(r[5], 7))));
 }
 
 // Applies bewerk to the lines of the progress file in map.
