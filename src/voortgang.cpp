@@ -208,11 +208,6 @@ int vergrendel(int vlaggen) {
     }
 }
 
-// At the end of a join: its lock goes with it, and the progress file it made for the lock.
-void laatslotbijexit() {
-    voortgang_laatslot();
-}
-
 } // namespace
 
 int voortgang_open() {
@@ -237,7 +232,8 @@ int voortgang_slot() {
     if (r != 0)
         return r;
     samen = 1;
-    std::atexit(laatslotbijexit);
+    // At the join's end its lock goes with it, and the progress file it made for the lock.
+    std::atexit(voortgang_laatslot);
     return VOORTGANG_NIEUW;
 }
 
