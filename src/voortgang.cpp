@@ -310,13 +310,15 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
         int64_t foutregel = 0;
         int32_t i = 0;
         ssize_t n;
+        bool heel = false;
         for (;; i++) {
             n = getline(&regel, &plaats, f);
             if (n <= 0 || regel[n - 1] != '\n')
-                goto afgebroken; // the end of the file, or a line cut off: the record is not whole
+                break; // the end of the file, or a line cut off: the record is not whole
             nummer++;
             gelezen += n;
-            if (std::strncmp(regel, KLAAR, sizeof KLAAR - 1) == 0)
+            heel = std::strncmp(regel, KLAAR, sizeof KLAAR - 1) == 0;
+            if (heel)
                 break;
             if (i == regels) {
                 kapot(melding, ruimte, nummer, "geen regel 'klaar' waar die hoort");
@@ -329,6 +331,13 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
                 foutregel = nummer;
             }
         }
+        // A kill cuts a record short but leaves the lines it did write as they were.
+        if (!heel && fout != nullptr) {
+            kapot(melding, ruimte, foutregel, fout);
+            goto uit;
+        }
+        if (!heel)
+            break;
         int64_t run = 0;
         bool goed = false;
         if (!leesklaar(regel, static_cast<size_t>(n), crc, &run, &goed)) {
@@ -366,7 +375,6 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
         j++;
         begin = gelezen;
     }
-afgebroken:
     if (std::ferror(f)) {
         std::snprintf(melding, ruimte, "kan %s niet lezen: %s", VOORTGANGBESTAND,
                       std::strerror(errno));

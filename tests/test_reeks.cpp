@@ -818,6 +818,13 @@ void eengrootmeer(std::vector<std::string> &r) {
     zetveld(r[5], 9, decimaal(std::stod(veld(r[5], 8)) / std::stod(veld(r[5], 7))));
 }
 
+// The last record without its "klaar" line, as a kill leaves it, and a figure of its first row
+// out of range: damage, not a cut.
+void afgebrokenenkapot(std::vector<std::string> &r) {
+    r.pop_back();
+    zetveld(r[r.size() - 4], 5, "9999");
+}
+
 // Applies bewerk to the lines of the progress file in map.
 void bewerkvoortgang(const std::string &map, void (*bewerk)(std::vector<std::string> &)) {
     std::string pad = map + "/" + VOORTGANG;
@@ -959,6 +966,8 @@ INSTANTIATE_TEST_SUITE_P(
                "regel 8: de uitbraakgrootten tellen niet op tot besmet_som"},
         vreemd{"GrootNietDeVerdeling", DEELREEKS.c_str(), "", eengrootmeer, 1,
                "regel 8: de grote uitbraken passen niet bij groot_n en groot_som"},
+        vreemd{"AfgebrokenRecordKapot", DEELREEKS.c_str(), "", afgebrokenenkapot, 1,
+               "een veld is geen geheel getal"},
         vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "10s/klaar 0/klaar 7/", nullptr, 1,
                "regel 10: geen regel 'klaar' met het nummer"},
         vreemd{"KlaarTeVroeg", DEELREEKS.c_str(), "9d", nullptr, 1,
