@@ -26,6 +26,7 @@ struct opdracht {
     int32_t hulp;         // 1: only the explanation is asked for
     int32_t aantalmappen; // with --voeg-samen: how many part folders; 0 for a series
     char **mappen;        // those folders, as given
+    int32_t versie;       // 1: only the version line is asked for
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:

@@ -13,9 +13,11 @@
 
 #include "argumenten.hpp"
 #include "bestand.hpp"
+#include "herkomst.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
 #include "samenvoegen.hpp"
+#include "versie.hpp"
 #include "voortgang.hpp"
 #include "werkers.hpp"
 
@@ -42,16 +44,18 @@ void hulp() {
         "  --voeg-samen MAP...\n"
         "                   voegt de reeksen in de mappen MAP samen in deze map, precies zoals\n"
         "                   een reeks over al hun seconden\n"
+        "  --version        de versie van het programma en van het model, en de generator\n"
         "  -h, --help       deze uitleg\n\n"
         "LIJST: getallen van 0 tot en met 100 en reeksen A-B of A-B:STAP, gescheiden door\n"
         "komma's, bijvoorbeeld 5-40, 0-100:5 of 20,37.\n\n"
         "Schrijft %s (een regel per seconde, kans en niveau),\n"
         "%s (de uitbraakgrootten), %s\n"
         "(per kans en niveau) en met meer kansen %s (waar uitbraken\n"
-        "ophouden groot te worden).\n\n"
+        "ophouden groot te worden), en %s: waar de uitkomsten vandaan komen\n"
+        "(versies, generator, argumenten, seconden, tijden, machines).\n\n"
         "De seconde van een tijdstip: date -d '2026-03-01 12:00:00 UTC' +%%s\n",
         GEBRUIK, VOORTGANGBESTAND, REEKSBESTAND, VERDELINGBESTAND, SAMENVATTINGBESTAND,
-        KRITIEKBESTAND);
+        KRITIEKBESTAND, HERKOMSTBESTAND);
 }
 
 // Counts run j and writes its rows to the series file.
@@ -144,10 +148,17 @@ int main(int argc, char **argv) {
             reeksfout("schrijven", "standaarduitvoer");
         return 0;
     }
+    if (o.versie) {
+        if (!toonversie("brasmolint-reeks"))
+            reeksfout("schrijven", "standaarduitvoer");
+        return 0;
+    }
     // From here on no message lands in a file that got descriptor 2, and a stopping signal
     // removes the temporary files and ends the workers.
     if (bestand_begin() != 0)
         reeksfout("openen", "/dev/null");
+    bestand_bijsignaal(doodwerkers);
+    herkomst_begin(argc, argv);
     if (o.aantalmappen > 0) {
         // A join writes the same files as a series: not both in one folder at once.
         int slot = voortgang_slot();
@@ -158,7 +169,7 @@ int main(int argc, char **argv) {
         bestand_bijsignaal(voortgang_laatslot);
         return voegsamen(o.mappen, o.aantalmappen);
     }
-    bestand_bijsignaal(doodwerkers);
+    herkomst_reeks(&o);
 
     // Reserved here, before the workers: a lack of memory shows once, and they inherit it.
     maakgraaf();

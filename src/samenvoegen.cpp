@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "argumenten.hpp"
+#include "herkomst.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
 
@@ -520,6 +521,16 @@ void voeg() {
         sluit(&l);
 }
 
+// Reads the record of part d, whose stretches begin at deelstukken[eerste], and refuses a part
+// whose record does not go with its series file or with the parts before it.
+void leesherkomst(int32_t d, int64_t eerste) {
+    for (int64_t i = eerste; i < aantaldeelstukken; i++)
+        herkomst_stuk(deelstukken[i].van, deelstukken[i].tot);
+    char melding[2 * PATH_MAX + 512];
+    if (herkomst_deel(delen[d], melding, sizeof melding) != 0)
+        weiger("%s", melding);
+}
+
 } // namespace
 
 int voegsamen(char **mappen, int32_t aantal) {
@@ -535,13 +546,16 @@ int voegsamen(char **mappen, int32_t aantal) {
     }
     for (int32_t d = 0; d < aantal; d++) {
         rooster r;
+        int64_t stukken = aantaldeelstukken;
         int64_t seconden = leesreeks(d, &r);
         if (d == 0)
             beginrooster(&r);
         else
             vergelijkrooster(d, &r);
         leesverdeling(d, seconden);
+        leesherkomst(d, stukken);
     }
+    herkomst_rooster(&deelrooster);
     std::sort(deelstukken, deelstukken + aantaldeelstukken,
               [](const deelstuk &a, const deelstuk &b) {
                   return a.van != b.van ? a.van < b.van : a.deel < b.deel;

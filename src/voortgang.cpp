@@ -1,6 +1,7 @@
 // voortgang.cpp: a series' progress file: a whole record per finished run, read back to resume.
 //
-// The file opens with a header that names the series' arguments; then comes one record per
+// The file opens with a header that names the series' arguments, then says where its runs come
+// from (the model version and the generator, herkomst.hpp); then comes one record per
 // finished run, in order of run: the run's rows of the series file, a line per level with its
 // outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), and last
 // "klaar j c", where c is the CRC-32 of every byte of the record before it (up to and including
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,6 +23,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "herkomst.hpp"
 #include "reeksbestand.hpp"
 
 namespace {
@@ -285,7 +288,7 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
             if (nummer == 0 && std::strncmp(regel, SOORT, sizeof SOORT - 1) == 0)
                 kapot(melding, ruimte, 1,
                       "een voortgangsbestand van een andere versie van brasmolint-reeks, dat "
-                      "deze niet kan hervatten; verwijder het en begin de reeks opnieuw");
+                      "deze niet kan hervatten; zet de reeks daarmee voort, of verwijder het");
             else if (nummer == 0)
                 kapot(melding, ruimte, 1, "geen voortgangsbestand van brasmolint-reeks");
             else
@@ -299,6 +302,14 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
         nummer++;
         k += static_cast<size_t>(n);
         gelezen += n;
+    }
+    // Runs of another generator or model version would not be those of this series.
+    switch (herkomst_leeskop(f, &nummer, &gelezen, melding, ruimte)) {
+    case 1:
+        uitkomst = 0;
+        goto uit;
+    case -1:
+        goto uit;
     }
     begin = gelezen;
     for (;;) {
@@ -404,7 +415,9 @@ int voortgang_begin(const opdracht *o) {
         errno = ENOMEM;
         return -1;
     }
-    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, kop, lengte);
+    std::string herkomst = herkomst_kopregels();
+    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, kop, lengte) &&
+                schrijfalles(fd, herkomst.data(), herkomst.size());
     int reden = errno;
     std::free(kop);
     errno = reden;

@@ -211,3 +211,12 @@ afloop voeruit(const std::string &map, const std::string &opdracht, const std::s
 bool goedafgelopen(const afloop &a) {
     return WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0;
 }
+
+std::string bronversie() {
+    std::string git = uitvoervan("[ -e '" BRASMOLINT_BRON "/.git' ] && git -C '" BRASMOLINT_BRON
+                                 "' describe --always --dirty --abbrev=7 2>/dev/null");
+    std::string v = BRASMOLINT_PROJECTVERSIE;
+    if (!git.empty() && git.back() == '\n')
+        v += " (git " + git.substr(0, git.size() - 1) + ")";
+    return v;
+}

@@ -93,4 +93,9 @@ afloop voeruit(const std::string &map, const std::string &opdracht, const std::s
 // Whether the program exited with status 0.
 bool goedafgelopen(const afloop &a);
 
+// The version of the source tree as it stands, which the scripts run from it say: the
+// project's, with git describe where the tree is a git work tree. The build's (VERSIE) is the
+// same when nothing changed since it was built.
+std::string bronversie();
+
 #endif

@@ -158,7 +158,8 @@ TEST_P(Naspelen, OneSecondGivesTheMeansThatBrasmolintPrints) {
               std::string::npos)
         << a.uit;
     EXPECT_EQ(inhoudvan(a.map),
-              "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n")
+              "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\nbrasmolint-reeks.tsv\n"
+              "brasmolint-verdeling.tsv\n")
         << "the progress file is removed once the files are in place";
 }
 
@@ -629,9 +630,12 @@ TEST(Reeks, TooLittleMemoryIsReportedOnce) {
 }
 
 TEST(Reeks, NoDescriptorsLeftIsReportedAsSuch) {
-    // Standard input, output and error, and little more: no socket for a worker.
+    // Standard input, output and error, the output files, their record and the progress file,
+    // and no more: no socket for a worker. Descriptors the test inherited (a lock file that
+    // flock holds for the suite) are closed first, or they would take the progress file's place.
     std::string map = tijdelijkemap();
-    afloop a = voeruit(map, "prlimit --nofile=9 '" + REEKS + "' -j 4 --niveaus 100 1772366400 4");
+    afloop a = voeruit(map, "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; prlimit --nofile=9 '" +
+                                REEKS + "' -j 4 --niveaus 100 1772366400 4");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
     EXPECT_EQ(a.fout, "brasmolint-reeks: kan een werkproces niet starten: Too many open files\n");
@@ -783,39 +787,39 @@ void verschuif(std::string &regel, long long g, long long d) {
     regel += '\n';
 }
 
-// Edits of the first record (lines 6 to 10: the rows of chance 15 at levels 100 and 40, their
+// Edits of the first record (lines 9 to 13: the rows of chance 15 at levels 100 and 40, their
 // outbreak sizes, "klaar 0") after which every figure still agrees with every other.
 void gebouwdplus1(std::vector<std::string> &r) {
-    telop(r[5], 3, 1); // contacten_gebouwd
+    telop(r[8], 3, 1); // contacten_gebouwd
 }
 void gevalvan1naar2(std::vector<std::string> &r) {
-    verschuif(r[7], 1, -1);
-    verschuif(r[7], 2, 1);
-    telop(r[5], 6, 1); // besmet_som, whose rounded mean stays 5
+    verschuif(r[10], 1, -1);
+    verschuif(r[10], 2, 1);
+    telop(r[8], 6, 1); // besmet_som, whose rounded mean stays 5
 }
 void tweevan2naar1en3(std::vector<std::string> &r) {
-    verschuif(r[7], 2, -2);
-    verschuif(r[7], 1, 1);
-    verschuif(r[7], 3, 1);
+    verschuif(r[10], 2, -2);
+    verschuif(r[10], 1, 1);
+    verschuif(r[10], 3, 1);
 }
 
 // Edits that a record without a CRC would have to catch by its figures.
 void aantal1gewikkeld(std::vector<std::string> &r) {
-    verschuif(r[7], 1, 4294967296); // read as 32 bits, the count of size 1 as it was
+    verschuif(r[10], 1, 4294967296); // read as 32 bits, the count of size 1 as it was
 }
 void gevallen5001(std::vector<std::string> &r) {
-    verschuif(r[7], 0, 1);
+    verschuif(r[10], 0, 1);
 }
 void somplus1(std::vector<std::string> &r) {
-    verschuif(r[7], 1, -1);
-    verschuif(r[7], 2, 1);
+    verschuif(r[10], 1, -1);
+    verschuif(r[10], 2, 1);
 }
 void eengrootmeer(std::vector<std::string> &r) {
     // One more large outbreak of 100 in the row, its mean written anew: the row agrees with
     // itself, and its distribution with its total, but not with its large outbreaks.
-    telop(r[5], 7, 1);
-    telop(r[5], 8, 100);
-    zetveld(r[5], 9, decimaal(std::stod(veld(r[5], 8)) / std::stod(veld(r[5], 7))));
+    telop(r[8], 7, 1);
+    telop(r[8], 8, 100);
+    zetveld(r[8], 9, decimaal(std::stod(veld(r[8], 8)) / std::stod(veld(r[8], 7))));
 }
 
 // The last record without its "klaar" line, as a kill leaves it, and a figure of its first row
@@ -829,7 +833,7 @@ void afgebrokenenkapot(std::vector<std::string> &r) {
 void bewerkvoortgang(const std::string &map, void (*bewerk)(std::vector<std::string> &)) {
     std::string pad = map + "/" + VOORTGANG;
     std::vector<std::string> r = stukken(lees(pad));
-    ASSERT_GE(r.size(), 10u);
+    ASSERT_GE(r.size(), 13u);
     bewerk(r);
     schrijf(pad, samen(r));
 }
@@ -911,8 +915,9 @@ TEST_P(Vreemd, IsRefusedAndKept) {
     EXPECT_EQ(inhoudvan(map), inhoud);
 }
 
-// The lines of the progress file: 1 to 5 the header; 6 to 10 run 0 (the rows of chance 15 at
-// levels 100 and 40, their outbreak sizes, "klaar 0"); 11 to 15 run 1 (chance 37), and so on.
+// The lines of the progress file: 1 to 8 the header (5 the arguments, 6 to 8 where the runs come
+// from); 9 to 13 run 0 (the rows of chance 15 at levels 100 and 40, their outbreak sizes,
+// "klaar 0"); 14 to 18 run 1 (chance 37), and so on.
 INSTANTIATE_TEST_SUITE_P(
     Hervat, Vreemd,
     ::testing::Values(
@@ -931,52 +936,61 @@ INSTANTIATE_TEST_SUITE_P(
         // Three edits after which the record's figures agree with each other: the CRC alone
         // tells (Hervat.TheCrcAloneCatchesEditsThatAgreeWithThemselves).
         vreemd{"GebouwdPlus1", DEELREEKS.c_str(), "", gebouwdplus1, 0,
-               "regel 10: het controlegetal klopt niet"},
+               "regel 13: het controlegetal klopt niet"},
         vreemd{"GevalVan1Naar2", DEELREEKS.c_str(), "", gevalvan1naar2, 0,
-               "regel 10: het controlegetal klopt niet"},
+               "regel 13: het controlegetal klopt niet"},
         vreemd{"TweeVan2Naar1En3", DEELREEKS.c_str(), "", tweevan2naar1en3, 0,
-               "regel 10: het controlegetal klopt niet"},
-        vreemd{"KlaarZonderControlegetal", DEELREEKS.c_str(), "10s/ [0-9a-f]*$//", nullptr, 0,
-               "regel 10: de regel 'klaar' is niet 'klaar', het nummer van de run en een "
+               "regel 13: het controlegetal klopt niet"},
+        vreemd{"KlaarZonderControlegetal", DEELREEKS.c_str(), "13s/ [0-9a-f]*$//", nullptr, 0,
+               "regel 13: de regel 'klaar' is niet 'klaar', het nummer van de run en een "
                "controlegetal"},
-        vreemd{"ControlegetalHoofdletters", DEELREEKS.c_str(), "10s/ [0-9a-f]*$/ ABCDEF01/",
-               nullptr, 0, "regel 10: de regel 'klaar' is niet"},
+        vreemd{"ControlegetalHoofdletters", DEELREEKS.c_str(), "13s/ [0-9a-f]*$/ ABCDEF01/",
+               nullptr, 0, "regel 13: de regel 'klaar' is niet"},
         // The rest with the CRCs made to fit: what each check catches by itself.
-        vreemd{"KapotGetal", DEELREEKS.c_str(), "6s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
-               nullptr, 1, "regel 6: een veld is geen geheel getal"},
-        vreemd{"NulEnRestNaRij", DEELREEKS.c_str(), "6s/$/\\x00rommel/", nullptr, 1,
-               "regel 6: de regel bevat een NUL-teken"},
-        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "6s/^1772366400/1772366401/", nullptr, 1,
-               "regel 6: een rij van een andere run"},
-        vreemd{"RijVanAndereKans", DEELREEKS.c_str(), "6s/^\\(1772366400\t\\)15/\\137/", nullptr, 1,
-               "regel 6: een rij van een andere run"},
-        vreemd{"RijVanAnderNiveau", DEELREEKS.c_str(), "6s/^\\(1772366400\t15\t\\)100/\\140/",
-               nullptr, 1, "regel 6: een rij van een andere run"},
-        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "8s/ 0:/ 1:/", nullptr, 1,
-               "regel 8: de uitbraakgrootten zijn geen oplopende paren"},
-        vreemd{"PlusTeken", DEELREEKS.c_str(), "8s/ 1:/ 1:+/", nullptr, 1,
-               "regel 8: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"KapotGetal", DEELREEKS.c_str(), "9s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
+               nullptr, 1, "regel 9: een veld is geen geheel getal"},
+        vreemd{"NulEnRestNaRij", DEELREEKS.c_str(), "9s/$/\\x00rommel/", nullptr, 1,
+               "regel 9: de regel bevat een NUL-teken"},
+        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "9s/^1772366400/1772366401/", nullptr, 1,
+               "regel 9: een rij van een andere run"},
+        vreemd{"RijVanAndereKans", DEELREEKS.c_str(), "9s/^\\(1772366400\t\\)15/\\137/", nullptr, 1,
+               "regel 9: een rij van een andere run"},
+        vreemd{"RijVanAnderNiveau", DEELREEKS.c_str(), "9s/^\\(1772366400\t15\t\\)100/\\140/",
+               nullptr, 1, "regel 9: een rij van een andere run"},
+        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "11s/ 0:/ 1:/", nullptr, 1,
+               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"PlusTeken", DEELREEKS.c_str(), "11s/ 1:/ 1:+/", nullptr, 1,
+               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
         vreemd{"Gewikkeld", DEELREEKS.c_str(), "", aantal1gewikkeld, 1,
-               "regel 8: de uitbraakgrootten zijn geen oplopende paren"},
-        vreemd{"RestNaVerdeling", DEELREEKS.c_str(), "8s/$/x/", nullptr, 1,
-               "regel 8: de uitbraakgrootten zijn geen oplopende paren"},
+               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"RestNaVerdeling", DEELREEKS.c_str(), "11s/$/x/", nullptr, 1,
+               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
         vreemd{"GevallenNiet5000", DEELREEKS.c_str(), "", gevallen5001, 1,
-               "regel 8: de aantallen van de uitbraakgrootten tellen niet op tot 5000"},
+               "regel 11: de aantallen van de uitbraakgrootten tellen niet op tot 5000"},
         vreemd{"SomNietBesmetSom", DEELREEKS.c_str(), "", somplus1, 1,
-               "regel 8: de uitbraakgrootten tellen niet op tot besmet_som"},
+               "regel 11: de uitbraakgrootten tellen niet op tot besmet_som"},
         vreemd{"GrootNietDeVerdeling", DEELREEKS.c_str(), "", eengrootmeer, 1,
-               "regel 8: de grote uitbraken passen niet bij groot_n en groot_som"},
+               "regel 11: de grote uitbraken passen niet bij groot_n en groot_som"},
         vreemd{"AfgebrokenRecordKapot", DEELREEKS.c_str(), "", afgebrokenenkapot, 1,
                "een veld is geen geheel getal"},
-        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "10s/klaar 0/klaar 7/", nullptr, 1,
-               "regel 10: geen regel 'klaar' met het nummer"},
-        vreemd{"KlaarTeVroeg", DEELREEKS.c_str(), "9d", nullptr, 1,
-               "regel 9: een regel 'klaar' voor het record compleet is"},
-        vreemd{"KlaarWeg", DEELREEKS.c_str(), "10d", nullptr, 0,
-               "regel 10: geen regel 'klaar' waar die hoort"},
+        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "13s/klaar 0/klaar 7/", nullptr, 1,
+               "regel 13: geen regel 'klaar' met het nummer"},
+        vreemd{"KlaarTeVroeg", DEELREEKS.c_str(), "12d", nullptr, 1,
+               "regel 12: een regel 'klaar' voor het record compleet is"},
+        vreemd{"KlaarWeg", DEELREEKS.c_str(), "13d", nullptr, 0,
+               "regel 13: geen regel 'klaar' waar die hoort"},
         // AANTAL edited lower in the header and given so: run 2 is past the series' 2 runs.
         vreemd{"RunNaDeReeks", "-j 2 --kans 15,37 --niveaus 100,40 1772366400 1",
-               "s/^aantal 5$/aantal 1/", nullptr, 0, "regel 20: meer runs dan de reeks heeft"}),
+               "s/^aantal 5$/aantal 1/", nullptr, 0, "regel 23: meer runs dan de reeks heeft"},
+        // Where the runs came from: lines 6 to 8, after the arguments.
+        vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 1$/modelversie 2/", nullptr,
+               0, "regel 6: de reeks is begonnen met modelversie 2 en rand van "},
+        vreemd{"AndereGenerator", DEELREEKS.c_str(), "7s/^rand [0-9a-f]*/rand 0000abcd/", nullptr, 0,
+               "regel 7: de reeks is begonnen met modelversie 1 en rand van "},
+        vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "6,8d", nullptr, 0,
+               "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"},
+        vreemd{"HerkomstOnleesbaar", DEELREEKS.c_str(), "8s/Z .*/Z/", nullptr, 0,
+               "regel 8: de modelversie, de generator of het begin is onleesbaar"}),
     [](const ::testing::TestParamInfo<vreemd> &i) { return std::string(i.param.naam); });
 
 TEST(Hervat, TheCrcAloneCatchesEditsThatAgreeWithThemselves) {
@@ -1108,8 +1122,9 @@ TEST(Slot, AJoinIsRefusedWhereASeriesRunsAndASeriesWhereAJoinRuns) {
     EXPECT_EQ(lees(d + "/j.status"), "0\n") << lees(d + "/j.fout");
     EXPECT_EQ(lees(d + "/brasmolint-reeks-samenvatting.tsv"),
               lees(w + "/brasmolint-reeks-samenvatting.tsv"));
-    EXPECT_EQ(inhoudvan(d), "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.tsv\n"
-                            "brasmolint-verdeling.tsv\nj.fout\nj.status\nj.uit\n");
+    EXPECT_EQ(inhoudvan(d), "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
+                            "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\nj.fout\nj.status\n"
+                            "j.uit\n");
 
     // The progress file of an interrupted series is the series', not the join's: it stays.
     std::string o = tijdelijkemap();
@@ -1130,7 +1145,8 @@ TEST(Slot, AJoinWhereNoFileCanBeMadeGoesOnWithoutALock) {
     // file in; no series of nobody's can run there either.
     ASSERT_EQ(std::system(("mkdir '" + hier + "' && cd '" + hier +
                            "' && touch brasmolint-reeks.tsv brasmolint-verdeling.tsv "
-                           "brasmolint-reeks-samenvatting.tsv && chown nobody * && chmod 755 . '" +
+                           "brasmolint-reeks-samenvatting.tsv brasmolint-reeks.json && chown "
+                           "nobody * && chmod 755 . '" +
                            w + "'")
                               .c_str()),
               0);

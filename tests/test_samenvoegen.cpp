@@ -109,9 +109,9 @@ TEST(Samenvoegen, ShuffledPartsGiveTheSeriesByteForByte) {
     EXPECT_EQ(a.uit, lees(wortel + "/heel/uit"));
     EXPECT_EQ(a.fout, "");
     zelfdebestanden(a.map, wortel + "/heel", 3);
-    EXPECT_EQ(
-        inhoudvan(a.map),
-        "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n");
+    EXPECT_EQ(inhoudvan(a.map),
+              "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\nbrasmolint-reeks.tsv\n"
+              "brasmolint-verdeling.tsv\n");
 }
 
 TEST(Samenvoegen, AGridOfChancesAndLevelsGivesTheSeriesByteForByte) {

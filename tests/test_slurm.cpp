@@ -101,7 +101,7 @@ TEST_F(Cluster, ThreePartsGiveTheFilesOfOneSeriesAlsoWhenAPartIsRequeued) {
     EXPECT_NE(a.uit.find("\nUitkomst in: " + uit + "\n"), std::string::npos) << a.uit;
 
     // Slurm puts part 1 back in the queue once its progress file holds a whole run (a record
-    // ends in a line "klaar j"), and the part goes on from there. Should the part be done by
+    // ends in a line "klaar j" and its CRC), and the part goes on from there. Should the part be done by
     // then, it is requeued done and must do nothing.
     std::string taak = delen + "_1";
     ASSERT_TRUE(wachttot(
@@ -127,6 +127,11 @@ TEST_F(Cluster, ThreePartsGiveTheFilesOfOneSeriesAlsoWhenAPartIsRequeued) {
     EXPECT_NE(samenlog.find("brasmolint-slurm: klaar; de uitkomst staat in " + uit + "\n"),
               std::string::npos)
         << samenlog;
+    // The join's record knows where every part came from: all seven seconds, from the parts'
+    // records, the requeued one's included.
+    std::string record = lees(uit + "/brasmolint-reeks.json");
+    EXPECT_NE(record.find("\"aantal\": 7,"), std::string::npos) << record;
+    EXPECT_NE(record.find("\"herkomst_onbekend\": [],"), std::string::npos) << record;
     // The sbatch options reach both jobs, and the CPUs Slurm gives a part are its workers.
     EXPECT_EQ(jobveld(delen + "_2", "TimeLimit"), "00:10:00");
     EXPECT_EQ(jobveld(samen, "TimeLimit"), "00:10:00");

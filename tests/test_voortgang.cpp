@@ -12,6 +12,7 @@
 
 #include "argumenten.hpp"
 #include "besmetting.hpp"
+#include "herkomst.hpp"
 #include "hulp.hpp"
 #include "voortgang.hpp"
 
@@ -51,10 +52,14 @@ class Voortgang : public ::testing::Test {
         ASSERT_NE(getcwd(pad, sizeof pad), nullptr);
         terug = pad;
         ASSERT_EQ(chdir(tijdelijkemap().c_str()), 0);
+        // The header says where the runs come from.
+        static char naam[] = "brasmolint-reeks";
+        char *argv[] = {naam, nullptr};
+        herkomst_begin(1, argv);
         nepklok = 1000;
         syncs = 0;
         syncfout = 0;
-        o = opdracht{1772366400, 3, 1, eigenrooster(), 0, 0, 0, nullptr};
+        o = opdracht{1772366400, 3, 1, eigenrooster(), 0, 0, 0, nullptr, 0};
         u.resize(static_cast<size_t>(o.r.aantalniveaus));
     }
     void TearDown() override {
