@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,9 +98,46 @@ deeltotaal totalen[MAXRIJEN]; // of the part being read, at index k * aantalnive
     weiger("%s, regel %lld: %s", naam, static_cast<long long>(regel), reden);
 }
 
-// Refuses file naam, which could not be opened or read, with errno's reason.
+// Ends the join over file naam, which could not be opened or read, with errno's reason: a
+// lack of descriptors or memory, or a failing disk, is no fault of the part and ends it with
+// status 1; anything else refuses the part.
 [[noreturn]] void onleesbaar(const char *naam) {
+    if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == ENOBUFS || errno == EIO)
+        reeksfout("lezen", naam);
     weiger("kan %s niet lezen: %s", naam, std::strerror(errno));
+}
+
+// What kind of file st is, for a message about one that is not a regular file.
+const char *soort(const struct stat *st) {
+    if (S_ISFIFO(st->st_mode))
+        return "een named pipe";
+    if (S_ISCHR(st->st_mode) || S_ISBLK(st->st_mode))
+        return "een apparaat";
+    if (S_ISSOCK(st->st_mode))
+        return "een socket";
+    return "geen bestand";
+}
+
+// Opens file naam of a part for reading and gives its stat in st. Without waiting: opening a
+// named pipe would wait for a writer, for ever. Refuses anything but a regular file, whose
+// end a reader can come to, a folder as one that cannot be read.
+std::FILE *openlezen(const char *naam, struct stat *st) {
+    int fd = ::open(naam, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, st) != 0)
+        onleesbaar(naam);
+    if (S_ISDIR(st->st_mode)) {
+        errno = EISDIR;
+        onleesbaar(naam);
+    }
+    if (!S_ISREG(st->st_mode))
+        weiger("%s is geen gewoon bestand maar %s", naam, soort(st));
+    int vlaggen = fcntl(fd, F_GETFL);
+    std::FILE *f = nullptr;
+    if (vlaggen >= 0 && fcntl(fd, F_SETFL, vlaggen & ~O_NONBLOCK) == 0)
+        f = fdopen(fd, "r");
+    if (f == nullptr)
+        onleesbaar(naam);
+    return f;
 }
 
 // Puts MAP/bestand in pad (PATH_MAX bytes); refuses a path that does not fit.
@@ -115,10 +153,8 @@ void maakpad(char *pad, const char *map, const char *bestand) {
 void open(lezer *l, int32_t d, const char *bestand) {
     *l = lezer{};
     maakpad(l->naam, delen[d], bestand);
-    l->f = std::fopen(l->naam, "r");
     struct stat st;
-    if (l->f == nullptr || fstat(fileno(l->f), &st) != 0)
-        onleesbaar(l->naam);
+    l->f = openlezen(l->naam, &st);
     for (int32_t i = 0; i < aantalinvoer; i++)
         if (invoer[i].dev == st.st_dev && invoer[i].ino == st.st_ino) {
             char ander[PATH_MAX];
@@ -400,7 +436,10 @@ void leesverdeling(int32_t d, int64_t seconden) {
                             reeks);
             }
             hier = kansplek[kans] * deelrooster.aantalniveaus + niveauplek[niveau];
-            if (hier < p || (hier == p && grootte <= vorige))
+            if (hier == p && grootte == vorige)
+                weigerregel(l.naam, l.regel, "grootte %d staat twee keer bij kans %d %%, niveau %d",
+                            grootte, kans, niveau);
+            if (hier < p || (hier == p && grootte < vorige))
                 weigerregel(l.naam, l.regel,
                             "de rijen staan niet op volgorde van kans, niveau en grootte");
         }
@@ -488,9 +527,7 @@ void voeg() {
             const invoerbestand &eerder = invoer[2 * open];
             assert(eerder.deel == open && eerder.bestand == REEKSBESTAND);
             struct stat s;
-            l.f = std::fopen(l.naam, "r");
-            if (l.f == nullptr || fstat(fileno(l.f), &s) != 0)
-                onleesbaar(l.naam);
+            l.f = openlezen(l.naam, &s);
             if (s.st_dev != eerder.dev || s.st_ino != eerder.ino)
                 weiger("%s is vervangen terwijl het samengevoegd werd", l.naam);
         }

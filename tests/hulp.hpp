@@ -68,6 +68,16 @@ std::string inhoudvan(const std::string &map);
 // The lines of s, without their line ends.
 std::vector<std::string> regels(const std::string &s);
 
+// The fields of a tab-separated line.
+std::vector<std::string> velden(const std::string &regel);
+
+// Holds the tables a series shows on the console (the summary per chance) against the summary
+// file's rows: every console row's cells against the columns of the file's row of its chance
+// and level (an interval "x ± h" against the figure and its interval's column, "x [l-h]"
+// against the figure and its two bounds), and every file row shown once. Returns "" when they
+// agree, or what differs.
+std::string consoleverschil(const std::string &console, const std::string &samenvatting);
+
 // A frozen clock for the command after it, so that every run in it has the same seed. With -f
 // the time is taken as it stands and stays put; without it, faketime lets the clock run on from
 // there, and a run slowed down past the first second would get another seed.

@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
 #include <map>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -43,17 +48,6 @@ const std::string ONDERSCHEP = BRASMOLINT_ONDERSCHEP;
 
 afloop reeks(const std::string &map, const std::string &argumenten) {
     return voeruit(map, "'" + REEKS + "' " + argumenten);
-}
-
-// The fields of a tab-separated line.
-std::vector<std::string> velden(const std::string &regel) {
-    std::vector<std::string> v(1);
-    for (char c : regel)
-        if (c == '\t')
-            v.emplace_back();
-        else
-            v.back() += c;
-    return v;
 }
 
 // The rows after the header of a tab-separated file, split into fields.
@@ -111,6 +105,37 @@ int processenin(const std::string &map) {
     std::string n = uitvoervan("for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd 2>/dev/null)\" = '" +
                                map + "' ] && echo $p; done | wc -l");
     return std::atoi(n.c_str());
+}
+
+// Makes this process the reaper of the orphans among its descendants (1) or not (0), as an
+// init that never waits would be: a series that ends without waiting for its workers leaves
+// them here, as zombies this process can count.
+void wordreaper(int ja) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, ja), 0);
+}
+
+// The children of this process: none but the orphans it adopted as their reaper, once the
+// commands it started have ended.
+int kinderen() {
+    int n = 0;
+    DIR *proc = opendir("/proc");
+    for (dirent *e; proc != nullptr && (e = readdir(proc)) != nullptr;) {
+        std::string stat = lees(std::string("/proc/") + e->d_name + "/stat");
+        // pid (name) state ppid ...: the name may hold anything but ends at the last ')'.
+        size_t haakje = stat.rfind(')');
+        if (std::isdigit(static_cast<unsigned char>(e->d_name[0])) && haakje != std::string::npos &&
+            std::atol(stat.c_str() + std::min(stat.size(), haakje + 4)) == getpid())
+            n++;
+    }
+    if (proc != nullptr)
+        closedir(proc);
+    return n;
+}
+
+// Waits for every child this process has, so that no adopted one is left.
+void wachtopkinderen() {
+    while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR)
+        ;
 }
 
 } // namespace
@@ -320,6 +345,9 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
     }
     EXPECT_EQ(lees(a.map + "/brasmolint-kritiek.tsv"), kritiek);
     EXPECT_NE(a.uit.find("De kritieke besmettingskans per contactniveau"), std::string::npos);
+    // The console shows the summary file's figures, each in its own column.
+    EXPECT_EQ(consoleverschil(a.uit, lees(a.map + "/brasmolint-reeks-samenvatting.tsv")), "")
+        << a.uit;
 
     // The distribution adds up to the rows: per chance and level 5000 first cases a run, the
     // sizes to besmet_som, those of 100 and more to groot_n and groot_som.
@@ -391,6 +419,18 @@ TEST(Reeks, NumberOfWorkersChangesNoByte) {
     }
 }
 
+TEST(Reeks, AWindowFullOfQuickRunsChangesNoByte) {
+    // Ten quick chances and a slow one: while a worker is on the slow run of a second, the
+    // other races through the quick runs of the next ones until the window of runs given out
+    // is full, and the runs must come out in their places all the same.
+    const std::string rooster = "--kans 0-9,100 --niveaus 100 1772366400 3";
+    afloop een = reeks(tijdelijkemap(), "-j 1 " + rooster);
+    afloop twee = reeks(tijdelijkemap(), "-j 2 " + rooster);
+    ASSERT_TRUE(goedafgelopen(een)) << een.fout;
+    ASSERT_TRUE(goedafgelopen(twee)) << twee.fout;
+    zelfde(een, twee, "-j 1 and -j 2");
+}
+
 TEST(Reeks, TheModelsOwnChanceAndLevelsChangeNothing) {
     afloop zonder = reeks(tijdelijkemap(), "1772366400");
     afloop met = reeks(tijdelijkemap(), "--kans 37 --niveaus 10-100:10 1772366400");
@@ -422,8 +462,11 @@ TEST_P(Terminal, ShowsProgressOnlyWhereStandardErrorIsATerminal) {
         std::atoi(uitvoervan("nproc").c_str()) < 2)
         GTEST_SKIP() << "needs two processors";
     std::string map = tijdelijkemap();
-    afloop a = voeruit(map, std::string("script -qec \"") + g.voor + " '" + REEKS +
-                                "' --niveaus 50,100 1772366400 2" + g.na + "\" /dev/null");
+    // script's own standard input is not the terminal the tests were started from: it would
+    // set that one raw, and several at once would leave it so.
+    afloop a =
+        voeruit(map, std::string("script -qec \"") + g.voor + " '" + REEKS +
+                         "' --niveaus 50,100 1772366400 2" + g.na + "\" /dev/null </dev/null");
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     if (*g.verwacht == '\0') {
         EXPECT_EQ(a.uit.find("runs klaar"), std::string::npos) << a.uit;
@@ -438,10 +481,43 @@ INSTANTIATE_TEST_SUITE_P(
         terminal{"OpDeTerminal", "", " -j 2",
                  "\r2 van 2 runs klaar met 2 werkprocessen, nog ongeveer 0:00:00 \r\n"},
         terminal{"EersteVanTwee", "", " -j 2", "\r1 van 2 runs klaar met 2 werkprocessen, nog "},
+        // Runs of more than a second each, both given out at once: with the first in, the
+        // second, in flight, is nearly done, and no run is left to give out.
+        terminal{"AllesUitgedeeld", "", " -j 2 --kans 100",
+                 "\r1 van 2 runs klaar met 2 werkprocessen, nog ongeveer 0:00:00 \r2 van 2 "},
         // Without -j: the processors the process may use, not the machine's.
         terminal{"TweeProcessoren", "taskset -c 0,1", "", "runs klaar met 2 werkprocessen"},
         terminal{"UitvoerNaarBestand", "", " -j 2 2>fout", ""}),
     [](const ::testing::TestParamInfo<terminal> &i) { return std::string(i.param.naam); });
+
+TEST(Reeks, TheTerminalTestsLeaveTheTerminalAsTheyFoundIt) {
+    if (!heeft("script") || !heeft("stty"))
+        GTEST_SKIP() << "needs script (bsdutils) and stty (coreutils)";
+    // Every terminal test at once, as ctest -j runs them, on a terminal of their own that is
+    // their standard input, as the user's is under ctest; then that terminal must still be as
+    // it was: a script that set it raw for its own program and restored what another had
+    // left raw would leave it raw.
+    char eigen[4096];
+    ssize_t n = readlink("/proc/self/exe", eigen, sizeof eigen - 1);
+    ASSERT_GT(n, 0);
+    eigen[n] = '\0';
+    std::string alle;
+    for (const char *naam : {"OpDeTerminal", "EersteVanTwee", "AllesUitgedeeld", "TweeProcessoren",
+                             "UitvoerNaarBestand"})
+        alle += std::string("'") + eigen + "' --gtest_filter=Reeks/Terminal.*/" + naam +
+                " </dev/tty >/dev/null 2>&1 & ";
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/alle") << alle << "wait; stty -a\n";
+    // A terminal test that hangs (a script waiting on a terminal left raw) fails here.
+    afloop a = voeruit(map, "timeout -s KILL 120 script -qec 'sh ./alle' /dev/null </dev/null");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::string stty = " " + a.uit;
+    for (char &c : stty)
+        if (c == '\n' || c == '\r' || c == ';')
+            c = ' ';
+    for (const char *stand : {" icanon ", " echo ", " icrnl ", " opost ", " isig "})
+        EXPECT_NE(stty.find(stand), std::string::npos) << "not" << stand << "but\n" << a.uit;
+}
 
 // ---- bad input ----
 
@@ -563,6 +639,27 @@ INSTANTIATE_TEST_SUITE_P(
                       moord{"KinderenGenegeerd", "perl -e '$SIG{CHLD} = \"IGNORE\"; exec @ARGV' --"}),
     [](const ::testing::TestParamInfo<moord> &i) { return std::string(i.param.naam); });
 
+TEST(Reeks, AFailedWorkerInAGridIsNamedByTheSecondAndChanceOfItsRun) {
+    // One worker, so that the run it is killed on is the one after those in the progress
+    // file; with two chances, run j is second j / 2 at the chance of j % 2.
+    std::string map = tijdelijkemap();
+    afloop a =
+        voeruit(map, "{ '" + REEKS + "' -j 1 --kans 30,37 --niveaus 100 1772366400 8 & p=$!; " +
+                         wachttot("[ " + RUNSKLAAR + " -ge 3 ]") +
+                         "kill -KILL $(ps -o pid= --ppid $p); wait $p; }");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    int j = 0;
+    for (const std::string &r : regels(lees(map + "/" + VOORTGANG)))
+        j += r.rfind("klaar ", 0) == 0;
+    ASSERT_GE(j, 3);
+    EXPECT_EQ(a.fout, "brasmolint-reeks: de run van seconde " + std::to_string(1772366400 + j / 2) +
+                          " bij kans " + (j % 2 == 0 ? "30" : "37") +
+                          " % is mislukt: werkproces afgebroken door signaal 9 (Killed); vaak is "
+                          "dat een gebrek aan geheugen: elk werkproces vraagt zo'n 100 MB, "
+                          "probeer een kleinere -j\n");
+}
+
 // A series stopped from outside, and what it must leave: no worker, and for a signal it can
 // catch no temporary file.
 struct gestopt {
@@ -577,12 +674,20 @@ TEST_P(Gestopt, EndsByTheSignalAndNoWorkerOutlivesIt) {
     const gestopt g = GetParam();
     std::string map = tijdelijkemap();
     // Stopped once its first run is in, in the middle of the others; 100 ms after the end
-    // not one worker may be left.
+    // not one worker may be left, nor a zombie of one for the reaper to wait for.
+    wordreaper(1);
     afloop a = voeruit(map, "{ '" + REEKS + "' -j 3 --niveaus 100 1772366400 40 & p=$!; " +
                             wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "kill -" + g.sein + " $p; wait $p; echo $? >status; sleep 0.1; }");
+    int zombies = kinderen();
+    wachtopkinderen();
+    wordreaper(0);
     EXPECT_EQ(lees(map + "/status"), std::to_string(128 + g.nummer) + "\n")
         << "not ended by SIG" << g.sein;
     EXPECT_EQ(processenin(map), 0) << "a worker outlived the series";
+    // Killed itself, it cannot wait: its workers die after it.
+    if (g.nummer != SIGKILL) {
+        EXPECT_EQ(zombies, 0) << "workers not waited for";
+    }
     std::string inhoud = inhoudvan(map);
     if (g.nummer != SIGKILL) {
         EXPECT_EQ(inhoud, std::string(VOORTGANG) + "\nstatus\n") << "a temporary file was left";

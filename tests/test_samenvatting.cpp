@@ -9,6 +9,7 @@
 
 #include "besmetting.hpp"
 #include "hulp.hpp"
+#include "reeksbestand.hpp"
 #include "samenvatting.hpp"
 
 namespace {
@@ -98,6 +99,63 @@ TEST(Reken, WhatDoesNotExistIsNaN) {
     std::string s = geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
     EXPECT_EQ(s, "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\t0.0\t0.1\tNA\tNA\n"
                  "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\t0.0\t0.2\t150.0\tNA\n");
+}
+
+TEST(Reken, EqualRatiosHaveNoSpreadAndANetworkWithoutContactsKeepsNone) {
+    rooster r = roostervan({37}, {0, 10});
+    ASSERT_EQ(begintelling(&r), 0);
+    // Level 0: large outbreaks of 1001 / 3 persons on average in every run, which binary
+    // fractions cannot hold, so that the residual comes out a hair below 0. Level 10: runs
+    // whose network has no contact at all, as a joined part may hold.
+    const int32_t groot[] = {600, 900, 1230};
+    for (int32_t g : groot) {
+        meting m = rij(20000, 7000, 500000, g, g / 3 * 1001);
+        ASSERT_EQ(telrij(0, 0, &m), 0);
+        meting leeg = rij(0, 0, 5000, 0, 0);
+        ASSERT_EQ(telrij(0, 1, &leeg), 0);
+    }
+    std::vector<std::string> rijen =
+        regels(geschreven([](std::FILE *f) { schrijfsamenvatting(f); }));
+    ASSERT_EQ(rijen.size(), 2u);
+    // groot_gem_ci, the last column: no spread, not NA.
+    EXPECT_EQ(rijen[0].substr(rijen[0].rfind('\t') + 1), "0.0") << rijen[0];
+    // behouden_p, the third: none kept of none, not NA.
+    EXPECT_EQ(rijen[1].rfind("37\t10\t0.0\t1.0\t", 0), 0u) << rijen[1];
+}
+
+TEST(Toon, EveryRowShowsTheSummaryFilesFigures) {
+    // Two chances and two levels over five seconds, every figure of its own: quantiles that
+    // differ, intervals of different widths, and a level without large outbreaks (NA).
+    rooster r = roostervan({20, 37}, {100, 10});
+    ASSERT_EQ(begintelling(&r), 0);
+    const int32_t som[] = {610000, 2950000, 700000, 3100000, 655000};
+    for (int32_t s = 0; s < 5; s++) {
+        ASSERT_EQ(telseconde(1772366400 + s), 0);
+        for (int32_t k = 0; k < 2; k++)
+            for (int32_t l = 0; l < 2; l++) {
+                int32_t besmet = som[(s + k + l) % 5] / (l + 1);
+                meting m = k == 0 && l == 1 ? rij(19000, 8000 + 100 * s, 30000 + 4000 * s * s, 0, 0)
+                                            : rij(19000, 19000 - 10 * s, besmet,
+                                                  300 + 70 * s + 10 * k, besmet / 2 + 900 * s);
+                ASSERT_EQ(telrij(k, l, &m), 0);
+            }
+    }
+    std::string console = geschreven(toon);
+    std::string bestand =
+        SAMENVATTINGKOP + geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
+    EXPECT_EQ(consoleverschil(console, bestand), "") << console << bestand;
+    // What lets the comparison tell the columns apart: on every row P10 and P90 differ, and
+    // where there is a groot_gem, its interval differs from besmet_gem's.
+    std::vector<std::string> b = regels(bestand);
+    ASSERT_EQ(b.size(), 5u);
+    for (size_t i = 1; i < b.size(); i++) {
+        std::vector<std::string> v = velden(b[i]);
+        ASSERT_EQ(v.size(), 13u) << b[i];
+        EXPECT_NE(v[5], v[7]) << b[i];
+        if (v[11] != "NA") {
+            EXPECT_NE(v[4], v[12]) << b[i];
+        }
+    }
 }
 
 TEST(Rekenkritiek, ThePeakOfTheSmallOutbreaksOrNAOnTheEdge) {
