@@ -2,8 +2,10 @@
 //
 // The file opens with a header that names the series' arguments; then comes one record per
 // finished run, in order of run: the run's rows of the series file, a line per level with its
-// outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), and "klaar j".
-// That is everything the three files need of the run. A record is written in one write, so a
+// outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), a line per
+// level with its contact counts ("graden" and graad:aantal), a line per level with its persons
+// per generation ("generaties" and generatie:besmet:groot from generation 0 on), and "klaar j".
+// That is everything the series' files need of the run. A record is written in one write, so a
 // kill leaves at most the last record cut off; resuming drops that one and runs it again.
 #include "voortgang.hpp"
 
@@ -21,7 +23,7 @@
 namespace {
 
 constexpr double SYNCTIJD = 30; // seconds between putting the records on the disk, at most
-constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 1\n"; // the file's first line
+constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 2\n"; // the file's first line
 
 int fd = -1;        // the open progress file, locked
 int32_t ongesynct;  // 1: records were written since the last sync
@@ -80,6 +82,83 @@ const char *leesverdeling(const char *regel, niveauuitslag *u) {
     const meting &m = u->m;
     if (gevallen != PERSONEN || som != m.besmetsom || groot != m.groot || grootsom != m.grootsom)
         return "de uitbraakgrootten passen niet bij de regel van hun niveau";
+    return nullptr;
+}
+
+// Writes level u's contact counts as a line "graden" with graad:aantal pairs.
+void schrijfgradenregel(std::FILE *f, const niveauuitslag *u) {
+    std::fputs("graden", f);
+    for (int32_t d = 0; d <= MAXCONTACTEN; d++)
+        if (u->graden[d] > 0)
+            std::fprintf(f, " %d:%d", d, u->graden[d]);
+    std::fputc('\n', f);
+}
+
+// Writes level u's persons per generation as a line "generaties" with generatie:besmet:groot
+// triples, from generation 0 until the first that nobody reached.
+void schrijfgeneratieregel(std::FILE *f, const niveauuitslag *u) {
+    std::fputs("generaties", f);
+    for (int32_t g = 0; g < PERSONEN && u->generaties[g] > 0; g++)
+        std::fprintf(f, " %d:%d:%d", g, u->generaties[g], u->grootgeneraties[g]);
+    std::fputc('\n', f);
+}
+
+// Reads a line of contact counts of a level into u, which must agree with the level's row:
+// 5000 persons, twice contacten_over contacts, graad_kwadraat_som. nullptr, or what is wrong.
+const char *leesgradenregel(const char *regel, niveauuitslag *u) {
+    constexpr char WOORD[] = "graden";
+    if (std::strncmp(regel, WOORD, sizeof WOORD - 1) != 0)
+        return "geen regel 'graden' waar die hoort";
+    std::memset(u->graden, 0, sizeof u->graden);
+    int64_t personen = 0, contacten = 0, kwadraten = 0;
+    int32_t vorige = -1;
+    for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
+        int d = 0, a = 0, n = 0;
+        if (std::sscanf(p, " %d:%d%n", &d, &a, &n) != 2 || d <= vorige || d > MAXCONTACTEN ||
+            a < 1 || a > PERSONEN || (p[n] != ' ' && p[n] != '\0'))
+            return "de aantallen contacten zijn geen oplopende paren graad:aantal";
+        u->graden[d] = a;
+        vorige = d;
+        personen += a;
+        contacten += static_cast<int64_t>(d) * a;
+        kwadraten += static_cast<int64_t>(d) * d * a;
+        p += n;
+    }
+    const meting &m = u->m;
+    if (personen != PERSONEN || contacten != 2 * static_cast<int64_t>(m.over) ||
+        kwadraten != m.graadkwadraat)
+        return "de aantallen contacten passen niet bij de regel van hun niveau";
+    return nullptr;
+}
+
+// Reads a line of persons per generation of a level into u, which must agree with the level's
+// row: generation 0 its first cases infected, 1 and 2 its columns, all of them besmet_som, the
+// large outbreaks' groot_som, and their generation 0 one first case each. nullptr, or what is
+// wrong.
+const char *leesgeneratieregel(const char *regel, niveauuitslag *u) {
+    constexpr char WOORD[] = "generaties";
+    if (std::strncmp(regel, WOORD, sizeof WOORD - 1) != 0)
+        return "geen regel 'generaties' waar die hoort";
+    std::memset(u->generaties, 0, sizeof u->generaties);
+    std::memset(u->grootgeneraties, 0, sizeof u->grootgeneraties);
+    int64_t alle = 0, groot = 0;
+    int32_t g = 0;
+    for (const char *p = regel + sizeof WOORD - 1; *p != '\0'; g++) {
+        int h = 0, a = 0, b = 0, n = 0;
+        if (std::sscanf(p, " %d:%d:%d%n", &h, &a, &b, &n) != 3 || h != g || g >= PERSONEN ||
+            a < 1 || a > PERSONEN * PERSONEN || b < 0 || b > a || (p[n] != ' ' && p[n] != '\0'))
+            return "de generaties zijn geen opeenvolgende drietallen generatie:besmet:groot";
+        u->generaties[g] = a;
+        u->grootgeneraties[g] = b;
+        alle += a;
+        groot += b;
+        p += n;
+    }
+    const meting &m = u->m;
+    if (u->generaties[0] != m.eerstebesmet || u->generaties[1] != m.generatie1 ||
+        u->generaties[2] != m.generatie2 || alle != m.besmetsom || groot != m.grootsom ||
+        u->grootgeneraties[0] != m.groot)
+        return "de generaties passen niet bij de regel van hun niveau";
     return nullptr;
 }
 
@@ -181,8 +260,9 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
     }
     begin = gelezen;
     for (;;) {
-        // A record: a row per level, a line of outbreak sizes per level, and "klaar j".
-        int32_t regels = 2 * r.aantalniveaus + 1;
+        // A record: a row per level, a line per level of outbreak sizes, one of contact
+        // counts and one of generations, and "klaar j".
+        int32_t regels = 4 * r.aantalniveaus + 1;
         int32_t i = 0;
         for (; i < regels; i++) {
             ssize_t n = getline(&regel, &plaats, f);
@@ -203,6 +283,10 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
                     fout = "een rij van een andere run dan die hier hoort";
             } else if (i < 2 * r.aantalniveaus) {
                 fout = leesverdeling(regel, &u[l]);
+            } else if (i < 3 * r.aantalniveaus) {
+                fout = leesgradenregel(regel, &u[l]);
+            } else if (i < 4 * r.aantalniveaus) {
+                fout = leesgeneratieregel(regel, &u[l]);
             } else {
                 char slot[64];
                 std::snprintf(slot, sizeof slot, "klaar %lld", static_cast<long long>(j));
@@ -284,6 +368,10 @@ int voortgang_noteer(const opdracht *o, int64_t j, const niveauuitslag *u) {
                 std::fprintf(f, " %d:%d", g, u[l].verdeling[g]);
         std::fputc('\n', f);
     }
+    for (int32_t l = 0; l < r.aantalniveaus; l++)
+        schrijfgradenregel(f, &u[l]);
+    for (int32_t l = 0; l < r.aantalniveaus; l++)
+        schrijfgeneratieregel(f, &u[l]);
     std::fprintf(f, "klaar %lld\n", static_cast<long long>(j));
     if (std::fclose(f) != 0) {
         std::free(buf);
