@@ -44,6 +44,8 @@ constexpr int UITGRADEN = 3;       // the contact counts
 constexpr int UITSAMENVATTING = 4; // the summary
 constexpr int UITKRITIEK = 5;      // the critical chances, with several chances only, always last
 constexpr int AANTALUIT = 6;
+static_assert(AANTALUIT <= MAXLOPEND,
+              "a stopping signal must remove every output's temporary file");
 extern bestand uitvoer[AANTALUIT];
 extern const char *const UITNAMEN[AANTALUIT]; // their names, in the same order
 
