@@ -10,6 +10,7 @@
 // chance, where a grid has many of its points.
 #include "theorie.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -102,7 +103,8 @@ void voorspel(const int64_t *aantal, int32_t lengte, double T, voorspelling *v) 
     double g0, d1, d2;
     afgeleiden(g, u, &g0, &d1, &d2);
     v->u = u;
-    v->grootkans = T * (1 - g0);
+    // At u = 1 the shares may add up to a hair above 1: no outbreak takes off, exactly.
+    v->grootkans = u == 1 ? 0 : std::max(0.0, T * (1 - g0));
 }
 
 double kritiekekans(const int64_t *aantal, int32_t lengte) {
