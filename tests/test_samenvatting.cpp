@@ -25,7 +25,7 @@ rooster roostervan(std::vector<int32_t> kansen, std::vector<int32_t> niveaus) {
 
 // A level's row of a run; besmet as groeisnelheid would round the sum.
 meting rij(int32_t gebouwd, int32_t over, int32_t besmetsom, int32_t groot, int32_t grootsom) {
-    return meting{gebouwd, over, gemiddelde(besmetsom), besmetsom, groot, grootsom};
+    return meting{gebouwd, over, gemiddelde(besmetsom), besmetsom, groot, grootsom, 0, 0, 0, 0};
 }
 
 // What f wrote, as a string.
@@ -96,8 +96,48 @@ TEST(Reken, WhatDoesNotExistIsNaN) {
     EXPECT_TRUE(std::isnan(c.grootci));
     // In the summary file: NA.
     std::string s = geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
-    EXPECT_EQ(s, "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\t0.0\t0.1\tNA\tNA\n"
-                 "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\t0.0\t0.2\t150.0\tNA\n");
+    // No first case infected and no contact counted: no R, and no theory.
+    EXPECT_EQ(s, "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\t0.0\t0.1\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\n"
+                 "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\t0.0\t0.2\t150.0\tNA\tNA\tNA\tNA\tNA"
+                 "\tNA\tNA\n");
+}
+
+TEST(Reken, RAndTheTheoryOfThreeRunsWorkedOutByHand) {
+    // Three runs at chance 60 on 3-regular networks: p_c = 1/2, R = 0.6 * 2 = 1.2, and the root
+    // u = (1 - T) / T = 2/3 gives a take-off chance of 0.6 (1 - 8/27) = 42.2 %, 2111.1 persons.
+    rooster r = roostervan({60, 37}, {50});
+    ASSERT_EQ(begintelling(&r), 0);
+    // First cases infected 100, 200, 300; generation 1 150, 300, 450 persons; generation 2
+    // 180, 330, 480: R first 1.5, R measured 990 / 900 = 1.1.
+    const int32_t eerste[3] = {100, 200, 300}, g1[3] = {150, 300, 450}, g2[3] = {180, 330, 480};
+    for (int k = 0; k < 3; k++) {
+        meting m = rij(20000, 7500, 700000, 0, 0);
+        m.graadkwadraat = 45000;
+        m.eerstebesmet = eerste[k];
+        m.generatie1 = g1[k];
+        m.generatie2 = g2[k];
+        ASSERT_EQ(telrij(0, 0, &m), 0);
+        ASSERT_EQ(telgraad(0, 0, 3, 5000), 0);
+        // At chance 37 the same networks: R = 0.74, below 1, and no take-off.
+        ASSERT_EQ(telrij(1, 0, &m), 0);
+        ASSERT_EQ(telgraad(1, 0, 3, 5000), 0);
+    }
+    cijfers c;
+    reken(&optellingen[0], &c);
+    EXPECT_DOUBLE_EQ(c.reerste, 1.5);
+    EXPECT_DOUBLE_EQ(c.rgemeten, 1.1);
+    // y_i - 1.1 x_i = 15, 0, -15: se = sqrt(450 / 6) / 300, times t(0.975, 2).
+    EXPECT_NEAR(c.rgemetenci, 4.30265273 * std::sqrt(75.0) / 300, 1e-7);
+    EXPECT_NEAR(c.rtheorie, 1.2, 1e-12);
+    EXPECT_NEAR(c.grootkanstheorie, 60 * (1 - 8.0 / 27), 1e-9);
+    EXPECT_NEAR(c.grootgemtheorie, 3000 * (1 - 8.0 / 27), 1e-7);
+    reken(&optellingen[1], &c);
+    EXPECT_NEAR(c.rtheorie, 0.74, 1e-12);
+    EXPECT_EQ(c.grootkanstheorie, 0);
+    // The level's critical chance, from the counts of both chances: 100 * 3 / (9 - 3).
+    kritiek k;
+    rekenkritiek(0, &k);
+    EXPECT_DOUBLE_EQ(k.theorie, 50);
 }
 
 TEST(Rekenkritiek, ThePeakOfTheSmallOutbreaksOrNAOnTheEdge) {
@@ -132,7 +172,7 @@ TEST(Rekenkritiek, ThePeakOfTheSmallOutbreaksOrNAOnTheEdge) {
         EXPECT_DOUBLE_EQ(c.behouden, 70) << "level " << r.niveaus[l];
     }
     EXPECT_EQ(geschreven([](std::FILE *f) { schrijfkritiek(f); }),
-              "10\t70.0\t30\t0.6\n20\t70.0\tNA\tNA\n30\t70.0\t20\t0.6\n40\t70.0\tNA\tNA\n");
+              "10\t70.0\t30\t0.6\tNA\n20\t70.0\tNA\tNA\tNA\n30\t70.0\t20\t0.6\tNA\n40\t70.0\tNA\tNA\tNA\n");
 }
 
 TEST(Schrijfverdeling, SizesInOrderAndNoneThatDidNotOccur) {

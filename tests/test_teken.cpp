@@ -223,14 +223,13 @@ TEST_P(GeenPlek, OneMessageAndNoPictureBytesOnStandardOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Teken, GeenPlek,
-    ::testing::Values(geenplek{"AlleenLezen", "chmod 555 .", true, "kan niet schrijven in /",
-                                    "", "brasmolint.dot\nbrasmolint.tsv\n"},
-                      geenplek{
-                          "MapOpDePlaatsVanHetPlaatje", "mkdir brasmolint-verloop.png", false,
-                          "kan brasmolint-verloop.png niet schrijven: er staat een map",
-                          "Netwerk getekend in: brasmolint-netwerk.png\n",
-                          "brasmolint-netwerk.png\nbrasmolint-verloop.png\nbrasmolint.dot\n"
-                          "brasmolint.tsv\n"}),
+    ::testing::Values(geenplek{"AlleenLezen", "chmod 555 .", true, "kan niet schrijven in /", "",
+                               "brasmolint.dot\nbrasmolint.tsv\n"},
+                      geenplek{"MapOpDePlaatsVanHetPlaatje", "mkdir brasmolint-verloop.png", false,
+                               "kan brasmolint-verloop.png niet schrijven: er staat een map",
+                               "Netwerk getekend in: brasmolint-netwerk.png\n",
+                               "brasmolint-netwerk.png\nbrasmolint-verloop.png\nbrasmolint.dot\n"
+                               "brasmolint.tsv\n"}),
     [](const ::testing::TestParamInfo<geenplek> &i) { return std::string(i.param.naam); });
 
 // ---- a series written by hand ----
@@ -240,6 +239,8 @@ namespace {
 // A series in the formats of brasmolint-reeks, simple enough to check by hand: every run has
 // at level l and chance k the same outbreaks, KLEIN of 3 persons, k * l / 20 large ones of
 // 500 + 10 l persons, the rest infecting nobody; thinning keeps 40 + 0.6 l % of the contacts.
+// A small outbreak has 2 persons in generation 1; a large one 9, then half of the rest in each
+// of generations 2 and 3.
 struct handreeks {
     std::vector<long long> seconden;
     std::vector<int> kansen;  // ascending
@@ -272,26 +273,47 @@ std::string een(double x) {
     return s;
 }
 
-// Writes the series h into map: the series file, the distribution, the summary and, with more
-// than one chance, the critical chances (NA at the first level, the second chance elsewhere).
+// The persons of generation g of the outbreaks of one run at chance k and level l: of all (0)
+// or of the large ones (1).
+long long generatie(int k, int l, int g, int groot) {
+    long long kleine = groot ? 0 : KLEIN, g2 = (grootte(l) - 10) / 2;
+    const long long per[4] = {kleine + grote(k, l), 2 * kleine + 9 * grote(k, l), g2 * grote(k, l),
+                              g2 * grote(k, l)};
+    return per[g];
+}
+
+// Writes the series h into map: the series file, the distribution, the generations, the
+// summary and, with more than one chance, the critical chances (NA at the first level, the
+// second chance elsewhere).
 void schrijfreeks(const std::string &map, const handreeks &h) {
     size_t n = h.seconden.size();
     std::ofstream reeks(map + "/brasmolint-reeks.tsv");
     reeks << "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\tbesmet_som"
-             "\tgroot_n\tgroot_som\tgroot_gem\n";
+             "\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\teerste_besmet\tgeneratie1_som"
+             "\tgeneratie2_som\n";
     for (long long s : h.seconden)
         for (int k : h.kansen)
             for (int l : h.niveaus)
                 reeks << s << '\t' << k << '\t' << l << '\t' << GEBOUWD << '\t' << over(l) << '\t'
                       << std::lround(besmetsom(k, l) / 5000.0) << '\t' << besmetsom(k, l) << '\t'
                       << grote(k, l) << '\t' << grote(k, l) * grootte(l) << '\t'
-                      << (grote(k, l) > 0 ? grootte(l) : 0) << ".0\n";
+                      << (grote(k, l) > 0 ? grootte(l) : 0) << ".0\t" << 4 * over(l) << '\t'
+                      << generatie(k, l, 0, 0) << '\t' << generatie(k, l, 1, 0) << '\t'
+                      << generatie(k, l, 2, 0) << '\n';
+    std::ofstream generaties(map + "/brasmolint-generaties.tsv");
+    generaties << "kans_p\tcontact_p\tgeneratie\tbesmet_som\tgroot_som\n";
+    for (int k : h.kansen)
+        for (int l : h.niveaus)
+            for (int g = 0; g < 4 && (g < 2 || grote(k, l) > 0); g++)
+                generaties << k << '\t' << l << '\t' << g << '\t' << generatie(k, l, g, 0) * n
+                           << '\t' << generatie(k, l, g, 1) * n << '\n';
     std::ofstream verdeling(map + "/brasmolint-verdeling.tsv");
     std::ofstream samen(map + "/brasmolint-reeks-samenvatting.tsv");
     verdeling << "kans_p\tcontact_p\tgrootte\taantal\n";
-    samen
-        << "kans_p\tcontact_p\tbehouden_p\tbesmet_gem\tbesmet_ci\tbesmet_p10\tbesmet_med"
-           "\tbesmet_p90\tgroot_kans\tgroot_kans_laag\tgroot_kans_hoog\tgroot_gem\tgroot_gem_ci\n";
+    samen << "kans_p\tcontact_p\tbehouden_p\tbesmet_gem\tbesmet_ci\tbesmet_p10\tbesmet_med"
+             "\tbesmet_p90\tgroot_kans\tgroot_kans_laag\tgroot_kans_hoog\tgroot_gem\tgroot_gem_ci"
+             "\tr_eerste\tr_gemeten\tr_gemeten_ci\tr_theorie\tgroot_kans_theorie\tgroot_gem_"
+             "theorie\n";
     std::string ci = n > 1 ? "0.0" : "NA";
     for (int k : h.kansen)
         for (int l : h.niveaus) {
@@ -305,30 +327,39 @@ void schrijfreeks(const std::string &map, const handreeks &h) {
                   << een(besmetsom(k, l) / 5000.0) << '\t' << ci << '\t' << m << '\t' << m << '\t'
                   << m << '\t' << een(g / 50.0) << '\t' << een(g / 50.0 * 0.9) << '\t'
                   << een(g / 50.0 * 1.1 + 0.1) << '\t' << (g > 0 ? een(grootte(l)) : "NA") << '\t'
-                  << (g > 0 ? ci : "NA") << '\n';
+                  << (g > 0 ? ci : "NA") << '\t'
+                  << een(1.0 * generatie(k, l, 1, 0) / generatie(k, l, 0, 0)) << '\t'
+                  << een(1.0 * generatie(k, l, 2, 0) / generatie(k, l, 1, 0)) << '\t' << ci << '\t'
+                  << een(k / 20.0) << '\t' << een(g / 45.0) << '\t' << een(g * 100 / 45.0) << '\n';
         }
     if (h.kansen.size() < 2)
         return;
     std::ofstream kritiek(map + "/brasmolint-kritiek.tsv");
-    kritiek << "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\n";
+    kritiek << "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\tkritieke_kans_theorie\n";
     for (size_t i = 0; i < h.niveaus.size(); i++) {
         int l = h.niveaus[i];
         kritiek << l << '\t' << een(100.0 * over(l) / GEBOUWD) << '\t'
                 << (i == 0 ? "NA" : std::to_string(h.kansen[1])) << '\t'
-                << (i == 0 ? "NA" : een(grote(h.kansen[1], l) / 50.0)) << '\n';
+                << (i == 0 ? "NA" : een(grote(h.kansen[1], l) / 50.0)) << '\t'
+                << (i == 1 ? "NA" : een(30 - l / 10.0)) << '\n';
     }
 }
 
 const handreeks DRIE{{MAART2026, MAART2026 + 1, MAART2026 + 2}, {37}, {10, 50, 100}};
 const handreeks ROOSTER{{MAART2026, MAART2026 + 1}, {0, 20, 37}, {10, 50, 100}};
 
-// Which series pictures a folder holds: r(eeks), v(erdeling), k(aart), or "-" for none.
+// Which series pictures a folder holds: r(eeks), v(erdeling), g(eneraties), R, k(aart), or "-"
+// for none.
 std::string reeksbeelden(const std::string &map) {
     std::string s;
     if (bestaat(map + "/brasmolint-reeks.png"))
         s += 'r';
     if (bestaat(map + "/brasmolint-verdeling.png"))
         s += 'v';
+    if (bestaat(map + "/brasmolint-generaties.png"))
+        s += 'g';
+    if (bestaat(map + "/brasmolint-r.png"))
+        s += 'R';
     if (bestaat(map + "/brasmolint-kaart.png"))
         s += 'k';
     return s.empty() ? "-" : s;
@@ -347,7 +378,8 @@ TEST(Teken, DrawsAHandMadeGridWithNAEverywhereItMayBe) {
     EXPECT_EQ(a.fout, "");
     EXPECT_NE(a.uit.find("Kaart getekend in: brasmolint-kaart.png"), std::string::npos) << a.uit;
     for (const char *png :
-         {"/brasmolint-reeks.png", "/brasmolint-verdeling.png", "/brasmolint-kaart.png"})
+         {"/brasmolint-reeks.png", "/brasmolint-verdeling.png", "/brasmolint-generaties.png",
+          "/brasmolint-r.png", "/brasmolint-kaart.png"})
         iseenplaatje(map + png);
 }
 
@@ -362,7 +394,7 @@ TEST(Teken, DrawsTheSeriesBesideAStraySnapshot) {
         std::system(("printf 'strict graph {\\n}\\n' > '" + map + "/brasmolint.dot'").c_str()), 0);
     afloop a = teken(map);
     eenmelding(a, "brasmolint.tsv ontbreekt (voor brasmolint-verloop.png)");
-    EXPECT_EQ(reeksbeelden(map), "rv");
+    EXPECT_EQ(reeksbeelden(map), "rvgR");
     EXPECT_TRUE(bestaat(map + "/brasmolint-netwerk.png"));
 }
 
@@ -480,7 +512,12 @@ INSTANTIATE_TEST_SUITE_P(
         kapottereeks{"GeenGetal", false, "sed -i '3s/\\t50\\t/\\tvijftig\\t/' brasmolint-reeks.tsv",
                      "regel 3, contact_p \"vijftig\" is geen geheel getal", "-"},
         kapottereeks{"TeWeinigVelden", false, "sed -i '4s/\\t[^\\t]*$//' brasmolint-reeks.tsv",
-                     "regel 4 heeft 9 velden in plaats van 10", "-"},
+                     "regel 4 heeft 13 velden in plaats van 14", "-"},
+        kapottereeks{
+            "VorigeKopregel", false,
+            "sed -i -e '1s/\\tgraad_kwadraat_som.*//' -e '2,$s/\\(\\t[^\\t]*\\)\\{4\\}$//' "
+            "brasmolint-reeks.tsv",
+            "brasmolint-reeks.tsv is van een oudere brasmolint-reeks (zonder generaties", "-"},
         kapottereeks{"LegeReeks", false, ": > brasmolint-reeks.tsv", "brasmolint-reeks.tsv is leeg",
                      "-"},
         kapottereeks{"GeenReeks", false, "rm brasmolint-reeks.tsv",
@@ -491,27 +528,43 @@ INSTANTIATE_TEST_SUITE_P(
                      "brasmolint-reeks-samenvatting.tsv",
                      "brasmolint-reeks-samenvatting.tsv hoort niet bij brasmolint-reeks.tsv: bij "
                      "kans 37, niveau 10",
-                     "v"},
+                     "vg"},
         kapottereeks{"GeenSamenvatting", true, "rm brasmolint-reeks-samenvatting.tsv",
-                     "brasmolint-reeks-samenvatting.tsv ontbreekt", "v"},
+                     "brasmolint-reeks-samenvatting.tsv ontbreekt", "vg"},
         // The distribution: its own picture only.
         kapottereeks{"KapotteVerdeling", false, "sed -i '3s/\\t[0-9]*$//' brasmolint-verdeling.tsv",
                      "brasmolint-verdeling.tsv is geen verdelingsbestand van brasmolint-reeks: "
                      "regel 3",
-                     "r"},
+                     "rgR"},
         kapottereeks{"VerdelingTeltNiet", false, "sed -i '3s/[0-9]*$/1/' brasmolint-verdeling.tsv",
                      "brasmolint-verdeling.tsv hoort niet bij brasmolint-reeks.tsv: bij kans 37, "
                      "niveau 10",
-                     "r"},
+                     "rgR"},
         kapottereeks{"VerdelingMetCrlf", true, "sed -i 's/$/\\r/' brasmolint-verdeling.tsv",
-                     "brasmolint-verdeling.tsv heeft CRLF-regeleinden", "rk"},
+                     "brasmolint-verdeling.tsv heeft CRLF-regeleinden", "rgRk"},
         kapottereeks{"GeenVerdeling", false, "rm brasmolint-verdeling.tsv",
-                     "brasmolint-verdeling.tsv ontbreekt (voor brasmolint-verdeling.png)", "r"},
+                     "brasmolint-verdeling.tsv ontbreekt (voor brasmolint-verdeling.png)", "rgR"},
+        // The generations: the epidemic curve only.
+        kapottereeks{"GeenGeneraties", true, "rm brasmolint-generaties.tsv",
+                     "brasmolint-generaties.tsv ontbreekt (voor brasmolint-generaties.png)",
+                     "rvRk"},
+        kapottereeks{"GeneratiesTellenNiet", false,
+                     "sed -i 's/^\\(37\\t10\\t3\\t\\)/\\11/' brasmolint-generaties.tsv",
+                     "brasmolint-generaties.tsv hoort niet bij brasmolint-reeks.tsv: bij kans 37, "
+                     "niveau 10",
+                     "rvR"},
+        kapottereeks{"GeneratieOvergeslagen", false, "sed -i '3d' brasmolint-generaties.tsv",
+                     "brasmolint-generaties.tsv is geen generatiebestand van brasmolint-reeks: "
+                     "regel 3: generatie 2 waar generatie 1 hoort",
+                     "rvR"},
+        kapottereeks{
+            "KapotteKritiek", true, "sed -i '3s/\\t[^\\t]*$/\\tveel/' brasmolint-kritiek.tsv",
+            "brasmolint-kritiek.tsv is geen kritiekbestand van brasmolint-reeks: regel 3", "rvgR"},
         // The critical chances: the map only.
         kapottereeks{"GeenKritiek", true, "rm brasmolint-kritiek.tsv",
-                     "brasmolint-kritiek.tsv ontbreekt (voor brasmolint-kaart.png)", "rv"},
+                     "brasmolint-kritiek.tsv ontbreekt (voor brasmolint-kaart.png)", "rvgR"},
         kapottereeks{"KritiekMistEenNiveau", true, "sed -i '3d' brasmolint-kritiek.tsv",
-                     "brasmolint-kritiek.tsv mist niveaus van brasmolint-reeks.tsv", "rv"}),
+                     "brasmolint-kritiek.tsv mist niveaus van brasmolint-reeks.tsv", "rvgR"}),
     [](const ::testing::TestParamInfo<kapottereeks> &i) { return std::string(i.param.naam); });
 
 // ---- the real series program ----
@@ -527,10 +580,13 @@ TEST(Teken, DrawsASeriesOfOneChanceWithoutMapOrComplaint) {
     EXPECT_EQ(a.uit, "Reeks van 3 runs, 2026-03-01 12:00:00 tot 12:00:02 UTC; reeks en verdeling "
                      "bij besmettingskans 37 % (die van het model)\n"
                      "Reeks getekend in: brasmolint-reeks.png\n"
-                     "Verdeling getekend in: brasmolint-verdeling.png\n");
-    EXPECT_EQ(reeksbeelden(r.map), "rv");
-    iseenplaatje(r.map + "/brasmolint-reeks.png");
-    iseenplaatje(r.map + "/brasmolint-verdeling.png");
+                     "Verdeling getekend in: brasmolint-verdeling.png\n"
+                     "Generaties getekend in: brasmolint-generaties.png\n"
+                     "R getekend in: brasmolint-r.png\n");
+    EXPECT_EQ(reeksbeelden(r.map), "rvgR");
+    for (const char *png : {"/brasmolint-reeks.png", "/brasmolint-verdeling.png",
+                            "/brasmolint-generaties.png", "/brasmolint-r.png"})
+        iseenplaatje(r.map + png);
 }
 
 TEST(Teken, DrawsTheMapOfARealGrid) {
@@ -545,7 +601,7 @@ TEST(Teken, DrawsTheMapOfARealGrid) {
     EXPECT_EQ(a.fout, "");
     EXPECT_NE(a.uit.find("Reeks van 2 runs per kans, "), std::string::npos) << a.uit;
     EXPECT_NE(a.uit.find("Kaart getekend in: brasmolint-kaart.png\n"), std::string::npos) << a.uit;
-    EXPECT_EQ(reeksbeelden(r.map), "rvk");
+    EXPECT_EQ(reeksbeelden(r.map), "rvgRk");
     iseenplaatje(r.map + "/brasmolint-kaart.png");
 }
 
@@ -563,7 +619,8 @@ TEST(Teken, HelpExplainsWhatItDrawsFromWhichFilesAndExits0) {
              {"brasmolint.tsv", "brasmolint.dot", "brasmolint-reeks.tsv",
               "brasmolint-reeks-samenvatting.tsv", "brasmolint-verdeling.tsv",
               "brasmolint-kritiek.tsv", "brasmolint-verloop.png", "brasmolint-netwerk.png",
-              "brasmolint-reeks.png", "brasmolint-verdeling.png", "brasmolint-kaart.png"})
+              "brasmolint-reeks.png", "brasmolint-verdeling.png", "brasmolint-kaart.png",
+              "brasmolint-generaties.tsv", "brasmolint-generaties.png", "brasmolint-r.png"})
             EXPECT_NE(a.uit.find(naam), std::string::npos) << naam << " is not explained";
         EXPECT_EQ(reeksbeelden(map), "-") << "drew instead of explaining";
     }
