@@ -60,7 +60,9 @@ static_assert(PERSONEN <= UINT16_MAX, "outbreak stamps 1..PERSONEN must fit in 1
 
 // The generation count marks a person of outbreak k that it has given a generation by setting
 // this bit of its stamp: k | GETELD then equals no stamp of an outbreak, so the infected set
-// still to be counted is exactly the stamps equal to k, and one load tells both.
+// still to be counted is exactly the stamps equal to k, and one load tells both. The bit on any
+// other stamp changes nothing either: the walk only writes stamps, and the flags written back
+// at the end look at the stamp without it.
 constexpr uint16_t GETELD = 0x8000;
 static_assert(PERSONEN < GETELD, "outbreak stamps must leave the counted bit free");
 
@@ -171,12 +173,15 @@ __attribute__((noinline)) void telgeneraties(int32_t eerstegeval, uint16_t k, in
             const uint16_t *q = r.buur, *qeinde = r.buur + r.aantal;
             for (; q < qeinde; q++) {
                 // Without a branch, as in the walk: the queue's next place is written whatever,
-                // and kept only for a person of this outbreak not counted yet.
+                // and kept only for a person of this outbreak not counted yet. Every partner
+                // seen gets the counted bit, not just the new ones: a stamp other than k stays
+                // unequal to the stamp of any outbreak and keeps its number, so the bit harms
+                // no one and spares the step its dependence on the comparison.
                 uintptr_t b = *q;
-                uintptr_t nieuw = besmetting[b] == k;
+                uint16_t stempel = besmetting[b];
                 *eind = static_cast<uint16_t>(b);
-                eind += nieuw;
-                besmetting[b] = static_cast<uint16_t>(besmetting[b] | (nieuw << 15));
+                eind += stempel == k;
+                besmetting[b] = stempel | GETELD;
             }
         }
     }

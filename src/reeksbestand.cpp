@@ -75,6 +75,27 @@ const char *leesgeneratievelden(const meting *m) {
     return nullptr;
 }
 
+// Reads regel as a row of counts: chance, level, a value from 0 to hoogste and how often it
+// occurred (1 or more), as the distribution and the contact counts have them.
+const char *leestelrij(const char *regel, int64_t hoogste, int32_t *kans, int32_t *niveau,
+                       int32_t *waarde, int64_t *aantal) {
+    char buf[MAXREGEL];
+    const char *v[MAXVELDEN];
+    if (splits(regel, buf, v) != 4)
+        return "geen 4 velden gescheiden door tabs";
+    int64_t w[3];
+    const int64_t grenzen[3] = {HOOGSTE, HOOGSTE, hoogste};
+    for (int k = 0; k < 3; k++)
+        if (!binnen(v[k], 0, grenzen[k], &w[k]))
+            return "een veld is geen geheel getal binnen zijn bereik";
+    if (!binnen(v[3], 1, INT64_MAX, aantal))
+        return "aantal is geen geheel getal van 1 of meer";
+    *kans = static_cast<int32_t>(w[0]);
+    *niveau = static_cast<int32_t>(w[1]);
+    *waarde = static_cast<int32_t>(w[2]);
+    return nullptr;
+}
+
 } // namespace
 
 void reeksfout(const char *wat, const char *naam) {
@@ -192,21 +213,7 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
 
 const char *leesverdelingrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *grootte,
                              int64_t *aantal) {
-    char buf[MAXREGEL];
-    const char *v[MAXVELDEN];
-    if (splits(regel, buf, v) != 4)
-        return "geen 4 velden gescheiden door tabs";
-    int64_t w[3];
-    const int64_t hoogste[3] = {HOOGSTE, HOOGSTE, PERSONEN};
-    for (int k = 0; k < 3; k++)
-        if (!binnen(v[k], 0, hoogste[k], &w[k]))
-            return "een veld is geen geheel getal binnen zijn bereik";
-    if (!binnen(v[3], 1, INT64_MAX, aantal))
-        return "aantal is geen geheel getal van 1 of meer";
-    *kans = static_cast<int32_t>(w[0]);
-    *niveau = static_cast<int32_t>(w[1]);
-    *grootte = static_cast<int32_t>(w[2]);
-    return nullptr;
+    return leestelrij(regel, PERSONEN, kans, niveau, grootte, aantal);
 }
 
 const char *leesgeneratierij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *generatie,
@@ -230,19 +237,5 @@ const char *leesgeneratierij(const char *regel, int32_t *kans, int32_t *niveau, 
 
 const char *leesgraadrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *graad,
                          int64_t *aantal) {
-    char buf[MAXREGEL];
-    const char *v[MAXVELDEN];
-    if (splits(regel, buf, v) != 4)
-        return "geen 4 velden gescheiden door tabs";
-    int64_t w[3];
-    const int64_t hoogste[3] = {HOOGSTE, HOOGSTE, MAXCONTACTEN};
-    for (int k = 0; k < 3; k++)
-        if (!binnen(v[k], 0, hoogste[k], &w[k]))
-            return "een veld is geen geheel getal binnen zijn bereik";
-    if (!binnen(v[3], 1, INT64_MAX, aantal))
-        return "aantal is geen geheel getal van 1 of meer";
-    *kans = static_cast<int32_t>(w[0]);
-    *niveau = static_cast<int32_t>(w[1]);
-    *graad = static_cast<int32_t>(w[2]);
-    return nullptr;
+    return leestelrij(regel, MAXCONTACTEN, kans, niveau, graad, aantal);
 }

@@ -178,9 +178,8 @@ void rekentheorie(const optelling *o, int32_t kans, cijfers *c) {
 }
 
 // The critical chance in theory of level index l, as a fraction, from its contact counts
-// pooled over all chances: thinning takes no draw that depends on the chance, but each chance's
-// runs are networks of their own.
-double kritiekelevel(int32_t l) {
+// pooled over all chances, as its share kept is: every run's network at the level counts.
+double kritiekeniveaukans(int32_t l) {
     int64_t graden[MAXCONTACTEN + 1] = {};
     for (int32_t k = 0; k < telrooster.aantalkansen; k++) {
         const telling &t = cel(k, l)->graden;
@@ -310,7 +309,7 @@ void rekenkritiek(int32_t l, kritiek *c) {
         }
     }
     c->behouden = runs > 0 ? 100 * behouden / static_cast<double>(runs) : std::nan("");
-    c->theorie = 100 * kritiekelevel(l);
+    c->theorie = 100 * kritiekeniveaukans(l);
     // A peak on the edge may lie beyond it: the grid does not show where.
     if (piek <= 0 || piek == telrooster.aantalkansen - 1) {
         c->kans = -1;
