@@ -149,7 +149,7 @@ int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, s
 }
 
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte) {
-    *o = opdracht{0, 1, 0, eigenrooster(), 0, 0, 0, nullptr};
+    *o = opdracht{0, 1, 0, eigenrooster(), 0, 0, 0, nullptr, 0};
     const char *woorden[2] = {nullptr, nullptr}; // EERSTE and AANTAL as given
     int n = 0;
     bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false;
@@ -157,6 +157,9 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
         const char *a = argv[i];
         if (opties && (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0)) {
             o->hulp = 1;
+            return 0;
+        } else if (opties && std::strcmp(a, "--version") == 0) {
+            o->versie = 1;
             return 0;
         } else if (opties && std::strcmp(a, "--") == 0) {
             opties = false;

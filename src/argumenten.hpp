@@ -26,6 +26,7 @@ struct opdracht {
     int32_t hulp;         // 1: only the explanation is asked for
     int32_t aantalmappen; // with --voeg-samen: how many part folders; 0 for a series
     char **mappen;        // those folders, as given
+    int32_t versie;       // 1: only the version line is asked for
 };
 
 // Reads s as a whole number from 0 to INT64_MAX, in decimal digits only. Returns 1 when it is

@@ -12,6 +12,7 @@
 #include "bestand.hpp"
 #include "dot.hpp"
 #include "graaf.hpp"
+#include "versie.hpp"
 
 namespace {
 
@@ -36,12 +37,14 @@ void hulp() {
         "een uitbraak. Schrijft de tabel naar %s en het laatste netwerk, met een\n"
         "uitbraak erop, naar %s, in de huidige map. De trekkingen hangen af van de\n"
         "klokseconde waarin de run start.\n\n"
-        "  -h, --help  deze uitleg\n",
+        "  -h, --help  deze uitleg\n"
+        "  --version   de versie van het programma en van het model, en de generator\n",
         PERSONEN, UITKOMSTBESTAND, DOTBESTAND);
 }
 
-// The only argument is -h or --help, which prints the usage and ends the program; what follows
-// it is not looked at. Anything else is refused, with the usage, before any file is touched.
+// The only arguments are -h or --help, which prints the usage, and --version, which prints the
+// version line; either ends the program, and what follows it is not looked at. Anything else is
+// refused, with the usage, before any file is touched.
 void leesargumenten(int argc, char **argv) {
     if (argc < 2)
         return;
@@ -49,6 +52,11 @@ void leesargumenten(int argc, char **argv) {
     if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
         hulp();
         if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            fout("schrijven", "standaarduitvoer");
+        std::exit(0);
+    }
+    if (std::strcmp(a, "--version") == 0) {
+        if (!toonversie("brasmolint"))
             fout("schrijven", "standaarduitvoer");
         std::exit(0);
     }

@@ -13,9 +13,11 @@
 
 #include "argumenten.hpp"
 #include "bestand.hpp"
+#include "herkomst.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
 #include "samenvoegen.hpp"
+#include "versie.hpp"
 #include "voortgang.hpp"
 #include "werkers.hpp"
 
@@ -42,17 +44,19 @@ void hulp() {
         "  --voeg-samen MAP...\n"
         "                   voegt de reeksen in de mappen MAP samen in deze map, precies zoals\n"
         "                   een reeks over al hun seconden\n"
+        "  --version        de versie van het programma en van het model, en de generator\n"
         "  -h, --help       deze uitleg\n\n"
         "LIJST: getallen van 0 tot en met 100 en reeksen A-B of A-B:STAP, gescheiden door\n"
         "komma's, bijvoorbeeld 5-40, 0-100:5 of 20,37.\n\n"
         "Schrijft %s (een regel per seconde, kans en niveau),\n"
         "%s (de uitbraakgrootten), %s (de besmetten\n"
         "per generatie), %s (de aantallen contacten), %s\n"
-        "(per kans en niveau, met R en de theorie) en met meer kansen %s (waar\n"
-        "uitbraken ophouden groot te worden).\n\n"
+        "(per kans en niveau, met R en de theorie), met meer kansen %s (waar\n"
+        "uitbraken ophouden groot te worden), en %s: waar de uitkomsten vandaan\n"
+        "komen (versies, generator, argumenten, seconden, tijden, machines).\n\n"
         "De seconde van een tijdstip: date -d '2026-03-01 12:00:00 UTC' +%%s\n",
         GEBRUIK, VOORTGANGBESTAND, REEKSBESTAND, VERDELINGBESTAND, GENERATIESBESTAND, GRADENBESTAND,
-        SAMENVATTINGBESTAND, KRITIEKBESTAND);
+        SAMENVATTINGBESTAND, KRITIEKBESTAND, HERKOMSTBESTAND);
 }
 
 // Counts level index l of chance index k of a run: its contact counts and its persons per
@@ -150,13 +154,20 @@ int main(int argc, char **argv) {
             reeksfout("schrijven", "standaarduitvoer");
         return 0;
     }
+    if (o.versie) {
+        if (!toonversie("brasmolint-reeks"))
+            reeksfout("schrijven", "standaarduitvoer");
+        return 0;
+    }
     // From here on no message lands in a file that got descriptor 2, and a stopping signal
     // removes the temporary files and ends the workers.
     if (bestand_begin() != 0)
         reeksfout("openen", "/dev/null");
     bestand_bijsignaal(doodwerkers);
+    herkomst_begin(argc, argv);
     if (o.aantalmappen > 0)
         return voegsamen(o.mappen, o.aantalmappen);
+    herkomst_reeks(&o);
 
     // Reserved here, before the workers: a lack of memory shows once, and they inherit it.
     maakgraaf();

@@ -7,6 +7,7 @@
 
 #include "argumenten.hpp"
 #include "besmetting.hpp"
+#include "herkomst.hpp"
 #include "samenvatting.hpp"
 
 const char REEKSKOP[] =
@@ -119,7 +120,10 @@ int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
         if (std::fputs(UITKOPPEN[i], b->f) == EOF || std::fflush(b->f) != 0)
             return -1;
     }
-    return 0;
+    // The record of where the files came from, opened with them and put in place after them.
+    *naam = HERKOMSTBESTAND;
+    *wat = "aanmaken";
+    return herkomst_open();
 }
 
 int sluituitvoer(const char **wat, const char **naam) {
@@ -136,7 +140,9 @@ int sluituitvoer(const char **wat, const char **naam) {
         if (bestand_sluit(&uitvoer[i]) != 0)
             return -1;
     }
-    return 0;
+    *naam = HERKOMSTBESTAND;
+    *wat = "schrijven";
+    return herkomst_sluit(UITNAMEN, aantaluit);
 }
 
 void toonbestanden(std::FILE *f) {
@@ -148,6 +154,10 @@ void toonbestanden(std::FILE *f) {
         std::fprintf(f, "%s opgeslagen in:%*s%s\n", WAT[i],
                      static_cast<int>(std::strlen(WAT[0]) - std::strlen(WAT[i])) + 1, "",
                      UITNAMEN[i]);
+    constexpr char HERKOMST[] = "Herkomst";
+    std::fprintf(f, "%s opgeslagen in:%*s%s\n", HERKOMST,
+                 static_cast<int>(std::strlen(WAT[0]) - std::strlen(HERKOMST)) + 1, "",
+                 HERKOMSTBESTAND);
 }
 
 double grootgemiddelde(int64_t som, int64_t groot) {

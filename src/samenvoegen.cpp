@@ -19,10 +19,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "argumenten.hpp"
+#include "herkomst.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
 
@@ -103,9 +105,46 @@ deeltotaal totalen[MAXRIJEN]; // of the part being read, at index k * aantalnive
     weiger("%s, regel %lld: %s", naam, static_cast<long long>(regel), reden);
 }
 
-// Refuses file naam, which could not be opened or read, with errno's reason.
+// Ends the join over file naam, which could not be opened or read, with errno's reason: a
+// lack of descriptors or memory, or a failing disk, is no fault of the part and ends it with
+// status 1; anything else refuses the part.
 [[noreturn]] void onleesbaar(const char *naam) {
+    if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == ENOBUFS || errno == EIO)
+        reeksfout("lezen", naam);
     weiger("kan %s niet lezen: %s", naam, std::strerror(errno));
+}
+
+// What kind of file st is, for a message about one that is not a regular file.
+const char *soort(const struct stat *st) {
+    if (S_ISFIFO(st->st_mode))
+        return "een named pipe";
+    if (S_ISCHR(st->st_mode) || S_ISBLK(st->st_mode))
+        return "een apparaat";
+    if (S_ISSOCK(st->st_mode))
+        return "een socket";
+    return "geen bestand";
+}
+
+// Opens file naam of a part for reading and gives its stat in st. Without waiting: opening a
+// named pipe would wait for a writer, for ever. Refuses anything but a regular file, whose
+// end a reader can come to, a folder as one that cannot be read.
+std::FILE *openlezen(const char *naam, struct stat *st) {
+    int fd = ::open(naam, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, st) != 0)
+        onleesbaar(naam);
+    if (S_ISDIR(st->st_mode)) {
+        errno = EISDIR;
+        onleesbaar(naam);
+    }
+    if (!S_ISREG(st->st_mode))
+        weiger("%s is geen gewoon bestand maar %s", naam, soort(st));
+    int vlaggen = fcntl(fd, F_GETFL);
+    std::FILE *f = nullptr;
+    if (vlaggen >= 0 && fcntl(fd, F_SETFL, vlaggen & ~O_NONBLOCK) == 0)
+        f = fdopen(fd, "r");
+    if (f == nullptr)
+        onleesbaar(naam);
+    return f;
 }
 
 // Puts MAP/bestand in pad (PATH_MAX bytes); refuses a path that does not fit.
@@ -121,10 +160,8 @@ void maakpad(char *pad, const char *map, const char *bestand) {
 void open(lezer *l, int32_t d, const char *bestand) {
     *l = lezer{};
     maakpad(l->naam, delen[d], bestand);
-    l->f = std::fopen(l->naam, "r");
     struct stat st;
-    if (l->f == nullptr || fstat(fileno(l->f), &st) != 0)
-        onleesbaar(l->naam);
+    l->f = openlezen(l->naam, &st);
     for (int32_t i = 0; i < aantalinvoer; i++)
         if (invoer[i].dev == st.st_dev && invoer[i].ino == st.st_ino) {
             char ander[PATH_MAX];
@@ -411,7 +448,10 @@ void leesverdeling(int32_t d, int64_t seconden) {
                             reeks);
             }
             hier = kansplek[kans] * deelrooster.aantalniveaus + niveauplek[niveau];
-            if (hier < p || (hier == p && grootte <= vorige))
+            if (hier == p && grootte == vorige)
+                weigerregel(l.naam, l.regel, "grootte %d staat twee keer bij kans %d %%, niveau %d",
+                            grootte, kans, niveau);
+            if (hier < p || (hier == p && grootte < vorige))
                 weigerregel(l.naam, l.regel,
                             "de rijen staan niet op volgorde van kans, niveau en grootte");
         }
@@ -638,9 +678,7 @@ void voeg() {
             const invoerbestand &eerder = invoer[INVOERPERDEEL * open];
             assert(eerder.deel == open && eerder.bestand == REEKSBESTAND);
             struct stat s;
-            l.f = std::fopen(l.naam, "r");
-            if (l.f == nullptr || fstat(fileno(l.f), &s) != 0)
-                onleesbaar(l.naam);
+            l.f = openlezen(l.naam, &s);
             if (s.st_dev != eerder.dev || s.st_ino != eerder.ino)
                 weiger("%s is vervangen terwijl het samengevoegd werd", l.naam);
         }
@@ -671,6 +709,16 @@ void voeg() {
         sluit(&l);
 }
 
+// Reads the record of part d, whose stretches begin at deelstukken[eerste], and refuses a part
+// whose record does not go with its series file or with the parts before it.
+void leesherkomst(int32_t d, int64_t eerste) {
+    for (int64_t i = eerste; i < aantaldeelstukken; i++)
+        herkomst_stuk(deelstukken[i].van, deelstukken[i].tot);
+    char melding[2 * PATH_MAX + 512];
+    if (herkomst_deel(delen[d], melding, sizeof melding) != 0)
+        weiger("%s", melding);
+}
+
 } // namespace
 
 int voegsamen(char **mappen, int32_t aantal) {
@@ -686,6 +734,7 @@ int voegsamen(char **mappen, int32_t aantal) {
     }
     for (int32_t d = 0; d < aantal; d++) {
         rooster r;
+        int64_t stukken = aantaldeelstukken;
         int64_t seconden = leesreeks(d, &r);
         if (d == 0)
             beginrooster(&r);
@@ -694,7 +743,9 @@ int voegsamen(char **mappen, int32_t aantal) {
         leesverdeling(d, seconden);
         leesgeneraties(d);
         leesgraden(d, seconden);
+        leesherkomst(d, stukken);
     }
+    herkomst_rooster(&deelrooster);
     std::sort(deelstukken, deelstukken + aantaldeelstukken,
               [](const deelstuk &a, const deelstuk &b) {
                   return a.van != b.van ? a.van < b.van : a.deel < b.deel;

@@ -1,6 +1,7 @@
 // voortgang.cpp: a series' progress file: a whole record per finished run, read back to resume.
 //
-// The file opens with a header that names the series' arguments; then comes one record per
+// The file opens with a header that names the series' arguments, then says where its runs come
+// from (the model version and the generator, herkomst.hpp); then comes one record per
 // finished run, in order of run: the run's rows of the series file, a line per level with its
 // outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), a line per
 // level with its contact counts ("graden" and graad:aantal), a line per level with its persons
@@ -13,11 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "herkomst.hpp"
 #include "reeksbestand.hpp"
 
 namespace {
@@ -258,6 +261,14 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
         k += static_cast<size_t>(n);
         gelezen += n;
     }
+    // Runs of another generator or model version would not be those of this series.
+    switch (herkomst_leeskop(f, &nummer, &gelezen, melding, ruimte)) {
+    case 1:
+        uitkomst = 0;
+        goto uit;
+    case -1:
+        goto uit;
+    }
     begin = gelezen;
     for (;;) {
         // A record: a row per level, a line per level of outbreak sizes, one of contact
@@ -341,7 +352,9 @@ int voortgang_begin(const opdracht *o) {
         errno = ENOMEM;
         return -1;
     }
-    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, kop, lengte);
+    std::string herkomst = herkomst_kopregels();
+    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, kop, lengte) &&
+                schrijfalles(fd, herkomst.data(), herkomst.size());
     int reden = errno;
     std::free(kop);
     errno = reden;

@@ -22,7 +22,8 @@ constexpr int VOORTGANG_FOUT = -1; // it could not be opened: errno is set
 int voortgang_open();
 
 // Replays the progress of an interrupted series o: checks that it belongs to o's arguments and
-// hands each whole record to klaar, run 0 first, in order; a record cut off at the end, by a
+// was begun under this program's generator and model version (herkomst.hpp), and hands each
+// whole record to klaar, run 0 first, in order; a record cut off at the end, by a
 // kill in the middle of writing it, is removed from the file. Returns the number of runs
 // replayed, or -1 with what is wrong (and where) in melding, ruimte bytes; errno is 0 when
 // the file is not what it should be and set when it could not be read.

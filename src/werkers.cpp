@@ -202,16 +202,19 @@ void doodwerkers() {
     for (int64_t w = 0; ploeg != nullptr && w < ploeggrootte; w++)
         if (ploeg[w].pid > 0)
             kill(ploeg[w].pid, SIGKILL);
-}
-
-void stopwerkers() {
-    for (int64_t w = 0; w < ploeggrootte; w++)
+    // All killed first, then waited for, so that they die side by side. A worker the parent
+    // does not wait for outlives it as a zombie of whoever adopts it, for good under a
+    // reaper that never waits.
+    for (int64_t w = 0; ploeg != nullptr && w < ploeggrootte; w++)
         if (ploeg[w].pid > 0) {
-            kill(ploeg[w].pid, SIGKILL);
             while (waitpid(ploeg[w].pid, nullptr, 0) < 0 && errno == EINTR)
                 ;
             ploeg[w].pid = 0;
         }
+}
+
+void stopwerkers() {
+    doodwerkers();
     for (int64_t w = 0; w < ploeggrootte; w++)
         if (ploeg[w].fd >= 0) {
             close(ploeg[w].fd);

@@ -36,9 +36,10 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
 // Ends every worker still running and waits for it: none outlives a failed series.
 void stopwerkers();
 
-// Kills every worker still running, without waiting: for the handler of a stopping signal,
-// as it uses nothing but kill. (The workers die with the parent anyway, but a worker holds
-// some 100 MB, and the kernel only tells it once the parent is gone.)
+// Kills every worker still running and waits for it: for the handler of a stopping signal,
+// as it uses nothing but kill and waitpid. (The workers die with the parent anyway, but a
+// worker holds some 100 MB, the kernel only tells it once the parent is gone, and one that
+// is not waited for stays a zombie until its new parent waits.)
 void doodwerkers();
 
 // The time in seconds on the monotonic clock, which no setting of the date moves.

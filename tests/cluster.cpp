@@ -1,8 +1,10 @@
-// cluster.cpp: a Slurm cluster of one node for the tests, started and stopped by the test itself.
+// cluster.cpp: a Slurm cluster of one node for the tests, started and stopped by the test itself,
+// and how the tests submit to it.
 //
 // The daemons look for their configuration, key, socket and state in fixed places under /etc,
-// /run and /var; every one of those is named here instead, inside one temporary folder, so
-// that the cluster touches nothing of the machine's and two of them can run side by side.
+// /run and /var; every one of those is named here instead, inside one temporary folder (the
+// socket in a folder of its own under /tmp, which every user can reach), so that the cluster
+// touches nothing of the machine's and two of them can run side by side.
 // The daemons run in the foreground as children of the test and are killed when it dies, and
 // the test is the child subreaper, so the job steps that slurmd detaches come to it as well:
 // nothing the cluster starts can outlive the test unnoticed.
@@ -32,6 +34,10 @@
 #include <gtest/gtest.h>
 
 #include "hulp.hpp"
+
+const std::string SLURM = BRASMOLINT_SLURM;
+const std::string REEKS = BRASMOLINT_REEKS;
+const std::string PROGRAMMAS = BRASMOLINT_PROGRAMMAS;
 
 namespace {
 
@@ -140,6 +146,18 @@ std::string logboeken(const cluster &c) {
     return uitvoervan("cd '" + c.map + "/log' && tail -n 15 * 2>&1");
 }
 
+// Where daemon naam is: on the PATH, or else in /usr/sbin or /sbin, where Debian puts the
+// daemons and which the PATH of a non-login shell lacks. "" when in none.
+std::string daemonpad(const std::string &naam) {
+    std::string pad = uitvoervan("command -v '" + naam + "' 2>/dev/null");
+    if (!pad.empty() && pad.back() == '\n')
+        pad.pop_back();
+    for (const char *map : {"/usr/sbin/", "/sbin/"})
+        if (pad.empty() && access((map + naam).c_str(), X_OK) == 0)
+            pad = map + naam;
+    return pad;
+}
+
 std::string sinfo() {
     return uitvoervan("sinfo -h -n " + std::string(NODE) + " -o %t 2>/dev/null");
 }
@@ -171,22 +189,32 @@ std::string clusterontbreekt() {
             ADD_FAILURE() << "not root, so the Slurm cluster cannot be started";
         return "needs root to start munged and the Slurm daemons";
     }
-    for (const char *p :
-         {"munged", "slurmctld", "slurmd", "sbatch", "squeue", "sinfo", "scontrol", "scancel"})
-        if (!heeft(p))
+    for (const char *p : {"munged", "slurmctld", "slurmd"})
+        if (daemonpad(p).empty()) {
+            if (inci())
+                ADD_FAILURE() << p << " is not installed";
             return std::string(p) + " is not installed (Debian packages slurm-wlm and munge)";
+        }
+    for (const char *p : {"sbatch", "squeue", "sinfo", "scontrol", "scancel"})
+        if (!heeft(p))
+            return std::string(p) + " is not installed (Debian package slurm-wlm)";
     return "";
 }
 
 std::string startcluster(cluster &c) {
     c.map = tijdelijkemap();
-    std::string sok = c.map + "/sok/munge.socket";
     c.conf = c.map + "/slurm.conf";
-    // munged wants every folder above its socket searchable by all, and its key, log and seed
-    // in folders that only root may write.
-    chmod(c.map.c_str(), 0711);
-    for (const char *deel : {"sok", "munge", "staat", "spool", "log"})
-        mkdir((c.map + "/" + deel).c_str(), std::string(deel) == "sok" ? 0755 : 0700);
+    // munged wants every folder above its socket searchable by all, which the temporary folder
+    // of a user need not be (TMPDIR under a private home), so the socket has a folder of its
+    // own under /tmp; and it wants its key, log and seed in folders that only root may write.
+    char sokmap[] = "/tmp/brasmolint-munge.XXXXXX";
+    if (mkdtemp(sokmap) == nullptr)
+        return "cannot make a folder for the munge socket in /tmp";
+    c.sokmap = sokmap;
+    chmod(sokmap, 0755);
+    std::string sok = c.sokmap + "/munge.socket";
+    for (const char *deel : {"munge", "staat", "spool", "log"})
+        mkdir((c.map + "/" + deel).c_str(), 0700);
     if (std::system(("head -c 1024 /dev/urandom > '" + c.map + "/munge/munge.key' && chmod 600 '" +
                      c.map + "/munge/munge.key'")
                         .c_str()) != 0)
@@ -235,18 +263,18 @@ std::string startcluster(cluster &c) {
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     setenv("SLURM_CONF", c.conf.c_str(), 1);
     std::string log = c.map + "/log/";
-    c.munged = begin({"munged", "-F", "--socket=" + sok, "--key-file=" + c.map + "/munge/munge.key",
-                      "--pid-file=" + c.map + "/munge/munged.pid",
-                      "--log-file=" + c.map + "/munge/munged.log",
-                      "--seed-file=" + c.map + "/munge/munged.seed"},
-                     log + "munged.uit");
+    c.munged = begin(
+        {daemonpad("munged"), "-F", "--socket=" + sok, "--key-file=" + c.map + "/munge/munge.key",
+         "--pid-file=" + c.map + "/munge/munged.pid", "--log-file=" + c.map + "/munge/munged.log",
+         "--seed-file=" + c.map + "/munge/munged.seed"},
+        log + "munged.uit");
     struct stat st {};
     if (c.munged == 0 ||
         !wachttot([&] { return stat(sok.c_str(), &st) == 0 || geeindigd(c.munged); }, STARTTIJD) ||
         c.munged == 0)
         return "munged did not start:\n" + logboeken(c);
-    c.slurmctld = begin({"slurmctld", "-D", "-f", c.conf}, log + "slurmctld.uit");
-    c.slurmd = begin({"slurmd", "-D", "-N", NODE, "-f", c.conf}, log + "slurmd.uit");
+    c.slurmctld = begin({daemonpad("slurmctld"), "-D", "-f", c.conf}, log + "slurmctld.uit");
+    c.slurmd = begin({daemonpad("slurmd"), "-D", "-N", NODE, "-f", c.conf}, log + "slurmd.uit");
     bool klaar = wachttot(
         [&] {
             return sinfo() == "idle\n" || c.slurmctld == 0 || c.slurmd == 0 ||
@@ -266,6 +294,9 @@ void stopcluster(cluster &c) {
     stop(c.slurmd);
     stop(c.slurmctld);
     stop(c.munged);
+    if (!c.sokmap.empty())
+        std::system(("rm -rf '" + c.sokmap + "'").c_str());
+    c.sokmap.clear();
     unsetenv("SLURM_CONF");
     // Whatever the jobs and daemons left has come to this process as subreaper.
     for (std::vector<pid_t> k = kinderen(); !k.empty(); k = kinderen()) {
@@ -273,4 +304,13 @@ void stopcluster(cluster &c) {
             kill(p, SIGKILL);
         waitpid(-1, nullptr, 0);
     }
+}
+
+afloop dienin(const std::string &map, const std::string &pad, const std::string &argumenten,
+              const std::string &script) {
+    return voeruit(map, "PATH='" + pad + "' '" + script + "' " + argumenten);
+}
+
+std::string metprogrammas() {
+    return PROGRAMMAS + ":" + std::getenv("PATH");
 }

@@ -1,4 +1,5 @@
-// cluster.hpp: a Slurm cluster of one node for the tests, started and stopped by the test itself.
+// cluster.hpp: a Slurm cluster of one node for the tests, started and stopped by the test itself,
+// and how the tests submit to it.
 #ifndef CLUSTER_HPP
 #define CLUSTER_HPP
 
@@ -6,10 +7,18 @@
 #include <string>
 #include <sys/types.h>
 
+#include "hulp.hpp"
+
+// The Slurm script in the source tree, brasmolint-reeks as built, and the folder that holds it.
+extern const std::string SLURM;
+extern const std::string REEKS;
+extern const std::string PROGRAMMAS;
+
 // A running cluster: munged, slurmctld and slurmd as this process's children, everything they
-// read and write in one temporary folder, talking over loopback ports.
+// read and write in one temporary folder but the munge socket, talking over loopback ports.
 struct cluster {
-    std::string map;     // the folder: slurm.conf, munge key and socket, state, spool and logs
+    std::string map;     // the folder: slurm.conf, munge key, state, spool and logs
+    std::string sokmap;  // the munge socket's folder, one that every user can reach
     std::string conf;    // its slurm.conf; SLURM_CONF names it while the cluster runs
     int cpus = 0;        // CPUs of its one node
     pid_t munged = 0;    // the munge daemon, 0 when not started or stopped
@@ -36,5 +45,12 @@ bool wachttot(const std::function<bool()> &klaar, int seconden);
 
 // Field veld of Slurm's record of job (scontrol show job), "" when there is none.
 std::string jobveld(const std::string &job, const std::string &veld);
+
+// Runs brasmolint-slurm (or script) in map with PATH set to pad.
+afloop dienin(const std::string &map, const std::string &pad, const std::string &argumenten,
+              const std::string &script = SLURM);
+
+// PATH with the programs' folder first, as for a user who built them and submits.
+std::string metprogrammas();
 
 #endif

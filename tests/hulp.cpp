@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <strings.h>
@@ -76,6 +77,16 @@ std::string tijdelijkemap() {
         std::atexit(ruimop);
     mappen.push_back(pad.data());
     return pad.data();
+}
+
+std::string bereikbarekopie(const std::string &pad) {
+    std::string map = tijdelijkemap();
+    std::string kopie = map + pad.substr(pad.find_last_of('/'));
+    if (std::system(("chmod 755 '" + map + "' && cp '" + pad + "' '" + kopie + "' && chmod 755 '" +
+                     kopie + "'")
+                        .c_str()) != 0)
+        std::abort();
+    return kopie;
 }
 
 std::string lees(const std::string &pad) {
@@ -178,6 +189,133 @@ std::vector<std::string> regels(const std::string &s) {
     return v;
 }
 
+namespace {
+
+// The words of a line, split at runs of blanks.
+std::vector<std::string> woorden(const std::string &regel) {
+    std::vector<std::string> v;
+    std::istringstream in(regel);
+    for (std::string w; in >> w;)
+        v.push_back(w);
+    return v;
+}
+
+// The summary file's column that a console column's figure stands for, where the names differ.
+const std::map<std::string, std::string> FIGUURKOLOM = {{"contact", "contact_p"},
+                                                        {"behouden", "behouden_p"}};
+// The column of the interval's half-width that a console column shows after "±".
+const std::map<std::string, std::string> INTERVALKOLOM = {{"besmet_gem", "besmet_ci"},
+                                                          {"groot_gem", "groot_gem_ci"}};
+
+} // namespace
+
+std::vector<std::string> velden(const std::string &regel) {
+    std::vector<std::string> v(1);
+    for (char c : regel)
+        if (c == '\t')
+            v.emplace_back();
+        else
+            v.back() += c;
+    return v;
+}
+
+std::string consoleverschil(const std::string &console, const std::string &samenvatting) {
+    std::vector<std::string> bestand = regels(samenvatting);
+    if (bestand.empty())
+        return "the summary file is empty";
+    std::vector<std::string> kop = velden(bestand[0]);
+    std::map<std::string, size_t> plek;
+    for (size_t i = 0; i < kop.size(); i++)
+        plek[kop[i]] = i;
+    if (plek.count("kans_p") == 0 || plek.count("contact_p") == 0)
+        return "the summary file has no columns kans_p and contact_p";
+    std::map<std::string, std::vector<std::string>> rij; // by "chance/level"
+    for (size_t i = 1; i < bestand.size(); i++) {
+        std::vector<std::string> v = velden(bestand[i]);
+        if (v.size() != kop.size())
+            return "summary file line " + std::to_string(i + 1) + " has another number of fields";
+        rij[v[plek["kans_p"]] + "/" + v[plek["contact_p"]]] = v;
+    }
+    std::ostringstream fout;
+    std::map<std::string, int> getoond, tabellen; // rows shown, and tables per chance
+    // The file's value of column naam in row r, or a note that there is no such column.
+    auto waarde = [&](const std::vector<std::string> &r, const std::string &naam) {
+        return plek.count(naam) != 0 ? r[plek[naam]] : "(no column " + naam + ")";
+    };
+    std::vector<std::string> c = regels(console);
+    for (size_t i = 0; i < c.size(); i++) {
+        // A table's title names its chance: "Besmettingskans 37 %" for the summary's own,
+        // "... bij besmettingskans 37 %" for that of R and theory, where the large outbreaks'
+        // figures stand without their intervals.
+        std::vector<std::string> w = woorden(c[i]);
+        size_t j = 0;
+        while (j < w.size() && w[j] != "Besmettingskans" && w[j] != "besmettingskans")
+            j++;
+        if (j + 2 >= w.size() || w[j + 2].rfind("%", 0) != 0 || i + 2 >= c.size())
+            continue;
+        const bool eigen = j == 0;
+        const std::string kans = w[j + 1];
+        tabellen[kans]++;
+        std::vector<std::string> titels = woorden(c[i + 1]);
+        for (i += 3; i < c.size() && !c[i].empty(); i++) {
+            std::vector<std::string> cel = woorden(c[i]);
+            if (cel.empty() || rij.count(kans + "/" + cel[0]) == 0) {
+                fout << "console row without a file row: " << c[i] << "\n";
+                continue;
+            }
+            const std::vector<std::string> &r = rij[kans + "/" + cel[0]];
+            getoond[kans + "/" + cel[0]]++;
+            std::ostringstream mis;
+            size_t k = 0;
+            for (const std::string &titel : titels) {
+                if (k >= cel.size()) {
+                    mis << " " << titel << " missing;";
+                    break;
+                }
+                std::string figuur = FIGUURKOLOM.count(titel) ? FIGUURKOLOM.at(titel) : titel;
+                if (cel[k] != waarde(r, figuur))
+                    mis << " " << titel << " " << cel[k] << " where " << figuur << " is "
+                        << waarde(r, figuur) << ";";
+                k++;
+                if (k + 1 < cel.size() && cel[k] == "±") {
+                    std::string ci =
+                        INTERVALKOLOM.count(titel) ? INTERVALKOLOM.at(titel) : titel + "_ci";
+                    if (cel[k + 1] != waarde(r, ci))
+                        mis << " " << titel << "'s ± " << cel[k + 1] << " where " << ci << " is "
+                            << waarde(r, ci) << ";";
+                    k += 2;
+                } else if (eigen && INTERVALKOLOM.count(titel) != 0 &&
+                           waarde(r, INTERVALKOLOM.at(titel)) != "NA") {
+                    mis << " " << titel << " shows no ± where " << INTERVALKOLOM.at(titel) << " is "
+                        << waarde(r, INTERVALKOLOM.at(titel)) << ";";
+                } else if (k < cel.size() && cel[k].size() > 2 && cel[k].front() == '[' &&
+                           cel[k].back() == ']') {
+                    std::string binnen = cel[k].substr(1, cel[k].size() - 2);
+                    size_t streep = binnen.find('-', 1);
+                    std::string laag = binnen.substr(0, streep),
+                                hoog = streep == std::string::npos ? "" : binnen.substr(streep + 1);
+                    if (laag != waarde(r, titel + "_laag") || hoog != waarde(r, titel + "_hoog"))
+                        mis << " " << titel << " " << cel[k] << " where " << titel << "_laag and "
+                            << titel << "_hoog are " << waarde(r, titel + "_laag") << " and "
+                            << waarde(r, titel + "_hoog") << ";";
+                    k++;
+                }
+            }
+            if (k != cel.size())
+                mis << " cells left over;";
+            if (!mis.str().empty())
+                fout << "chance " << kans << ", level " << cel[0] << ":" << mis.str() << "\n";
+        }
+    }
+    for (const auto &[sleutel, r] : rij) {
+        const std::string kans = sleutel.substr(0, sleutel.find('/'));
+        if (tabellen[kans] == 0 || getoond[sleutel] != tabellen[kans])
+            fout << "file row " << sleutel << " shown " << getoond[sleutel] << " times in "
+                 << tabellen[kans] << " tables\n";
+    }
+    return fout.str();
+}
+
 std::string klok(const std::string &tijd) {
     return "TZ=UTC faketime -f '" + tijd + "'";
 }
@@ -200,4 +338,13 @@ afloop voeruit(const std::string &map, const std::string &opdracht, const std::s
 
 bool goedafgelopen(const afloop &a) {
     return WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0;
+}
+
+std::string bronversie() {
+    std::string git = uitvoervan("[ -e '" BRASMOLINT_BRON "/.git' ] && git -C '" BRASMOLINT_BRON
+                                 "' describe --always --dirty --abbrev=7 2>/dev/null");
+    std::string v = BRASMOLINT_PROJECTVERSIE;
+    if (!git.empty() && git.back() == '\n')
+        v += " (git " + git.substr(0, git.size() - 1) + ")";
+    return v;
 }

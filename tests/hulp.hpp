@@ -41,6 +41,11 @@ int contactenvan(int32_t i);
 // A fresh empty folder under the system's temporary folder, removed when the tests end.
 std::string tijdelijkemap();
 
+// A copy of the file pad, executable by all, in a fresh folder that every user may enter, for a
+// test that runs it as another user: the clone may lie under a folder that only its owner may
+// enter, as /root is and as mktemp -d makes them, where that user could not reach the original.
+std::string bereikbarekopie(const std::string &pad);
+
 // The whole content of a file ("" when it cannot be read).
 std::string lees(const std::string &pad);
 
@@ -62,6 +67,16 @@ std::string inhoudvan(const std::string &map);
 
 // The lines of s, without their line ends.
 std::vector<std::string> regels(const std::string &s);
+
+// The fields of a tab-separated line.
+std::vector<std::string> velden(const std::string &regel);
+
+// Holds the tables a series shows on the console (the summary per chance) against the summary
+// file's rows: every console row's cells against the columns of the file's row of its chance
+// and level (an interval "x ± h" against the figure and its interval's column, "x [l-h]"
+// against the figure and its two bounds), and every file row shown once. Returns "" when they
+// agree, or what differs.
+std::string consoleverschil(const std::string &console, const std::string &samenvatting);
 
 // A frozen clock for the command after it, so that every run in it has the same seed. With -f
 // the time is taken as it stands and stays put; without it, faketime lets the clock run on from
@@ -87,5 +102,10 @@ afloop voeruit(const std::string &map, const std::string &opdracht, const std::s
 
 // Whether the program exited with status 0.
 bool goedafgelopen(const afloop &a);
+
+// The version of the source tree as it stands, which the scripts run from it say: the
+// project's, with git describe where the tree is a git work tree. The build's (VERSIE) is the
+// same when nothing changed since it was built.
+std::string bronversie();
 
 #endif

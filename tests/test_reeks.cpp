@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
 #include <map>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -37,17 +43,6 @@ const char VOORTGANG[] = "brasmolint-reeks.voortgang";
 
 afloop reeks(const std::string &map, const std::string &argumenten) {
     return voeruit(map, "'" + REEKS + "' " + argumenten);
-}
-
-// The fields of a tab-separated line.
-std::vector<std::string> velden(const std::string &regel) {
-    std::vector<std::string> v(1);
-    for (char c : regel)
-        if (c == '\t')
-            v.emplace_back();
-        else
-            v.back() += c;
-    return v;
 }
 
 // The rows after the header of a tab-separated file, split into fields.
@@ -108,6 +103,37 @@ int processenin(const std::string &map) {
     return std::atoi(n.c_str());
 }
 
+// Makes this process the reaper of the orphans among its descendants (1) or not (0), as an
+// init that never waits would be: a series that ends without waiting for its workers leaves
+// them here, as zombies this process can count.
+void wordreaper(int ja) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, ja), 0);
+}
+
+// The children of this process: none but the orphans it adopted as their reaper, once the
+// commands it started have ended.
+int kinderen() {
+    int n = 0;
+    DIR *proc = opendir("/proc");
+    for (dirent *e; proc != nullptr && (e = readdir(proc)) != nullptr;) {
+        std::string stat = lees(std::string("/proc/") + e->d_name + "/stat");
+        // pid (name) state ppid ...: the name may hold anything but ends at the last ')'.
+        size_t haakje = stat.rfind(')');
+        if (std::isdigit(static_cast<unsigned char>(e->d_name[0])) && haakje != std::string::npos &&
+            std::atol(stat.c_str() + std::min(stat.size(), haakje + 4)) == getpid())
+            n++;
+    }
+    if (proc != nullptr)
+        closedir(proc);
+    return n;
+}
+
+// Waits for every child this process has, so that no adopted one is left.
+void wachtopkinderen() {
+    while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR)
+        ;
+}
+
 } // namespace
 
 // ---- what a series gives ----
@@ -154,8 +180,8 @@ TEST_P(Naspelen, OneSecondGivesTheMeansThatBrasmolintPrints) {
         std::string::npos)
         << a.uit;
     EXPECT_EQ(inhoudvan(a.map), "brasmolint-generaties.tsv\nbrasmolint-graden.tsv\n"
-                                "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.tsv\n"
-                                "brasmolint-verdeling.tsv\n")
+                                "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
+                                "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n")
         << "the progress file is removed once the files are in place";
 }
 
@@ -388,6 +414,9 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
     }
     EXPECT_EQ(lees(a.map + "/brasmolint-kritiek.tsv"), kritiek);
     EXPECT_NE(a.uit.find("De kritieke besmettingskans per contactniveau"), std::string::npos);
+    // The console shows the summary file's figures, each in its own column.
+    EXPECT_EQ(consoleverschil(a.uit, lees(a.map + "/brasmolint-reeks-samenvatting.tsv")), "")
+        << a.uit;
 
     // The distribution adds up to the rows: per chance and level 5000 first cases a run, the
     // sizes to besmet_som, those of 100 and more to groot_n and groot_som.
@@ -535,6 +564,18 @@ TEST(Reeks, NumberOfWorkersChangesNoByte) {
     }
 }
 
+TEST(Reeks, AWindowFullOfQuickRunsChangesNoByte) {
+    // Ten quick chances and a slow one: while a worker is on the slow run of a second, the
+    // other races through the quick runs of the next ones until the window of runs given out
+    // is full, and the runs must come out in their places all the same.
+    const std::string rooster = "--kans 0-9,100 --niveaus 100 1772366400 3";
+    afloop een = reeks(tijdelijkemap(), "-j 1 " + rooster);
+    afloop twee = reeks(tijdelijkemap(), "-j 2 " + rooster);
+    ASSERT_TRUE(goedafgelopen(een)) << een.fout;
+    ASSERT_TRUE(goedafgelopen(twee)) << twee.fout;
+    zelfde(een, twee, "-j 1 and -j 2");
+}
+
 TEST(Reeks, TheModelsOwnChanceAndLevelsChangeNothing) {
     afloop zonder = reeks(tijdelijkemap(), "1772366400");
     afloop met = reeks(tijdelijkemap(), "--kans 37 --niveaus 10-100:10 1772366400");
@@ -566,8 +607,11 @@ TEST_P(Terminal, ShowsProgressOnlyWhereStandardErrorIsATerminal) {
         std::atoi(uitvoervan("nproc").c_str()) < 2)
         GTEST_SKIP() << "needs two processors";
     std::string map = tijdelijkemap();
-    afloop a = voeruit(map, std::string("script -qec \"") + g.voor + " '" + REEKS +
-                                "' --niveaus 50,100 1772366400 2" + g.na + "\" /dev/null");
+    // script's own standard input is not the terminal the tests were started from: it would
+    // set that one raw, and several at once would leave it so.
+    afloop a =
+        voeruit(map, std::string("script -qec \"") + g.voor + " '" + REEKS +
+                         "' --niveaus 50,100 1772366400 2" + g.na + "\" /dev/null </dev/null");
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     if (*g.verwacht == '\0') {
         EXPECT_EQ(a.uit.find("runs klaar"), std::string::npos) << a.uit;
@@ -582,10 +626,43 @@ INSTANTIATE_TEST_SUITE_P(
         terminal{"OpDeTerminal", "", " -j 2",
                  "\r2 van 2 runs klaar met 2 werkprocessen, nog ongeveer 0:00:00 \r\n"},
         terminal{"EersteVanTwee", "", " -j 2", "\r1 van 2 runs klaar met 2 werkprocessen, nog "},
+        // Runs of more than a second each, both given out at once: with the first in, the
+        // second, in flight, is nearly done, and no run is left to give out.
+        terminal{"AllesUitgedeeld", "", " -j 2 --kans 100",
+                 "\r1 van 2 runs klaar met 2 werkprocessen, nog ongeveer 0:00:00 \r2 van 2 "},
         // Without -j: the processors the process may use, not the machine's.
         terminal{"TweeProcessoren", "taskset -c 0,1", "", "runs klaar met 2 werkprocessen"},
         terminal{"UitvoerNaarBestand", "", " -j 2 2>fout", ""}),
     [](const ::testing::TestParamInfo<terminal> &i) { return std::string(i.param.naam); });
+
+TEST(Reeks, TheTerminalTestsLeaveTheTerminalAsTheyFoundIt) {
+    if (!heeft("script") || !heeft("stty"))
+        GTEST_SKIP() << "needs script (bsdutils) and stty (coreutils)";
+    // Every terminal test at once, as ctest -j runs them, on a terminal of their own that is
+    // their standard input, as the user's is under ctest; then that terminal must still be as
+    // it was: a script that set it raw for its own program and restored what another had
+    // left raw would leave it raw.
+    char eigen[4096];
+    ssize_t n = readlink("/proc/self/exe", eigen, sizeof eigen - 1);
+    ASSERT_GT(n, 0);
+    eigen[n] = '\0';
+    std::string alle;
+    for (const char *naam : {"OpDeTerminal", "EersteVanTwee", "AllesUitgedeeld", "TweeProcessoren",
+                             "UitvoerNaarBestand"})
+        alle += std::string("'") + eigen + "' --gtest_filter=Reeks/Terminal.*/" + naam +
+                " </dev/tty >/dev/null 2>&1 & ";
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/alle") << alle << "wait; stty -a\n";
+    // A terminal test that hangs (a script waiting on a terminal left raw) fails here.
+    afloop a = voeruit(map, "timeout -s KILL 120 script -qec 'sh ./alle' /dev/null </dev/null");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::string stty = " " + a.uit;
+    for (char &c : stty)
+        if (c == '\n' || c == '\r' || c == ';')
+            c = ' ';
+    for (const char *stand : {" icanon ", " echo ", " icrnl ", " opost ", " isig "})
+        EXPECT_NE(stty.find(stand), std::string::npos) << "not" << stand << "but\n" << a.uit;
+}
 
 // ---- bad input ----
 
@@ -709,6 +786,27 @@ INSTANTIATE_TEST_SUITE_P(
                             "perl -e '$SIG{CHLD} = \"IGNORE\"; exec @ARGV' --"}),
     [](const ::testing::TestParamInfo<moord> &i) { return std::string(i.param.naam); });
 
+TEST(Reeks, AFailedWorkerInAGridIsNamedByTheSecondAndChanceOfItsRun) {
+    // One worker, so that the run it is killed on is the one after those in the progress
+    // file; with two chances, run j is second j / 2 at the chance of j % 2.
+    std::string map = tijdelijkemap();
+    afloop a =
+        voeruit(map, "{ '" + REEKS + "' -j 1 --kans 30,37 --niveaus 100 1772366400 8 & p=$!; " +
+                         wachttot("[ " + RUNSKLAAR + " -ge 3 ]") +
+                         "kill -KILL $(ps -o pid= --ppid $p); wait $p; }");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    int j = 0;
+    for (const std::string &r : regels(lees(map + "/" + VOORTGANG)))
+        j += r.rfind("klaar ", 0) == 0;
+    ASSERT_GE(j, 3);
+    EXPECT_EQ(a.fout, "brasmolint-reeks: de run van seconde " + std::to_string(1772366400 + j / 2) +
+                          " bij kans " + (j % 2 == 0 ? "30" : "37") +
+                          " % is mislukt: werkproces afgebroken door signaal 9 (Killed); vaak is "
+                          "dat een gebrek aan geheugen: elk werkproces vraagt zo'n 100 MB, "
+                          "probeer een kleinere -j\n");
+}
+
 // A series stopped from outside, and what it must leave: no worker, and for a signal it can
 // catch no temporary file.
 struct gestopt {
@@ -723,13 +821,20 @@ TEST_P(Gestopt, EndsByTheSignalAndNoWorkerOutlivesIt) {
     const gestopt g = GetParam();
     std::string map = tijdelijkemap();
     // Stopped once its first run is in, in the middle of the others; 100 ms after the end
-    // not one worker may be left.
+    // not one worker may be left, nor a zombie of one for the reaper to wait for.
+    wordreaper(1);
     afloop a = voeruit(map, "{ '" + REEKS + "' -j 3 --niveaus 100 1772366400 40 & p=$!; " +
-                                wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "kill -" + g.sein +
-                                " $p; wait $p; echo $? >status; sleep 0.1; }");
+                            wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "kill -" + g.sein + " $p; wait $p; echo $? >status; sleep 0.1; }");
+    int zombies = kinderen();
+    wachtopkinderen();
+    wordreaper(0);
     EXPECT_EQ(lees(map + "/status"), std::to_string(128 + g.nummer) + "\n")
         << "not ended by SIG" << g.sein;
     EXPECT_EQ(processenin(map), 0) << "a worker outlived the series";
+    // Killed itself, it cannot wait: its workers die after it.
+    if (g.nummer != SIGKILL) {
+        EXPECT_EQ(zombies, 0) << "workers not waited for";
+    }
     std::string inhoud = inhoudvan(map);
     if (g.nummer != SIGKILL) {
         EXPECT_EQ(inhoud, std::string(VOORTGANG) + "\nstatus\n") << "a temporary file was left";
@@ -777,9 +882,12 @@ TEST(Reeks, TooLittleMemoryIsReportedOnce) {
 }
 
 TEST(Reeks, NoDescriptorsLeftIsReportedAsSuch) {
-    // Standard input, output and error, and little more: no socket for a worker.
+    // Standard input, output and error, the output files, their record and the progress file,
+    // and no more: no socket for a worker. Descriptors the test inherited (a lock file that
+    // flock holds for the suite) are closed first, or they would take the progress file's place.
     std::string map = tijdelijkemap();
-    afloop a = voeruit(map, "prlimit --nofile=9 '" + REEKS + "' -j 4 --niveaus 100 1772366400 4");
+    afloop a = voeruit(map, "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; prlimit --nofile=11 '" +
+                                REEKS + "' -j 4 --niveaus 100 1772366400 4");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
     EXPECT_EQ(a.fout, "brasmolint-reeks: kan een werkproces niet starten: Too many open files\n");
@@ -922,28 +1030,35 @@ INSTANTIATE_TEST_SUITE_P(
         vreemd{"GeenVoortgangsbestand", DEELREEKS.c_str(), "1s/.*/iets anders/",
                "regel 1: geen voortgangsbestand"},
         // The first record's row for level 100 at chance 15: its sum no longer fits its mean.
-        vreemd{"KapotGetal", DEELREEKS.c_str(), "6s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
-               "regel 6: een veld is geen geheel getal"},
-        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "6s/^1772366400/1772366401/",
-               "regel 6: een rij van een andere run"},
-        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "8s/ 0:/ 1:/", "regel 8: de uitbraakgrootten"},
+        vreemd{"KapotGetal", DEELREEKS.c_str(), "9s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
+               "regel 9: een veld is geen geheel getal"},
+        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "9s/^1772366400/1772366401/",
+               "regel 9: een rij van een andere run"},
+        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "11s/ 0:/ 1:/", "regel 11: de uitbraakgrootten"},
         // Nobody infected among the first cases of a row whose outbreaks infected some.
         vreemd{"EersteBesmetKlopt", DEELREEKS.c_str(),
-               "6s/^\\(\\([^\t]*\t\\)\\{11\\}\\)[0-9]*/\\10/", "regel 6: eerste_besmet past niet"},
+               "9s/^\\(\\([^\t]*\t\\)\\{11\\}\\)[0-9]*/\\10/", "regel 9: eerste_besmet past niet"},
         // One person moved from one contact count to the next: 5000 still, the sums not.
         vreemd{"GradenKloppen", DEELREEKS.c_str(),
-               "10s/ 1:\\([0-9]*\\) 2:\\([0-9]*\\)/ 1:\\1 3:\\2/",
-               "regel 10: de aantallen contacten"},
-        vreemd{"GeenGraden", DEELREEKS.c_str(), "11s/^graden/verdeling/",
-               "regel 11: geen regel 'graden'"},
+               "13s/ 1:\\([0-9]*\\) 2:\\([0-9]*\\)/ 1:\\1 3:\\2/", "regel 13: de aantallen contacten"},
+        vreemd{"GeenGraden", DEELREEKS.c_str(), "14s/^graden/verdeling/",
+               "regel 14: geen regel 'graden'"},
         // Generation 3 of level 100 at chance 15 one person more: its total is no longer
         // besmet_som, while generations 0 to 2 still agree with their columns.
-        vreemd{"GeneratiesKloppen", DEELREEKS.c_str(), "12s/ 3:\\([0-9]*\\):/ 3:1\\1:/",
-               "regel 12: de generaties passen niet"},
-        vreemd{"GeneratieOvergeslagen", DEELREEKS.c_str(), "13s/ 3:/ 4:/",
-               "regel 13: de generaties zijn geen opeenvolgende"},
-        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "14s/klaar 0/klaar 7/",
-               "regel 14: geen regel 'klaar'"}),
+        vreemd{"GeneratiesKloppen", DEELREEKS.c_str(), "15s/ 3:\\([0-9]*\\):/ 3:1\\1:/",
+               "regel 15: de generaties passen niet"},
+        vreemd{"GeneratieOvergeslagen", DEELREEKS.c_str(), "16s/ 3:/ 4:/",
+               "regel 16: de generaties zijn geen opeenvolgende"},
+        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "17s/klaar 0/klaar 7/", "regel 17: geen regel 'klaar'"},
+        // Where the runs came from: lines 6 to 8, after the arguments.
+        vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 1$/modelversie 2/",
+               "regel 6: de reeks is begonnen met modelversie 2 en rand van "},
+        vreemd{"AndereGenerator", DEELREEKS.c_str(), "7s/^rand [0-9a-f]*/rand 0000abcd/",
+               "regel 7: de reeks is begonnen met modelversie 1 en rand van "},
+        vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "6,8d",
+               "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"},
+        vreemd{"HerkomstOnleesbaar", DEELREEKS.c_str(), "8s/Z .*/Z/",
+               "regel 8: de modelversie, de generator of het begin is onleesbaar"}),
     [](const ::testing::TestParamInfo<vreemd> &i) { return std::string(i.param.naam); });
 
 TEST(Hervat, ASecondSeriesInTheSameFolderIsRefused) {

@@ -627,7 +627,10 @@ TEST_P(InPlaats, FileThatCannotBeReplacedIsWrittenInPlace) {
     const inplaats g = GetParam();
     std::string map = metoudebestanden();
     ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
-    afloop a = draai(map, klok(TIJD) + " setpriv --reuid=nobody --regid=nogroup --clear-groups");
+    // The program runs from a copy that nobody can reach wherever the clone lies.
+    afloop a =
+        voeruit(map, klok(TIJD) + " setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
+                         bereikbarekopie(PROGRAMMA) + "'");
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     EXPECT_EQ(lees(map + "/brasmolint.tsv"), lees(VERWACHT + "/maart2026.tsv"));
     EXPECT_EQ(sha256(map + "/brasmolint.dot"), MAART2026DOT);

@@ -9,6 +9,7 @@
 
 #include "besmetting.hpp"
 #include "hulp.hpp"
+#include "reeksbestand.hpp"
 #include "samenvatting.hpp"
 
 namespace {
@@ -97,9 +98,10 @@ TEST(Reken, WhatDoesNotExistIsNaN) {
     // In the summary file: NA.
     std::string s = geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
     // No first case infected and no contact counted: no R, and no theory.
-    EXPECT_EQ(s, "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\t0.0\t0.1\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\n"
-                 "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\t0.0\t0.2\t150.0\tNA\tNA\tNA\tNA\tNA"
-                 "\tNA\tNA\n");
+    EXPECT_EQ(
+        s, "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\t0.0\t0.1\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\n"
+           "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\t0.0\t0.2\t150.0\tNA\tNA\tNA\tNA\tNA"
+           "\tNA\tNA\n");
 }
 
 TEST(Reken, RAndTheTheoryOfThreeRunsWorkedOutByHand) {
@@ -140,6 +142,68 @@ TEST(Reken, RAndTheTheoryOfThreeRunsWorkedOutByHand) {
     EXPECT_DOUBLE_EQ(k.theorie, 50);
 }
 
+TEST(Reken, EqualRatiosHaveNoSpreadAndANetworkWithoutContactsKeepsNone) {
+    rooster r = roostervan({37}, {0, 10});
+    ASSERT_EQ(begintelling(&r), 0);
+    // Level 0: large outbreaks of 1001 / 3 persons on average in every run, which binary
+    // fractions cannot hold, so that the residual comes out a hair below 0. Level 10: runs
+    // whose network has no contact at all, as a joined part may hold.
+    const int32_t groot[] = {600, 900, 1230};
+    for (int32_t g : groot) {
+        meting m = rij(20000, 7000, 500000, g, g / 3 * 1001);
+        ASSERT_EQ(telrij(0, 0, &m), 0);
+        meting leeg = rij(0, 0, 5000, 0, 0);
+        ASSERT_EQ(telrij(0, 1, &leeg), 0);
+    }
+    std::vector<std::string> rijen =
+        regels(geschreven([](std::FILE *f) { schrijfsamenvatting(f); }));
+    ASSERT_EQ(rijen.size(), 2u);
+    // groot_gem_ci, the thirteenth column: no spread, not NA.
+    EXPECT_EQ(velden(rijen[0]).at(12), "0.0") << rijen[0];
+    // behouden_p, the third: none kept of none, not NA.
+    EXPECT_EQ(rijen[1].rfind("37\t10\t0.0\t1.0\t", 0), 0u) << rijen[1];
+}
+
+TEST(Toon, EveryRowShowsTheSummaryFilesFigures) {
+    // Two chances and two levels over five seconds, every figure of its own: quantiles that
+    // differ, intervals of different widths, and a level without large outbreaks (NA).
+    rooster r = roostervan({20, 37}, {100, 10});
+    ASSERT_EQ(begintelling(&r), 0);
+    const int32_t som[] = {610000, 2950000, 700000, 3100000, 655000};
+    for (int32_t s = 0; s < 5; s++) {
+        ASSERT_EQ(telseconde(1772366400 + s), 0);
+        for (int32_t k = 0; k < 2; k++)
+            for (int32_t l = 0; l < 2; l++) {
+                int32_t besmet = som[(s + k + l) % 5] / (l + 1);
+                meting m = k == 0 && l == 1 ? rij(19000, 8000 + 100 * s, 30000 + 4000 * s * s, 0, 0)
+                                            : rij(19000, 19000 - 10 * s, besmet,
+                                                  300 + 70 * s + 10 * k, besmet / 2 + 900 * s);
+                // R's own figures, and degree counts for the theory's.
+                m.eerstebesmet = 1000 + 10 * s + k;
+                m.generatie1 = 2000 + 37 * s * s + 5 * l;
+                m.generatie2 = 3000 + 50 * s + 700 * k;
+                ASSERT_EQ(telrij(k, l, &m), 0);
+                ASSERT_EQ(telgraad(k, l, 2 + s % 3 + l, 5000), 0);
+            }
+    }
+    std::string console = geschreven(toon);
+    std::string bestand =
+        SAMENVATTINGKOP + geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
+    EXPECT_EQ(consoleverschil(console, bestand), "") << console << bestand;
+    // What lets the comparison tell the columns apart: on every row P10 and P90 differ, and
+    // where there is a groot_gem, its interval differs from besmet_gem's.
+    std::vector<std::string> b = regels(bestand);
+    ASSERT_EQ(b.size(), 5u);
+    for (size_t i = 1; i < b.size(); i++) {
+        std::vector<std::string> v = velden(b[i]);
+        ASSERT_EQ(v.size(), 19u) << b[i];
+        EXPECT_NE(v[5], v[7]) << b[i];
+        if (v[11] != "NA") {
+            EXPECT_NE(v[4], v[12]) << b[i];
+        }
+    }
+}
+
 TEST(Rekenkritiek, ThePeakOfTheSmallOutbreaksOrNAOnTheEdge) {
     // Level 10 peaks at the middle chance, level 20 at the highest, level 30 ties between the
     // second and the fourth (the first is taken), level 40 at the lowest.
@@ -172,7 +236,8 @@ TEST(Rekenkritiek, ThePeakOfTheSmallOutbreaksOrNAOnTheEdge) {
         EXPECT_DOUBLE_EQ(c.behouden, 70) << "level " << r.niveaus[l];
     }
     EXPECT_EQ(geschreven([](std::FILE *f) { schrijfkritiek(f); }),
-              "10\t70.0\t30\t0.6\tNA\n20\t70.0\tNA\tNA\tNA\n30\t70.0\t20\t0.6\tNA\n40\t70.0\tNA\tNA\tNA\n");
+              "10\t70.0\t30\t0.6\tNA\n20\t70.0\tNA\tNA\tNA\n30\t70.0\t20\t0.6\tNA\n40\t70."
+              "0\tNA\tNA\tNA\n");
 }
 
 TEST(Schrijfverdeling, SizesInOrderAndNoneThatDidNotOccur) {
@@ -205,8 +270,10 @@ TEST(Toon, TheColumnsLineUpAndTheStretchesAreNamed) {
     std::vector<std::string> r2 = regels(uit);
     ASSERT_GE(r2.size(), 4u) << uit;
     EXPECT_EQ(r2[0], "Brasmolint-reeks: de sweep van brasmolint voor 5 seconden, in 2 stukken:");
-    EXPECT_EQ(r2[1], "  van 100 tot en met 102 (1970-01-01 00:01:40 tot en met 1970-01-01 00:01:42 UTC),");
-    EXPECT_EQ(r2[2], "  van 200 tot en met 201 (1970-01-01 00:03:20 tot en met 1970-01-01 00:03:21 UTC).");
+    EXPECT_EQ(r2[1],
+              "  van 100 tot en met 102 (1970-01-01 00:01:40 tot en met 1970-01-01 00:01:42 UTC),");
+    EXPECT_EQ(r2[2],
+              "  van 200 tot en met 201 (1970-01-01 00:03:20 tot en met 1970-01-01 00:03:21 UTC).");
     // Each table: two header lines and a row per level, all as wide, every column's right
     // edge in the same place.
     for (size_t i = 0; i < r2.size(); i++) {
@@ -228,8 +295,10 @@ TEST(Toon, TheColumnsLineUpAndTheStretchesAreNamed) {
             if (kop[p] != " " && kop[p + 1] == " ")
                 for (size_t t = 1; t < tabel.size(); t++) {
                     ASSERT_LT(p + 1, tabel[t].size());
-                    EXPECT_NE(tabel[t][p], " ") << "column ending at " << p << " in\n" << r2[begin + t];
-                    EXPECT_EQ(tabel[t][p + 1], " ") << "column ending at " << p << " in\n" << r2[begin + t];
+                    EXPECT_NE(tabel[t][p], " ") << "column ending at " << p << " in\n"
+                                                << r2[begin + t];
+                    EXPECT_EQ(tabel[t][p + 1], " ") << "column ending at " << p << " in\n"
+                                                    << r2[begin + t];
                 }
     }
     EXPECT_NE(uit.find("Besmettingskans 37 % (die van het model):"), std::string::npos);

@@ -21,8 +21,10 @@ const char *const BESTANDEN[] = {
     "brasmolint-reeks.tsv",  "brasmolint-verdeling.tsv",          "brasmolint-generaties.tsv",
     "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
 
+// A join that hangs is killed after two minutes (one takes well under a second here), so that
+// it fails as a test rather than waiting for ctest.
 afloop voegsamen(const std::string &map, const std::string &mappen) {
-    return voeruit(map, "'" + REEKS + "' --voeg-samen " + mappen);
+    return voeruit(map, "timeout -s KILL 120 '" + REEKS + "' --voeg-samen " + mappen);
 }
 
 // Runs brasmolint-reeks side by side, each with its arguments in its own new folder under
@@ -96,8 +98,9 @@ void maak(const std::string &map, const deel &d) {
             for (int generatie = 0; generatie < 3; generatie++)
                 g << kans << '\t' << niveau << '\t' << generatie << '\t' << per[generatie] * runs
                   << '\t' << per[generatie] * runs << '\n';
-            k << kans << '\t' << niveau << "\t0\t" << (5000 - 200 * niveau) * runs << '\n'
-              << kans << '\t' << niveau << "\t1\t" << 200 * niveau * runs << '\n';
+            k << kans << '\t' << niveau << "\t0\t" << (5000 - 200 * niveau) * runs << '\n';
+            if (niveau > 0)
+                k << kans << '\t' << niveau << "\t1\t" << 200 * niveau * runs << '\n';
         }
     std::ofstream v(map + "/brasmolint-verdeling.tsv");
     v << "kans_p\tcontact_p\tgrootte\taantal\n";
@@ -131,8 +134,8 @@ TEST(Samenvoegen, ShuffledPartsGiveTheSeriesByteForByte) {
     EXPECT_EQ(a.fout, "");
     zelfdebestanden(a.map, wortel + "/heel", 5);
     EXPECT_EQ(inhoudvan(a.map), "brasmolint-generaties.tsv\nbrasmolint-graden.tsv\n"
-                                "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.tsv\n"
-                                "brasmolint-verdeling.tsv\n");
+                                "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
+                                "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n");
 }
 
 TEST(Samenvoegen, AGridOfChancesAndLevelsGivesTheSeriesByteForByte) {
@@ -217,6 +220,68 @@ TEST(Samenvoegen, AnOutputThatCannotBeWrittenIsStatus1AndLeavesTheOldFiles) {
                       "No space left on device\n");
     EXPECT_EQ(a.uit, "");
     EXPECT_EQ(boom(w), voor) << "a file was left or changed";
+}
+
+TEST(Samenvoegen, TooFewDescriptorsAreStatus1WithoutTheUsage) {
+    // However few the descriptors, the join either succeeds or says it could not do what it
+    // must; at some limit a part's file is the one it cannot open, which is no fault of the
+    // part.
+    std::string w = tijdelijkemap();
+    maak(w + "/a", deel{{100, 101}, {37}, {10, 20}});
+    ASSERT_EQ(mkdir((w + "/hier").c_str(), 0777), 0);
+    bool deelniet = false;
+    for (int n = 4; n <= 16; n++) {
+        // The leak checker of a sanitizer build needs descriptors of its own to look at the
+        // program as it exits.
+        afloop a =
+            voeruit(w + "/hier", "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                 "prlimit --nofile=" +
+                                     std::to_string(n) + " '" + REEKS + "' --voeg-samen ../a");
+        ASSERT_TRUE(WIFEXITED(a.status)) << n << " descriptors";
+        // Too few for the loader even to start the program (the count depends on what this
+        // test inherited), or enough for the join.
+        if (WEXITSTATUS(a.status) == 0 ||
+            a.fout.find("error while loading shared libraries") != std::string::npos)
+            continue;
+        EXPECT_EQ(WEXITSTATUS(a.status), 1) << n << " descriptors: " << a.fout;
+        std::vector<std::string> f = regels(a.fout);
+        ASSERT_EQ(f.size(), 1u) << n << " descriptors: " << a.fout;
+        EXPECT_EQ(f[0].rfind("brasmolint-reeks: kan ", 0), 0u) << f[0];
+        EXPECT_EQ(f[0].substr(f[0].size() - 21), ": Too many open files") << f[0];
+        EXPECT_EQ(a.uit, "");
+        deelniet = deelniet || f[0] == "brasmolint-reeks: kan ../a/brasmolint-reeks.tsv niet "
+                                       "lezen: Too many open files";
+    }
+    EXPECT_TRUE(deelniet) << "no limit at which a part's file could not be opened";
+    EXPECT_EQ(lees(w + "/hier/brasmolint-reeks.tsv"), lees(w + "/a/brasmolint-reeks.tsv"))
+        << "the join never succeeded";
+}
+
+TEST(Samenvoegen, APartWithoutContactsKeepsNoneOfThem) {
+    // A network without contacts at all, as a part of level 0 contacts may hold: none kept.
+    std::string w = tijdelijkemap();
+    maak(w + "/a", deel{{100, 101}, {20, 37}, {0, 10}});
+    ASSERT_EQ(
+        std::system(
+            ("cd '" + w +
+             "/a' && sed -i -e '2,$s/^\\([0-9]*\t[0-9]*\t[0-9]*\t\\)[0-9]*\t[0-9]*\t/\\10\t0\t/' "
+             "-e '2,$s/\t[0-9]*\\(\t1\t49\t100\\)$/\t0\\1/' brasmolint-reeks.tsv && "
+             "sed -i -e '/\t1\t[0-9]*$/d' -e '2,$s/\t0\t[0-9]*$/\t0\t10000/' "
+             "brasmolint-graden.tsv")
+                .c_str()),
+        0);
+    ASSERT_EQ(mkdir((w + "/hier").c_str(), 0777), 0);
+    afloop a = voegsamen(w + "/hier", "../a");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::vector<std::string> r = regels(lees(w + "/hier/brasmolint-reeks-samenvatting.tsv"));
+    ASSERT_EQ(r.size(), 5u);
+    // behouden_p, the third column of each row.
+    for (size_t i = 1; i < r.size(); i++)
+        EXPECT_EQ(velden(r[i]).at(2), "0.0") << r[i];
+    EXPECT_EQ(
+        lees(w + "/hier/brasmolint-kritiek.tsv"),
+        "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\tkritieke_kans_theorie\n"
+        "0\t0.0\tNA\tNA\tNA\n10\t0.0\tNA\tNA\tNA\n");
 }
 
 // A set of parts that is refused, made from parts a (seconds 100 to 102), b (103, 104), c (102),
@@ -338,6 +403,43 @@ INSTANTIATE_TEST_SUITE_P(
             "../a ../b",
             "../b/brasmolint-verdeling.tsv, regel 3: de rijen staan niet op volgorde van "
             "kans, niveau en grootte"},
+        // The totals still agree, the large outbreaks do not: one of 300 where the rows have
+        // two of 150; and two of 100 and 150 beside one of 50, where the rows have 150 twice.
+        weigering{"GrootAantalNietBijDeRijen",
+                  "cd b && f=brasmolint-verdeling.tsv && { sed -n 1p $f; printf "
+                  "'20\\t10\\t0\\t9999\\n20\\t10\\t300\\t1\\n'; sed -n '4,$p' $f; } >t && mv t $f",
+                  "../a ../b",
+                  "../b/brasmolint-verdeling.tsv, regel 3: de uitbraakgrootten van kans 20 %, "
+                  "niveau 10 passen niet bij besmet_som, groot_n en groot_som in "
+                  "../b/brasmolint-reeks.tsv"},
+        weigering{
+            "GrootSomNietBijDeRijen",
+            "cd b && f=brasmolint-verdeling.tsv && { sed -n 1p $f; printf "
+            "'20\\t10\\t0\\t9997\\n20\\t10\\t50\\t1\\n20\\t10\\t100\\t1\\n20\\t10\\t150\\t1\\n'; "
+            "sed -n '4,$p' $f; } >t && mv t $f",
+            "../a ../b",
+            "../b/brasmolint-verdeling.tsv, regel 5: de uitbraakgrootten van kans 20 %, "
+            "niveau 10 passen niet bij besmet_som, groot_n en groot_som in "
+            "../b/brasmolint-reeks.tsv"},
+        // Every count and sum still agrees.
+        weigering{"GrootteTweeKeer",
+                  "cd b && f=brasmolint-verdeling.tsv && { sed -n 1p $f; printf "
+                  "'20\\t10\\t0\\t9998\\n20\\t10\\t150\\t1\\n20\\t10\\t150\\t1\\n'; sed -n '4,$p' "
+                  "$f; } >t && mv t $f",
+                  "../a ../b",
+                  "../b/brasmolint-verdeling.tsv, regel 4: grootte 150 staat twee keer bij kans "
+                  "20 %, niveau 10"},
+        weigering{"MeerOverDanGebouwd",
+                  "sed -i '2s/\\t20100\\t1000\\t/\\t20100\\t20101\\t/' a/brasmolint-reeks.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-reeks.tsv, regel 2: meer contacten over dan gebouwd"},
+        // Opening one would wait for a writer for ever; reading a device would never end, or
+        // end at once.
+        weigering{"NamedPipe", "rm b/brasmolint-reeks.tsv && mkfifo b/brasmolint-reeks.tsv",
+                  "../a ../b",
+                  "../b/brasmolint-reeks.tsv is geen gewoon bestand maar een named pipe"},
+        weigering{"Apparaat", "ln -sf /dev/null a/brasmolint-verdeling.tsv", "../a ../b",
+                  "../a/brasmolint-verdeling.tsv is geen gewoon bestand maar een apparaat"},
         weigering{"OnleesbaarBestand",
                   "rm a/brasmolint-verdeling.tsv && mkdir a/brasmolint-verdeling.tsv", "../a ../b",
                   "kan ../a/brasmolint-verdeling.tsv niet lezen: Is a directory"},
@@ -412,5 +514,19 @@ INSTANTIATE_TEST_SUITE_P(
         weigering{"UitvoerIsEenLinkNaarEenDeel",
                   "ln -sf ../a/brasmolint-reeks.tsv hier/brasmolint-reeks.tsv", "../a ../b",
                   "brasmolint-reeks.tsv in deze map is hetzelfde bestand als "
-                  "../a/brasmolint-reeks.tsv en zou overschreven worden voordat het gelezen is"}),
+                  "../a/brasmolint-reeks.tsv en zou overschreven worden voordat het gelezen is"},
+        // A second hard link is written in place as well, to any part's file.
+        weigering{"UitvoerIsEenHardeLinkNaarEenDeel",
+                  "ln -f b/brasmolint-verdeling.tsv hier/brasmolint-reeks-samenvatting.tsv",
+                  "../a ../b",
+                  "brasmolint-reeks-samenvatting.tsv in deze map is hetzelfde bestand als "
+                  "../b/brasmolint-verdeling.tsv en zou overschreven worden voordat het gelezen "
+                  "is"},
+        // This folder as a part, its series file with a second link elsewhere.
+        weigering{"DezeMapMetEenTweedeLink",
+                  "cp a/brasmolint-reeks.tsv a/brasmolint-verdeling.tsv a/brasmolint-generaties.tsv "
+                  "a/brasmolint-graden.tsv hier/ && ln hier/brasmolint-reeks.tsv elders",
+                  ". ../b",
+                  "brasmolint-reeks.tsv in deze map is hetzelfde bestand als "
+                  "./brasmolint-reeks.tsv en zou overschreven worden voordat het gelezen is"}),
     [](const ::testing::TestParamInfo<weigering> &i) { return std::string(i.param.naam); });

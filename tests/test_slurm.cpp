@@ -1,7 +1,7 @@
-// test_slurm.cpp: brasmolint-slurm on a real Slurm cluster of one node, and what it refuses.
+// test_slurm.cpp: brasmolint-slurm against stand-ins for Slurm's commands and brasmolint-reeks:
+// what it refuses, how it cuts and names the parts, and the job scripts it writes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -13,206 +13,8 @@
 
 namespace {
 
-const std::string SLURM = BRASMOLINT_SLURM; // the script, beside the picture script
-const std::string REEKS = BRASMOLINT_REEKS;
-const std::string PROGRAMMAS = BRASMOLINT_PROGRAMMAS; // the folder that holds brasmolint-reeks
-
-constexpr int WACHTTIJD = 180; // seconds a small series may take on the test cluster, generously
-
-// What the join writes, each exactly as one series over all the parts' seconds would; the
-// last one only for a series of more than one chance.
-const char *const SAMENGEVOEGD[] = {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
-                                    "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
-
-// The series the cluster runs in parts: 7 seconds, in parts of 3, 2 and 2, at two chances, so
-// that the options reach every part and a part has a few runs to be interrupted in.
-const std::string SERIE = "1772366400 7 3";
-const std::string REEKSOPTIES = "--kans 30,37";
-
 const std::string GEBRUIK =
     "gebruik: brasmolint-slurm [-m MAP] EERSTE AANTAL DELEN [SBATCH-OPTIE...] [-- REEKS-OPTIE...]";
-
-// Runs brasmolint-slurm in map with PATH set to pad.
-afloop dienin(const std::string &map, const std::string &pad, const std::string &argumenten,
-              const std::string &script = SLURM) {
-    return voeruit(map, "PATH='" + pad + "' '" + script + "' " + argumenten);
-}
-
-// PATH with the programs' folder first, as for a user who built them and submits.
-std::string metprogrammas() {
-    return PROGRAMMAS + ":" + std::getenv("PATH");
-}
-
-// The job number that the submission printed after "wat: job ", "" when it printed none.
-std::string jobnummer(const std::string &uit, const std::string &wat) {
-    size_t plek = uit.find(wat + ": job ");
-    if (plek == std::string::npos)
-        return "";
-    plek += wat.size() + 6;
-    return uit.substr(plek, uit.find_first_not_of("0123456789", plek) - plek);
-}
-
-// Whether Slurm holds job as ended, in whatever way.
-bool afgelopen(const std::string &job) {
-    std::string toestand = jobveld(job, "JobState");
-    for (const char *bezig :
-         {"", "PENDING", "RUNNING", "COMPLETING", "CONFIGURING", "REQUEUED", "SUSPENDED"})
-        if (toestand == bezig)
-            return false;
-    return true;
-}
-
-// What a test that waited in vain shows: the queue and the submission's logs.
-std::string stand(const std::string &uit) {
-    return uitvoervan(
-        "squeue 2>&1; cd '" + uit +
-        "' && tail -n 20 brasmolint-slurm-samenvoegen.log deel*/brasmolint-slurm.log 2>&1");
-}
-
-// A cluster of its own for every test, stopped whatever the test did.
-class Cluster : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string reden = clusterontbreekt();
-        if (!reden.empty())
-            GTEST_SKIP() << reden;
-        ASSERT_EQ(startcluster(c), "");
-    }
-    void TearDown() override {
-        stopcluster(c);
-    }
-
-    cluster c;
-};
-
-} // namespace
-
-TEST_F(Cluster, ThreePartsGiveTheFilesOfOneSeriesAlsoWhenAPartIsRequeued) {
-    std::string map = tijdelijkemap();
-    std::string uit = map + "/uit";
-    std::string cpus = std::to_string(std::min(2, c.cpus));
-    afloop a =
-        dienin(map, metprogrammas(),
-               "-m uit " + SERIE + " --cpus-per-task=" + cpus + " --time=10 -- " + REEKSOPTIES);
-    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    std::string delen = jobnummer(a.uit, "Delen"), samen = jobnummer(a.uit, "Samenvoegen");
-    ASSERT_NE(delen, "") << a.uit;
-    ASSERT_NE(samen, "") << a.uit;
-    EXPECT_NE(a.uit.find("\nUitkomst in: " + uit + "\n"), std::string::npos) << a.uit;
-
-    // Slurm puts part 1 back in the queue once its progress file holds a whole run (a record
-    // ends in a line "klaar j"), and the part goes on from there. Should the part be done by
-    // then, it is requeued done and must do nothing.
-    std::string taak = delen + "_1";
-    ASSERT_TRUE(wachttot(
-        [&] {
-            return lees(uit + "/deel1/brasmolint-reeks.voortgang").find("\nklaar ") !=
-                       std::string::npos ||
-                   afgelopen(taak);
-        },
-        WACHTTIJD))
-        << stand(uit);
-    std::system(("scontrol requeue " + taak + " 2>/dev/null").c_str());
-
-    afloop lokaal = voeruit(tijdelijkemap(), "'" + REEKS + "' " + REEKSOPTIES + " 1772366400 7");
-    ASSERT_TRUE(goedafgelopen(lokaal)) << lokaal.fout;
-    ASSERT_TRUE(wachttot([&] { return afgelopen(samen); }, WACHTTIJD)) << stand(uit);
-    std::string samenlog = lees(uit + "/brasmolint-slurm-samenvoegen.log");
-    ASSERT_EQ(jobveld(samen, "JobState"), "COMPLETED") << samenlog << stand(uit);
-    for (const char *f : SAMENGEVOEGD) {
-        std::string s = lees(uit + "/" + f);
-        EXPECT_NE(s, "") << f;
-        EXPECT_TRUE(s == lees(lokaal.map + "/" + f)) << f << " differs from the local series";
-    }
-    EXPECT_NE(samenlog.find("brasmolint-slurm: klaar; de uitkomst staat in " + uit + "\n"),
-              std::string::npos)
-        << samenlog;
-    // The sbatch options reach both jobs, and the CPUs Slurm gives a part are its workers.
-    EXPECT_EQ(jobveld(delen + "_2", "TimeLimit"), "00:10:00");
-    EXPECT_EQ(jobveld(samen, "TimeLimit"), "00:10:00");
-    EXPECT_EQ(jobveld(delen + "_2", "NumCPUs"), cpus);
-    std::string log2 = lees(uit + "/deel2/brasmolint-slurm.log");
-    EXPECT_NE(log2.find("deel 2: seconden 1772366403 tot en met 1772366404 met " + cpus +
-                        " werkprocessen, poging 1\n"),
-              std::string::npos)
-        << log2;
-
-    // The join drew with the picture script beside this one.
-    if (heeft("gnuplot")) {
-        EXPECT_TRUE(bestaat(uit + "/brasmolint-reeks.png")) << samenlog;
-    }
-
-    // The same series again, from a bin folder as installed, none of it on the PATH, where
-    // the picture script fails as it does without gnuplot: every part is done already and
-    // does nothing, and the join gives the same files, without pictures.
-    std::string bin = tijdelijkemap();
-    ASSERT_EQ(std::system(("cd '" + bin + "' && cp '" + SLURM + "' . && ln -s '" + REEKS +
-                           "' . && printf '#!/bin/sh\\necho \"teken: gnuplot ontbreekt\" >&2\\n"
-                           "exit 1\\n' > brasmolint-teken && chmod +x brasmolint-teken")
-                              .c_str()),
-              0);
-    afloop b = dienin(map, "/usr/sbin:/usr/bin:/sbin:/bin",
-                      "-m uit " + SERIE + " --cpus-per-task=" + cpus + " -- " + REEKSOPTIES,
-                      bin + "/brasmolint-slurm");
-    ASSERT_TRUE(goedafgelopen(b)) << b.fout;
-    EXPECT_EQ(b.uit.rfind("Opnieuw ingediend:", 0), 0u) << b.uit;
-    std::string samen2 = jobnummer(b.uit, "Samenvoegen");
-    ASSERT_TRUE(wachttot([&] { return afgelopen(samen2); }, WACHTTIJD)) << stand(uit);
-    samenlog = lees(uit + "/brasmolint-slurm-samenvoegen.log");
-    EXPECT_EQ(jobveld(samen2, "JobState"), "COMPLETED") << samenlog;
-    EXPECT_NE(samenlog.find("teken: gnuplot ontbreekt\nbrasmolint-slurm: geen plaatjes (zie "
-                            "hierboven); de bestanden zijn wel samengevoegd\n"),
-              std::string::npos)
-        << samenlog;
-    for (int k = 1; k <= 3; k++) {
-        std::vector<std::string> r =
-            regels(lees(uit + "/deel" + std::to_string(k) + "/brasmolint-slurm.log"));
-        ASSERT_FALSE(r.empty());
-        EXPECT_EQ(r.back(), "brasmolint-slurm: deel " + std::to_string(k) + " is al klaar");
-    }
-    for (const char *f : SAMENGEVOEGD)
-        EXPECT_TRUE(lees(uit + "/" + f) == lees(lokaal.map + "/" + f)) << f;
-}
-
-TEST_F(Cluster, AFailedPartCancelsTheJoinAndNothingIsJoined) {
-    std::string map = tijdelijkemap();
-    std::string uit = map + "/uit";
-    // Held, so that part 2 can be broken before it starts: its series file is a folder, so its
-    // series cannot put the file in place.
-    afloop a = dienin(map, metprogrammas(), "-m uit 1772366400 3 3 --cpus-per-task=1 --hold");
-    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    std::string delen = jobnummer(a.uit, "Delen"), samen = jobnummer(a.uit, "Samenvoegen");
-    ASSERT_NE(samen, "") << a.uit;
-    ASSERT_EQ(std::system(("mkdir '" + uit + "/deel2/brasmolint-reeks.tsv'").c_str()), 0);
-    ASSERT_EQ(std::system(("scontrol release " + delen + "," + samen).c_str()), 0);
-
-    ASSERT_TRUE(wachttot(
-        [&] {
-            return afgelopen(samen) && afgelopen(delen + "_1") && afgelopen(delen + "_2") &&
-                   afgelopen(delen + "_3");
-        },
-        WACHTTIJD))
-        << stand(uit);
-    EXPECT_EQ(jobveld(samen, "JobState"), "CANCELLED");
-    EXPECT_EQ(jobveld(samen, "Reason"), "DependencyNeverSatisfied");
-    EXPECT_EQ(jobveld(delen + "_2", "JobState"), "FAILED");
-    EXPECT_EQ(jobveld(delen + "_1", "JobState"), "COMPLETED");
-    EXPECT_EQ(inhoudvan(uit), "brasmolint-slurm-deel.sh\nbrasmolint-slurm-samenvoegen.log\n"
-                              "brasmolint-slurm-samenvoegen.sh\nbrasmolint-slurm.reeks\n"
-                              "deel1\ndeel2\ndeel3\n")
-        << "something was joined";
-    std::string melding =
-        "brasmolint-slurm: deel 2 (" + uit + "/deel2, job " + delen +
-        "_2) is mislukt: brasmolint-reeks gaf status 1; er wordt niet samengevoegd\n";
-    std::string samenlog = lees(uit + "/brasmolint-slurm-samenvoegen.log");
-    EXPECT_EQ(samenlog, melding);
-    std::string log2 = lees(uit + "/deel2/brasmolint-slurm.log");
-    EXPECT_NE(log2.find(melding), std::string::npos) << log2;
-}
-
-// ---- without a cluster: what the script refuses, checked before anything is submitted ----
-
-namespace {
 
 // A folder of stand-ins for Slurm's commands, and bash for the scripts to start with. sbatch
 // answers with job 7, then 8, ..., or, from its call number faalt on, fails as sbatch does;
@@ -292,7 +94,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "-m uit 5 12 3", "hoort bij een andere reeks (5 12 4 )"},
         weigering{"UitkomstInDeWeg", "touch brasmolint-reeks.tsv", "5 12 3",
                   "brasmolint-reeks.tsv bestaat al"},
-        weigering{"DeelInDeWeg", "mkdir -p uit/deel03", "-m uit 5 12 12", "uit/deel03 bestaat al"}),
+        weigering{"DeelInDeWeg", "mkdir -p uit/deel03", "-m uit 5 12 12", "uit/deel03 bestaat al"},
+        // An option without its list would take the first second for one.
+        weigering{"KansZonderLijst", "true", "-m m1 5 4 1 -- --kans", "--kans zonder LIJST"},
+        weigering{"NiveausZonderLijst", "true", "5 12 3 -- --kans 30 --niveaus",
+                  "--niveaus zonder LIJST"},
+        // Every part would print the explanation and count as done.
+        weigering{"HulpVoorDeReeks", "true", "5 12 3 -- -h", "-h hoort niet bij de REEKS-OPTIES"},
+        weigering{"LangeHulpVoorDeReeks", "true", "5 12 3 -- --kans 30 --help",
+                  "--help hoort niet bij de REEKS-OPTIES"},
+        weigering{"VersieVoorDeReeks", "true", "5 12 3 -- --version",
+                  "--version hoort niet bij de REEKS-OPTIES: elk deel zou niets rekenen"},
+        weigering{"TweedeStreepjes", "true", "5 12 3 -- --kans 30 -- 7", "een tweede --"},
+        // A \ in a log's name switches sbatch's patterns off, so no part would log.
+        weigering{"BackslashInMap", "true", "-m 'r\\2' 5 12 3", "MAP mag geen \\ bevatten: 'r\\2'"},
+        weigering{"BackslashBovenDeMap", "mkdir 'a\\b' && ln -s 'a\\b' l", "-m l/uit 5 12 3",
+                  "MAP mag geen \\ bevatten: '/"},
+        weigering{"ProcentBovenDeMap", "mkdir a%j && ln -s a%j l", "-m l/uit 5 12 3",
+                  "MAP mag geen % bevatten: '/"},
+        weigering{"LegeMap", "true", "-m '' 5 12 3", "MAP is leeg"},
+        // Lost to a command substitution, it would send the series to another folder.
+        weigering{"RegeleindeAanHetEinde", "true", "-m 'uit\n' 5 12 3",
+                  "MAP mag geen regeleinde bevatten: $'uit\\n'"},
+        weigering{"RegeleindeBovenDeMap", "mkdir 'a\nb' && ln -s 'a\nb' l", "-m l/uit 5 12 3",
+                  "MAP mag geen regeleinde bevatten: $'/"}),
     [](const ::testing::TestParamInfo<weigering> &i) { return std::string(i.param.naam); });
 
 TEST(Slurm, HelpPrintsTheUsageAndExits0) {
@@ -362,6 +187,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "deel%2a/brasmolint-slurm.log"}),
     [](const ::testing::TestParamInfo<verdeling> &i) { return std::string(i.param.naam); });
 
+// A name with a leading dash is a folder like any other, made and named exactly as given.
+TEST(Slurm, AFolderNameWithADashIsMadeAsGiven) {
+    for (const std::string naam : {"-streep", "--help", "-"}) {
+        std::string bin = nepslurm(1000);
+        afloop a = dienin(tijdelijkemap(), bin + ":" + metprogrammas(), "-m '" + naam + "' 5 4 2");
+        ASSERT_TRUE(goedafgelopen(a)) << naam << ": " << a.fout;
+        std::string u = a.map + "/" + naam;
+        EXPECT_NE(a.uit.find("\nUitkomst in: " + u + "\n"), std::string::npos) << a.uit;
+        EXPECT_EQ(inhoudvan(u), "brasmolint-slurm-deel.sh\nbrasmolint-slurm-samenvoegen.sh\n"
+                                "brasmolint-slurm.reeks\ndeel1\ndeel2\n")
+            << naam;
+        EXPECT_NE(lees(bin + "/aanroepen").find(" --output=" + u + "/deel%1a/"), std::string::npos)
+            << naam;
+    }
+}
+
 // A submission that cannot be completed: status 1 and a message, and no part left queued
 // without its join.
 struct indienfout {
@@ -391,6 +232,8 @@ TEST_P(Indienfout, Status1AndNoPartWithoutItsJoin) {
     for (const std::string &regel : regels(lees(bin + "/aanroepen")))
         aanroepen += regel.substr(0, regel.find(' ', regel.find(' ') + 1)) + "\n";
     EXPECT_EQ(aanroepen, g.aanroepen);
+    // Nothing was submitted (or what was is cancelled), so nothing is left: not even MAP.
+    EXPECT_EQ(inhoudvan(a.map), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -409,3 +252,64 @@ INSTANTIATE_TEST_SUITE_P(
         indienfout{"GeenSbatch", 0, true,
                    "brasmolint-slurm: sbatch ontbreekt (Debian-pakket slurm-client)", ""}),
     [](const ::testing::TestParamInfo<indienfout> &i) { return std::string(i.param.naam); });
+
+// A submission that fails leaves the folder as it found it, so that a corrected command there
+// is taken; one that fails on resubmitting keeps the series already submitted.
+TEST(Slurm, AFailedSubmissionLeavesNothingAndACorrectedOneIsTaken) {
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(std::system(("mkdir '" + map + "/al' && touch '" + map + "/al/notitie'").c_str()), 0);
+    std::string faalt = nepslurm(1) + ":" + metprogrammas();
+    for (const char *uit : {"al", "al/nieuw/uit"}) {
+        afloop a = dienin(map, faalt, std::string("-m ") + uit + " 5 12 3 -- --kans 30");
+        EXPECT_EQ(WEXITSTATUS(a.status), 1) << a.fout;
+        EXPECT_EQ(inhoudvan(map + "/al"), "notitie\n") << uit;
+    }
+    afloop b = dienin(map, nepslurm(1000) + ":" + metprogrammas(), "-m al 5 12 4 -- --kans 37");
+    ASSERT_TRUE(goedafgelopen(b)) << b.fout;
+    std::string ingediend = inhoudvan(map + "/al");
+    EXPECT_EQ(ingediend, "brasmolint-slurm-deel.sh\nbrasmolint-slurm-samenvoegen.sh\n"
+                         "brasmolint-slurm.reeks\ndeel1\ndeel2\ndeel3\ndeel4\nnotitie\n");
+    afloop c = dienin(map, nepslurm(1) + ":" + metprogrammas(), "-m al 5 12 4 -- --kans 37");
+    EXPECT_EQ(WEXITSTATUS(c.status), 1) << c.fout;
+    EXPECT_EQ(inhoudvan(map + "/al"), ingediend);
+}
+
+namespace {
+
+// A stand-in for brasmolint-reeks in a folder of its own that notes each call's arguments, one
+// a line, after a line "aanroep", in the file aanroepen there, and succeeds.
+std::string nepreeks() {
+    std::string bin = tijdelijkemap();
+    std::string opzet =
+        "cd '" + bin +
+        "' && printf '#!/bin/sh\\n{ echo aanroep; printf \"%%s\\\\n\" \"$@\"; } "
+        ">> \"${0%%/*}/aanroepen\"\\n' > brasmolint-reeks && chmod +x brasmolint-reeks";
+    if (std::system(opzet.c_str()) != 0)
+        std::abort();
+    return bin;
+}
+
+} // namespace
+
+// The part's job script as a task of Slurm runs it: as many workers as the task has CPUs,
+// whatever the node has, and its seconds after a -- that no option can take for its list.
+TEST(Slurm, APartRunsAsManyWorkersAsItsTaskHasCPUs) {
+    std::string reeks = nepreeks();
+    afloop a = dienin(tijdelijkemap(), nepslurm(1000) + ":" + reeks + ":/usr/bin:/bin",
+                      "-m uit 1772366400 7 3 -- --kans 30,37");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::string uit = a.map + "/uit";
+    ASSERT_EQ(std::system(("rm '" + reeks + "/aanroepen'").c_str()), 0);
+    afloop taak = voeruit(uit, "SLURM_ARRAY_JOB_ID=7 SLURM_ARRAY_TASK_ID=2 SLURM_CPUS_PER_TASK=3 "
+                               "SLURM_CPUS_ON_NODE=8 bash brasmolint-slurm-deel.sh");
+    ASSERT_TRUE(goedafgelopen(taak)) << taak.fout;
+    EXPECT_EQ(lees(reeks + "/aanroepen"),
+              "aanroep\n-j\n3\n--hervat\n--kans\n30,37\n--\n1772366403\n2\n");
+    EXPECT_EQ(taak.uit, "brasmolint-slurm: deel 2: seconden 1772366403 tot en met 1772366404 met 3 "
+                        "werkprocessen, poging 1\n");
+    // Done, the part does nothing when Slurm runs it again.
+    afloop weer = voeruit(uit, "SLURM_ARRAY_JOB_ID=7 SLURM_ARRAY_TASK_ID=2 SLURM_CPUS_PER_TASK=3 "
+                               "bash brasmolint-slurm-deel.sh");
+    EXPECT_EQ(weer.uit, "brasmolint-slurm: deel 2 is al klaar\n");
+    EXPECT_EQ(regels(lees(reeks + "/aanroepen")).size(), 9u);
+}

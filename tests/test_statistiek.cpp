@@ -109,6 +109,11 @@ TEST(Ratiointerval, OnThreeRunsWorkedOutByHand) {
     EXPECT_NEAR(ratiointerval(3, 12, 1800, sxx, sxy, syy), 62.1034428, 1e-6);
     // Runs whose y is R x exactly: no spread.
     EXPECT_EQ(ratiointerval(3, 12, 1200, sxx, 100 * sxx, 10000 * sxx), 0.0);
+    // Also for an R that binary fractions cannot hold: x = 600, 900, 1230 and y = 1001 x / 3
+    // leave a residual a hair below 0, which is no spread either, not the square root of a
+    // negative number.
+    int128 xx = 600 * 600 + 900 * 900 + 1230 * 1230;
+    EXPECT_EQ(ratiointerval(3, 2730, 910910, xx, xx * 1001 / 3, xx * 1001 * 1001 / 9), 0.0);
     EXPECT_TRUE(std::isnan(ratiointerval(1, 2, 300, 4, 600, 90000))) << "one run";
     EXPECT_TRUE(std::isnan(ratiointerval(3, 0, 0, 0, 0, 0))) << "no large outbreak";
 }

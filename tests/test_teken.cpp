@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hulp.hpp"
+#include "versie.hpp"
 
 namespace {
 
@@ -200,13 +201,14 @@ TEST_P(GeenPlek, OneMessageAndNoPictureBytesOnStandardOutput) {
     if (!tekenhulpmiddelen())
         GTEST_SKIP() << "needs gnuplot-nox and graphviz";
     const geenplek g = GetParam();
-    std::string voor;
-    // Root may write into a read-only folder, so the script runs as nobody then; any other
-    // user is kept out by the folder's mode itself.
+    std::string opdracht = "'" + TEKEN + "'";
+    // Root may write into a read-only folder, so the script runs as nobody then, from a copy
+    // nobody can reach; any other user is kept out by the folder's mode itself.
     if (g.alsniemand && geteuid() == 0) {
         if (!heeft("setpriv"))
             GTEST_SKIP() << "needs setpriv (util-linux) to run the script as nobody";
-        voor = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+        opdracht = "setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
+                   bereikbarekopie(TEKEN) + "'";
     }
     std::string map = tijdelijkemap();
     std::string voorbereiding = "cd '" + map + "' && cp '" + VERWACHT +
@@ -214,7 +216,7 @@ TEST_P(GeenPlek, OneMessageAndNoPictureBytesOnStandardOutput) {
                                 "> brasmolint.dot && " +
                                 g.opzet;
     ASSERT_EQ(std::system(voorbereiding.c_str()), 0);
-    afloop a = teken(map, voor);
+    afloop a = voeruit(map, opdracht);
     ASSERT_EQ(std::system(("chmod 700 '" + map + "'").c_str()), 0);
     eenmelding(a, g.melding);
     EXPECT_EQ(a.uit, g.uit) << a.uit.size() << " bytes on standard output";
@@ -635,3 +637,104 @@ TEST(Teken, AnUnknownArgumentIsRefusedWithStatus2AndNothingDrawn) {
     EXPECT_EQ(a.uit, "");
     EXPECT_EQ(reeksbeelden(map), "-");
 }
+
+// ---- where the results came from ----
+
+namespace {
+
+// A grid of two seconds, made once, its record beside it.
+const std::string &voetreeks() {
+    static std::string map = [] {
+        afloop r =
+            voeruit(tijdelijkemap(), "'" + REEKS + "' --kans 20,37 --niveaus 100,40 1772366400 2");
+        EXPECT_TRUE(goedafgelopen(r)) << r.fout;
+        return r.map;
+    }();
+    return map;
+}
+
+// What every series picture's foot says of a record of this build.
+std::string reeksvoet(const std::string &seconden) {
+    return std::string("brasmolint-reeks ") + VERSIE + ", modelversie " +
+           std::to_string(MODELVERSIE) + ", seconden 1772366400-1772366401 (" + seconden +
+           "), rand " + cbibliotheek() + " " + vingerafdruk();
+}
+
+// How often s holds deel.
+size_t keren(const std::string &s, const std::string &deel) {
+    size_t n = 0;
+    for (size_t k = s.find(deel); k != std::string::npos; k = s.find(deel, k + 1))
+        n++;
+    return n;
+}
+
+} // namespace
+
+// A record as the series left it, changed (a shell command in its folder), and the foot line
+// the three series pictures then carry.
+struct voet {
+    const char *naam;
+    const char *bewerk;  // the change
+    std::string voet;    // the foot line
+    const char *melding; // the one message of a record refused ("": none)
+};
+
+class Voet : public ::testing::TestWithParam<voet> {};
+
+TEST_P(Voet, EveryPictureSaysWhereItsResultsCameFrom) {
+    const voet &v = GetParam();
+    if (!heeft("jq"))
+        GTEST_SKIP() << "needs jq";
+    std::string map = tijdelijkemap();
+    // gnuplot and sfdp stand-ins that keep what they were given: the commands on standard
+    // input, the graph in the file named last.
+    std::ofstream(map + "/gnuplot") << "#!/bin/sh\ncat >>\"$(dirname \"$0\")/../gnuplot.log\"\n"
+                                       "printf x\n";
+    std::ofstream(map + "/sfdp") << "#!/bin/sh\nfor a; do :; done\n"
+                                    "cat \"$a\" >>\"$(dirname \"$0\")/../sfdp.log\"\nprintf x\n";
+    std::ofstream(map + "/brasmolint.dot") << "strict graph {\n0 [label=\"X #0\", style=filled, "
+                                              "fillcolor=red]\n}\n";
+    ASSERT_EQ(std::system(("cp '" + voetreeks() + "'/brasmolint-* '" + map + "' && cp '" +
+                           VERWACHT + "/maart2026.tsv' '" + map + "/brasmolint.tsv' && cd '" + map +
+                           "' && mkdir bin && mv gnuplot sfdp bin && chmod +x bin/* && " + v.bewerk)
+                              .c_str()),
+              0);
+    afloop a = teken(map, "PATH=\"$(pwd)/bin:$PATH\"");
+    if (v.melding[0] == '\0') {
+        EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    } else {
+        eenmelding(a, v.melding);
+    }
+    std::string gnuplot = lees(map + "/gnuplot.log");
+    // The five series pictures: the series, the distribution, the generations, R and the map.
+    EXPECT_EQ(keren(gnuplot, "set label 99 \"" + v.voet + "\" at screen"), 5u) << gnuplot;
+    std::string run = std::string("getekend met brasmolint-teken ") + bronversie() +
+                      "; een run van brasmolint noteert geen herkomst";
+    EXPECT_EQ(keren(gnuplot, "set label 99 \"" + run + "\" at screen"), 1u) << "the curve";
+    EXPECT_EQ(keren(lees(map + "/sfdp.log"), run), 1u) << "the network";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teken, Voet,
+    ::testing::Values(
+        voet{"UitHetRecord", "true", reeksvoet("2"), ""},
+        voet{
+            "DeelsOnbekend",
+            "jq '.herkomst_onbekend = [[1772366401, 1772366401]]' brasmolint-reeks.json >x && mv x "
+            "brasmolint-reeks.json",
+            reeksvoet("2, 1 van onbekende herkomst"), ""},
+        voet{"GeenRecord", "rm brasmolint-reeks.json",
+             std::string("getekend met brasmolint-teken ") + bronversie() +
+                 "; herkomst onbekend (geen brasmolint-reeks.json)",
+             ""},
+        voet{"AndereSeconden",
+             "jq '.seconden.eerste = 1772366399' brasmolint-reeks.json >x && mv x "
+             "brasmolint-reeks.json",
+             std::string("getekend met brasmolint-teken ") + bronversie() +
+                 "; herkomst onbekend (brasmolint-reeks.json niet gelezen)",
+             "brasmolint-reeks.json noemt andere seconden dan brasmolint-reeks.tsv"},
+        voet{"GeenJSON", "echo '{' >brasmolint-reeks.json",
+             std::string("getekend met brasmolint-teken ") + bronversie() +
+                 "; herkomst onbekend (brasmolint-reeks.json niet gelezen)",
+             "brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks"}),
+    [](const ::testing::TestParamInfo<voet> &i) { return std::string(i.param.naam); });

@@ -1,0 +1,371 @@
+// herkomst.cpp: the record of where a series came from, written and read with nlohmann-json,
+// and the lines of it that a progress file keeps.
+#include "herkomst.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "bestand.hpp"
+#include "reeksbestand.hpp"
+#include "versie.hpp"
+#include "voortgang.hpp"
+
+namespace {
+
+using json = nlohmann::ordered_json;      // keeps the keys in the order they are written
+using stuk = std::pair<int64_t, int64_t>; // a stretch of seconds: the first and the last
+
+// What the record says.
+struct herkomst {
+    std::vector<std::string> argumenten; // the command line as given
+    std::vector<stuk> stukken;           // the seconds, as stretches; sorted when written
+    std::vector<stuk> onbekend;          // of those, the seconds of parts without a record
+    std::vector<int32_t> kansen;         // the chances
+    std::vector<int32_t> niveaus;        // the levels
+    int32_t bekend;                      // 1: modelversie and the generator below are known
+    int modelversie;                     // of the runs
+    std::string bibliotheek;             // the C library of their rand
+    std::string vingerafdruk;            // and its fingerprint
+    std::string begonnen;                // when the runs began, UTC; "" when unknown
+    std::string klaar;                   // when they were done; "" until the record is written
+    std::vector<std::string> machines;   // the host names that ran them
+};
+
+herkomst h;                    // the record of this series or join
+bestand uit;                   // the record while it is written
+int32_t join;                  // 1: the record is a join's
+std::vector<stuk> deelstukken; // the stretches of the part being read, for herkomst_deel
+std::string eerstedeel;        // the record of the first part that had one, for messages
+// The words that open the progress file's origin lines.
+constexpr char KOPMODEL[] = "modelversie ";
+constexpr char KOPRAND[] = "rand ";      // then the fingerprint and the C library
+constexpr char KOPBEGIN[] = "begonnen "; // then the moment and the machine
+constexpr int32_t TIJDLENGTE = 20;       // "2026-03-01T12:00:00Z"
+
+// The moment t as UTC in ISO 8601.
+std::string tijd(std::time_t t) {
+    std::tm tm;
+    char buf[64];
+    if (gmtime_r(&t, &tm) == nullptr ||
+        std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm) == 0)
+        return "";
+    return buf;
+}
+
+// This machine's host name; "onbekend" where it has none.
+std::string machine() {
+    char naam[256] = "";
+    if (gethostname(naam, sizeof naam - 1) != 0 || naam[0] == '\0')
+        return "onbekend";
+    return naam;
+}
+
+// Adds host name m to the record's machines, once.
+void voegmachinetoe(const std::string &m) {
+    if (std::find(h.machines.begin(), h.machines.end(), m) == h.machines.end())
+        h.machines.push_back(m);
+}
+
+// The stretches s sorted, and those that touch or overlap made one.
+std::vector<stuk> samengevoegd(std::vector<stuk> s) {
+    std::sort(s.begin(), s.end());
+    std::vector<stuk> uit;
+    for (const stuk &x : s)
+        if (!uit.empty() && x.first <= uit.back().second + 1)
+            uit.back().second = std::max(uit.back().second, x.second);
+        else
+            uit.push_back(x);
+    return uit;
+}
+
+// The stretches s as the record lists them: [[van, tot], ...].
+json stukkenjson(const std::vector<stuk> &s) {
+    json a = json::array();
+    for (const stuk &x : s)
+        a.push_back({x.first, x.second});
+    return a;
+}
+
+// Reads a list of stretches [[van, tot], ...] of a part's record into s. Returns whether it is one.
+bool leesstukken(const json &a, std::vector<stuk> *s) {
+    if (!a.is_array())
+        return false;
+    for (const json &x : a) {
+        if (!x.is_array() || x.size() != 2 || !x[0].is_number_integer() ||
+            !x[1].is_number_integer() || x[0].get<int64_t>() > x[1].get<int64_t>())
+            return false;
+        s->emplace_back(x[0].get<int64_t>(), x[1].get<int64_t>());
+    }
+    return true;
+}
+
+// The generator and model version of a record or progress file, as a message names them.
+std::string generator(int modelversie, const std::string &bibliotheek, const std::string &afdruk) {
+    return "modelversie " + std::to_string(modelversie) + " en rand van " + bibliotheek +
+           " (vingerafdruk " + afdruk + ")";
+}
+
+// Puts what printf would write in melding; returns -1.
+__attribute__((format(printf, 3, 4))) int weiger(char *melding, size_t ruimte, const char *formaat,
+                                                 ...) {
+    va_list ap;
+    va_start(ap, formaat);
+    std::vsnprintf(melding, ruimte, formaat, ap);
+    va_end(ap);
+    return -1;
+}
+
+// Whether s is a fingerprint: VINGERAFDRUKLENGTE numbers of 8 hexadecimal digits, blank-separated.
+bool isafdruk(const std::string &s) {
+    if (s.size() != VINGERAFDRUKLENGTE * 9 - 1)
+        return false;
+    for (size_t i = 0; i < s.size(); i++)
+        if (i % 9 == 8 ? s[i] != ' ' : !std::isxdigit(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void herkomst_begin(int argc, char **argv) {
+    h = herkomst{};
+    h.argumenten.assign(argv, argv + argc);
+    h.bekend = 1;
+    h.modelversie = MODELVERSIE;
+    h.bibliotheek = cbibliotheek();
+    h.vingerafdruk = vingerafdruk();
+    h.begonnen = tijd(std::time(nullptr));
+    voegmachinetoe(machine());
+}
+
+void herkomst_reeks(const opdracht *o) {
+    h.stukken = {stuk(o->eerste, o->eerste + (o->aantal - 1))};
+    herkomst_rooster(&o->r);
+}
+
+void herkomst_rooster(const rooster *r) {
+    h.kansen.assign(r->kansen, r->kansen + r->aantalkansen);
+    h.niveaus.assign(r->niveaus, r->niveaus + r->aantalniveaus);
+}
+
+std::string herkomst_kopregels() {
+    return KOPMODEL + std::to_string(h.modelversie) + "\n" + KOPRAND + h.vingerafdruk + " " +
+           h.bibliotheek + "\n" + KOPBEGIN + h.begonnen + " " + h.machines[0] + "\n";
+}
+
+int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding, size_t ruimte) {
+    std::string r[3];
+    const char *woorden[3] = {KOPMODEL, KOPRAND, KOPBEGIN};
+    char *buf = nullptr;
+    size_t plaats = 0;
+    int uitkomst = 0;
+    for (int i = 0; i < 3 && uitkomst == 0; i++) {
+        errno = 0;
+        ssize_t n = getline(&buf, &plaats, f);
+        if (n < 0 && std::ferror(f)) {
+            int reden = errno;
+            weiger(melding, ruimte, "kan %s niet lezen: %s", VOORTGANGBESTAND,
+                   std::strerror(reden));
+            std::free(buf);
+            errno = reden;
+            return -1;
+        }
+        if (n <= 0 || buf[n - 1] != '\n') {
+            uitkomst = 1;
+            break;
+        }
+        ++*regel;
+        *bytes += n;
+        r[i].assign(buf, static_cast<size_t>(n - 1));
+        if (r[i].compare(0, std::strlen(woorden[i]), woorden[i]) != 0)
+            uitkomst =
+                weiger(melding, ruimte,
+                       "%s, regel %lld: geen regel '%.*s' waar die hoort: het bestand is van "
+                       "een oudere brasmolint-reeks, die het model en de generator niet "
+                       "noteerde; zet de reeks daarmee voort, of verwijder het",
+                       VOORTGANGBESTAND, static_cast<long long>(*regel),
+                       static_cast<int>(std::strlen(woorden[i]) - 1), woorden[i]);
+        r[i].erase(0, std::strlen(woorden[i]));
+    }
+    std::free(buf);
+    errno = 0; // a refusal is of what the file says, not of reading it
+    if (uitkomst != 0)
+        return uitkomst;
+    int model = 0, n = 0;
+    std::string afdruk = r[1].substr(0, VINGERAFDRUKLENGTE * 9 - 1);
+    std::string bieb = r[1].size() > afdruk.size() ? r[1].substr(afdruk.size() + 1) : "";
+    size_t spatie = r[2].find(' ');
+    if (std::sscanf(r[0].c_str(), "%d%n", &model, &n) != 1 || r[0].c_str()[n] != '\0' ||
+        !isafdruk(afdruk) || r[1].size() <= afdruk.size() || r[1][afdruk.size()] != ' ' ||
+        bieb.empty() || spatie != static_cast<size_t>(TIJDLENGTE) || spatie + 1 >= r[2].size())
+        return weiger(melding, ruimte,
+                      "%s, regel %lld: de modelversie, de generator of het begin is onleesbaar",
+                      VOORTGANGBESTAND, static_cast<long long>(*regel));
+    if (model != h.modelversie || afdruk != h.vingerafdruk)
+        return weiger(melding, ruimte,
+                      "%s, regel %lld: de reeks is begonnen met %s, dit programma heeft %s; "
+                      "hervatten zou runs mengen die niet bij elkaar horen: zet de reeks voort "
+                      "met het programma waarmee ze begon, of verwijder het bestand",
+                      VOORTGANGBESTAND,
+                      static_cast<long long>(*regel - (model != h.modelversie ? 2 : 1)),
+                      generator(model, bieb, afdruk).c_str(),
+                      generator(h.modelversie, h.bibliotheek, h.vingerafdruk).c_str());
+    // The series began then and there; this machine goes on with it.
+    std::string hier = h.machines[0];
+    h.begonnen = r[2].substr(0, spatie);
+    h.machines = {r[2].substr(spatie + 1)};
+    voegmachinetoe(hier);
+    return 0;
+}
+
+void herkomst_stuk(int64_t van, int64_t tot) {
+    deelstukken.emplace_back(van, tot);
+}
+
+int herkomst_deel(const char *map, char *melding, size_t ruimte) {
+    if (!join) {
+        // The first part: all the record knows of the runs comes from the parts' records.
+        join = 1;
+        h.machines.clear();
+        h.begonnen.clear();
+        h.bekend = 0;
+    }
+    std::vector<stuk> eigen = samengevoegd(std::move(deelstukken));
+    deelstukken.clear();
+    h.stukken.insert(h.stukken.end(), eigen.begin(), eigen.end());
+    std::string pad = map;
+    if (pad.empty() || pad.back() != '/')
+        pad += '/';
+    pad += HERKOMSTBESTAND;
+    std::FILE *in = std::fopen(pad.c_str(), "r");
+    if (in == nullptr && errno == ENOENT) {
+        // A part of an older version: joined as before, its seconds of unknown origin.
+        h.onbekend.insert(h.onbekend.end(), eigen.begin(), eigen.end());
+        return 0;
+    }
+    std::string tekst;
+    char blok[1 << 14];
+    for (size_t n; in != nullptr && (n = std::fread(blok, 1, sizeof blok, in)) > 0;)
+        tekst.append(blok, n);
+    if (in == nullptr || std::ferror(in)) {
+        int reden = errno;
+        if (in != nullptr)
+            std::fclose(in);
+        return weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(reden));
+    }
+    std::fclose(in);
+    json r = json::parse(tekst, nullptr, false);
+    std::vector<stuk> stukken, onbekend;
+    const char *fout = nullptr;
+    if (r.is_discarded() || !r.is_object())
+        fout = "geen JSON-object";
+    else if (!r.contains("modelversie") ||
+             !(r["modelversie"].is_number_integer() || r["modelversie"].is_null()) ||
+             !r.contains("rand") || !r["rand"].is_object() ||
+             !(r["rand"].value("vingerafdruk", json()).is_string() ||
+               r["rand"].value("vingerafdruk", json()).is_null()) ||
+             !(r["rand"].value("bibliotheek", json()).is_string() ||
+               r["rand"].value("bibliotheek", json()).is_null()))
+        fout = "geen modelversie of rand met bibliotheek en vingerafdruk";
+    else if (!r.contains("seconden") || !r["seconden"].is_object() ||
+             !leesstukken(r["seconden"].value("stukken", json()), &stukken) ||
+             !leesstukken(r.value("herkomst_onbekend", json::array()), &onbekend))
+        fout = "geen seconden met hun stukken";
+    else if (!r.value("machines", json()).is_array() ||
+             !(r.value("begonnen", json()).is_string() || r.value("begonnen", json()).is_null()) ||
+             !(r.value("klaar", json()).is_string() || r.value("klaar", json()).is_null()))
+        fout = "geen machines, begonnen of klaar";
+    if (fout != nullptr)
+        return weiger(melding, ruimte, "%s is geen herkomstbestand van brasmolint-reeks: %s",
+                      pad.c_str(), fout);
+    if (samengevoegd(stukken) != eigen)
+        return weiger(
+            melding, ruimte,
+            "%s noemt andere seconden dan er in %s staan: het hoort bij een andere reeks",
+            pad.c_str(),
+            (pad.substr(0, pad.size() - std::strlen(HERKOMSTBESTAND)) + REEKSBESTAND).c_str());
+    h.onbekend.insert(h.onbekend.end(), onbekend.begin(), onbekend.end());
+    // A record that knows nothing (a join of parts without records) adds only its seconds.
+    if (r["modelversie"].is_null() || r["rand"]["vingerafdruk"].is_null())
+        return 0;
+    int model = r["modelversie"].get<int>();
+    std::string afdruk = r["rand"]["vingerafdruk"].get<std::string>();
+    std::string bieb = r["rand"]["bibliotheek"].is_string()
+                           ? r["rand"]["bibliotheek"].get<std::string>()
+                           : std::string("onbekend");
+    if (!h.bekend) {
+        h.bekend = 1;
+        h.modelversie = model;
+        h.vingerafdruk = afdruk;
+        h.bibliotheek = bieb;
+        eerstedeel = pad;
+    } else if (model != h.modelversie || afdruk != h.vingerafdruk) {
+        return weiger(melding, ruimte, "%s heeft %s, waar %s %s heeft: samen reproduceren ze niets",
+                      pad.c_str(), generator(model, bieb, afdruk).c_str(), eerstedeel.c_str(),
+                      generator(h.modelversie, h.bibliotheek, h.vingerafdruk).c_str());
+    }
+    for (const json &m : r["machines"])
+        if (m.is_string())
+            voegmachinetoe(m.get<std::string>());
+    std::string begin = r["begonnen"].is_string() ? r["begonnen"].get<std::string>() : "";
+    std::string eind = r["klaar"].is_string() ? r["klaar"].get<std::string>() : "";
+    // ISO 8601 in UTC sorts as time does.
+    if (!begin.empty() && (h.begonnen.empty() || begin < h.begonnen))
+        h.begonnen = begin;
+    if (eind > h.klaar)
+        h.klaar = eind;
+    return 0;
+}
+
+int herkomst_open() {
+    return bestand_open(&uit, HERKOMSTBESTAND);
+}
+
+int herkomst_sluit(const char *const *namen, int32_t aantal) {
+    std::vector<stuk> stukken = samengevoegd(h.stukken);
+    int64_t seconden = 0;
+    for (const stuk &s : stukken)
+        seconden += s.second - s.first + 1;
+    // A series is done now; a join is as old as the newest of its parts.
+    if (!join)
+        h.klaar = tijd(std::time(nullptr));
+    auto tekst = [](const std::string &s) { return s.empty() ? json() : json(s); };
+    json r;
+    r["programma"] = "brasmolint-reeks";
+    r["versie"] = std::string(VERSIE);
+    r["modelversie"] = h.bekend ? json(h.modelversie) : json();
+    r["rand"] = {{"bibliotheek", h.bekend ? tekst(h.bibliotheek) : json()},
+                 {"vingerafdruk", h.bekend ? tekst(h.vingerafdruk) : json()}};
+    r["argumenten"] = h.argumenten;
+    r["seconden"] = {{"eerste", stukken.empty() ? json() : json(stukken.front().first)},
+                     {"laatste", stukken.empty() ? json() : json(stukken.back().second)},
+                     {"aantal", seconden},
+                     {"stukken", stukkenjson(stukken)}};
+    r["herkomst_onbekend"] = stukkenjson(samengevoegd(h.onbekend));
+    r["kansen"] = h.kansen;
+    r["niveaus"] = h.niveaus;
+    r["grens"] = GROOTGRENS; // the model's cut, until one can be chosen
+    r["begonnen"] = tekst(h.begonnen);
+    r["klaar"] = tekst(h.klaar);
+    r["machines"] = h.machines;
+    r["bestanden"] = std::vector<std::string>(namen, namen + aantal);
+    // Invalid UTF-8 in an argument or a part's record is written as U+FFFD, not refused.
+    std::string s = r.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    if (std::fputs(s.c_str(), uit.f) == EOF) {
+        bestand_verwerp(&uit);
+        return -1;
+    }
+    return bestand_sluit(&uit);
+}

@@ -1,0 +1,56 @@
+// herkomst.hpp: where a series' results came from: the record beside its files, the lines of
+// it that the progress file keeps, and the parts' records that a join reads and merges.
+#ifndef HERKOMST_HPP
+#define HERKOMST_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "argumenten.hpp"
+
+// The record, written beside the series' files, whole or not at all, as they are.
+inline constexpr char HERKOMSTBESTAND[] = "brasmolint-reeks.json";
+
+// Notes the command line as given, the moment the series (or join) begins and the machine it
+// runs on, and works out the generator's fingerprint. Call first in main, before any run.
+void herkomst_begin(int argc, char **argv);
+
+// Notes the grid and the seconds of series o.
+void herkomst_reeks(const opdracht *o);
+
+// The lines of the progress file's header that say where its runs come from: the model
+// version, the generator (fingerprint and C library), and when and on which machine the series
+// began.
+std::string herkomst_kopregels();
+
+// Reads those lines from f, the progress file of a series being resumed, after line *regel;
+// counts the lines in *regel and their bytes in *bytes. Returns 0 when they are this program's
+// model version and generator (and notes when and where the series began, for the record), 1
+// when the file ends before they are whole (it holds no run), or -1 with the refusal in melding
+// (ruimte bytes) naming both generators or model versions, or saying the file is of a version
+// that noted neither.
+int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding, size_t ruimte);
+
+// For a join: notes a stretch of seconds, van to tot, of the part being read.
+void herkomst_stuk(int64_t van, int64_t tot);
+
+// For a join: reads the record in folder map of the part whose stretches were noted since the
+// last call. A part without a record is joined as one of unknown origin: its seconds are listed
+// under herkomst_onbekend. Returns 0, or -1 with the refusal in melding (ruimte bytes): a record
+// that cannot be read or is not one, whose seconds are not those of the part's series file, or
+// whose model version or generator is not that of the first part with a record (both named).
+int herkomst_deel(const char *map, char *melding, size_t ruimte);
+
+// For a join: notes the grid the parts share.
+void herkomst_rooster(const rooster *r);
+
+// Opens the record for writing. Returns 0, or -1 with errno set.
+int herkomst_open();
+
+// Writes the record, naming the aantal files namen written beside it, and puts it in place.
+// Returns 0, or -1 with errno set.
+int herkomst_sluit(const char *const *namen, int32_t aantal);
+
+#endif
