@@ -148,8 +148,11 @@ __attribute__((noinline)) int32_t uitbraak(int32_t eerstegeval, uint16_t k, cons
 
 // The persons of the breadth-first count: a generation's persons, then the next one's after
 // them. Each infected person enters once, so PERSONEN places do, and one more for the place
-// past the last that the count writes whatever it keeps.
-uint16_t wachtrij[PERSONEN + 1];
+// past the last that the count writes whatever it keeps; and VOORUIT more for the look ahead,
+// which may read past the queue's end: what stands there is an earlier person's number (or 0),
+// a harmless guess for a prefetch.
+constexpr int32_t VOORUIT = 2; // how many rows ahead the count fetches
+uint16_t wachtrij[PERSONEN + 1 + VOORUIT];
 
 // Counts the generations of outbreak k, whose first case eerstegeval it infected, from the
 // stamps it left: breadth first over the persons stamped k, each row walked once. Adds each
@@ -169,6 +172,9 @@ __attribute__((noinline)) void telgeneraties(int32_t eerstegeval, uint16_t k, in
         if (groot != nullptr)
             groot[g] += n;
         for (; begin < laag; begin++) {
+            // The queue says whose rows come next, and the table of rows is larger than the
+            // first-level cache: the one two places on is fetched while this one is walked.
+            __builtin_prefetch(&rijen[begin[VOORUIT]]);
             const rij &r = rijen[*begin];
             const uint16_t *q = r.buur, *qeinde = r.buur + r.aantal;
             for (; q < qeinde; q++) {
