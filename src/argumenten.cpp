@@ -29,16 +29,9 @@ __attribute__((format(printf, 3, 4))) int meld(char *melding, size_t ruimte, con
 // Reads the digits at *s as a number and moves *s past them. Returns the number, HOOGSTE + 1
 // when it is larger than HOOGSTE, or -1 when there are no digits.
 int32_t lijstgetal(const char **s) {
-    int32_t v = -1;
-    for (; **s >= '0' && **s <= '9'; ++*s) {
-        v = (v < 0 ? 0 : 10 * v) + (**s - '0');
-        if (v > HOOGSTE) {
-            while (**s >= '0' && **s <= '9')
-                ++*s;
-            return HOOGSTE + 1;
-        }
-    }
-    return v;
+    int64_t v = 0;
+    int r = leesgetal(s, HOOGSTE, &v);
+    return r == 0 ? -1 : r < 0 ? HOOGSTE + 1 : static_cast<int32_t>(v);
 }
 
 // The processors this process may run on: a job under taskset, a cgroup or a scheduler gets
@@ -86,26 +79,35 @@ void verkeerd(const char *melding) {
     std::exit(UIT_GEBRUIK);
 }
 
-int getal(const char *s, int64_t *n) {
-    if (*s == '\0')
-        return 0;
+int leesgetal(const char **s, int64_t hoogste, int64_t *n) {
+    const char *c = *s;
     int64_t v = 0;
-    for (const char *c = s; *c != '\0'; c++) {
-        if (*c < '0' || *c > '9')
-            return 0;
+    bool teveel = false;
+    for (; *c >= '0' && *c <= '9'; c++) {
         int d = *c - '0';
-        if (v > (INT64_MAX - d) / 10) {
-            // Too large, but only if the rest is digits too: "99999999999999999999x" is no
-            // number at all.
-            while (*++c != '\0')
-                if (*c < '0' || *c > '9')
-                    return 0;
-            return -1;
-        }
-        v = 10 * v + d;
+        if (teveel || d > hoogste || v > (hoogste - d) / 10)
+            teveel = true;
+        else
+            v = 10 * v + d;
     }
+    if (c == *s)
+        return 0;
+    *s = c;
+    if (teveel)
+        return -1;
     *n = v;
     return 1;
+}
+
+int getal(const char *s, int64_t *n) {
+    // "99999999999999999999x" is no number at all, rather than too large.
+    int64_t v = 0;
+    int r = leesgetal(&s, INT64_MAX, &v);
+    if (*s != '\0')
+        return 0;
+    if (r == 1)
+        *n = v;
+    return r;
 }
 
 int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, size_t ruimte) {

@@ -112,6 +112,15 @@ int tik() {
     return voortgang_tik();
 }
 
+// Reports that the folder's lock is held, by a series or a join, and ends the program.
+[[noreturn]] void bezet() {
+    std::fprintf(stderr,
+                 "brasmolint-reeks: in deze map loopt al een reeks of een samenvoeging (%s is "
+                 "bezet)\n",
+                 VOORTGANGBESTAND);
+    std::exit(UIT_FOUT);
+}
+
 // Reports a worker that stopped before handing back its run, and ends the series.
 [[noreturn]] void mislukt() {
     char run[128] = "een werkproces is mislukt";
@@ -165,8 +174,16 @@ int main(int argc, char **argv) {
         reeksfout("openen", "/dev/null");
     bestand_bijsignaal(doodwerkers);
     herkomst_begin(argc, argv);
-    if (o.aantalmappen > 0)
+    if (o.aantalmappen > 0) {
+        // A join writes the same files as a series: not both in one folder at once.
+        int slot = voortgang_slot();
+        if (slot == VOORTGANG_FOUT)
+            reeksfout("openen", VOORTGANGBESTAND);
+        if (slot == VOORTGANG_BEZET)
+            bezet();
+        bestand_bijsignaal(voortgang_laatslot);
         return voegsamen(o.mappen, o.aantalmappen);
+    }
     herkomst_reeks(&o);
 
     // Reserved here, before the workers: a lack of memory shows once, and they inherit it.
@@ -184,11 +201,8 @@ int main(int argc, char **argv) {
     int voortgang = voortgang_open();
     if (voortgang == VOORTGANG_FOUT)
         reeksfout("openen", VOORTGANGBESTAND);
-    if (voortgang == VOORTGANG_BEZET) {
-        std::fprintf(stderr, "brasmolint-reeks: in deze map loopt al een reeks (%s is bezet)\n",
-                     VOORTGANGBESTAND);
-        return UIT_FOUT;
-    }
+    if (voortgang == VOORTGANG_BEZET)
+        bezet();
     if (voortgang == VOORTGANG_OUD && !o.hervat) {
         std::snprintf(melding, sizeof melding,
                       "hier staat een onderbroken reeks (%s): zet hem voort met --hervat en "

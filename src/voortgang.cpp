@@ -5,9 +5,12 @@
 // finished run, in order of run: the run's rows of the series file, a line per level with its
 // outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), a line per
 // level with its contact counts ("graden" and graad:aantal), a line per level with its persons
-// per generation ("generaties" and generatie:besmet:groot from generation 0 on), and "klaar j".
-// That is everything the series' files need of the run. A record is written in one write, so a
-// kill leaves at most the last record cut off; resuming drops that one and runs it again.
+// per generation ("generaties" and generatie:besmet:groot from generation 0 on), and last
+// "klaar j c", where c is the CRC-32 of every byte of the record before it (up to and including
+// the space in front of it) in eight lowercase hexadecimal digits. That is everything the
+// series' files need of the run. A record is written in one write, so a kill leaves at most the
+// last record cut off; resuming drops that one and runs it again. Any other damage, even one
+// that leaves the record's figures agreeing with each other, is caught by the CRC and refused.
 #include "voortgang.hpp"
 
 #include <cerrno>
@@ -18,7 +21,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "herkomst.hpp"
 #include "reeksbestand.hpp"
@@ -26,9 +31,13 @@
 namespace {
 
 constexpr double SYNCTIJD = 30; // seconds between putting the records on the disk, at most
-constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 2\n"; // the file's first line
+// The file's first line; its number goes up with every change of the format.
+constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 3\n";
+constexpr char KLAAR[] = "klaar "; // how a record's last line begins
+constexpr int CRCCIJFERS = 8;      // hexadecimal digits of its CRC
 
 int fd = -1;        // the open progress file, locked
+int32_t samen;      // 1: the lock is a join's, the file only there to be locked
 int32_t ongesynct;  // 1: records were written since the last sync
 double laatstesync; // when that was, in seconds on the monotonic clock
 
@@ -58,33 +67,38 @@ char *maakkop(const opdracht *o, size_t *lengte) {
     return buf;
 }
 
-// Reads a line's outbreak sizes of level l into u: "verdeling" and grootte:aantal pairs in
-// ascending order of size, which must agree with the level's row. nullptr, or what is wrong.
+// Reads a line's outbreak sizes into u: "verdeling" and grootte:aantal pairs in ascending order
+// of size, which must agree with the level's row, read into u->m before. nullptr, or what is
+// wrong.
 const char *leesverdeling(const char *regel, niveauuitslag *u) {
     constexpr char WOORD[] = "verdeling";
     if (std::strncmp(regel, WOORD, sizeof WOORD - 1) != 0)
         return "geen regel 'verdeling' waar die hoort";
     std::memset(u->verdeling, 0, sizeof u->verdeling);
     int64_t gevallen = 0, som = 0, groot = 0, grootsom = 0;
-    int32_t vorige = -1;
+    int64_t vorige = -1;
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
-        int g = 0, a = 0, n = 0;
-        if (std::sscanf(p, " %d:%d%n", &g, &a, &n) != 2 || g <= vorige || g > PERSONEN || a < 1 ||
-            a > PERSONEN || (p[n] != ' ' && p[n] != '\0'))
+        int64_t g = 0, a = 0;
+        // Whatever follows a pair but the space of the next is caught as the next pair.
+        if (*p++ != ' ' || leesgetal(&p, PERSONEN, &g) != 1 || *p++ != ':' ||
+            leesgetal(&p, PERSONEN, &a) != 1 || g <= vorige || a < 1)
             return "de uitbraakgrootten zijn geen oplopende paren grootte:aantal";
-        u->verdeling[g] = a;
+        u->verdeling[g] = static_cast<int32_t>(a);
         vorige = g;
         gevallen += a;
-        som += static_cast<int64_t>(g) * a;
+        som += g * a;
         if (g >= GROOTGRENS) {
             groot += a;
-            grootsom += static_cast<int64_t>(g) * a;
+            grootsom += g * a;
         }
-        p += n;
     }
     const meting &m = u->m;
-    if (gevallen != PERSONEN || som != m.besmetsom || groot != m.groot || grootsom != m.grootsom)
-        return "de uitbraakgrootten passen niet bij de regel van hun niveau";
+    if (gevallen != PERSONEN)
+        return "de aantallen van de uitbraakgrootten tellen niet op tot 5000 eerste gevallen";
+    if (som != m.besmetsom)
+        return "de uitbraakgrootten tellen niet op tot besmet_som van de rij van hun niveau";
+    if (groot != m.groot || grootsom != m.grootsom)
+        return "de grote uitbraken passen niet bij groot_n en groot_som van de rij van hun niveau";
     return nullptr;
 }
 
@@ -114,18 +128,18 @@ const char *leesgradenregel(const char *regel, niveauuitslag *u) {
         return "geen regel 'graden' waar die hoort";
     std::memset(u->graden, 0, sizeof u->graden);
     int64_t personen = 0, contacten = 0, kwadraten = 0;
-    int32_t vorige = -1;
+    int64_t vorige = -1;
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
-        int d = 0, a = 0, n = 0;
-        if (std::sscanf(p, " %d:%d%n", &d, &a, &n) != 2 || d <= vorige || d > MAXCONTACTEN ||
-            a < 1 || a > PERSONEN || (p[n] != ' ' && p[n] != '\0'))
+        int64_t d = 0, a = 0;
+        // Whatever follows a pair but the space of the next is caught as the next pair.
+        if (*p++ != ' ' || leesgetal(&p, MAXCONTACTEN, &d) != 1 || *p++ != ':' ||
+            leesgetal(&p, PERSONEN, &a) != 1 || d <= vorige || a < 1)
             return "de aantallen contacten zijn geen oplopende paren graad:aantal";
-        u->graden[d] = a;
+        u->graden[d] = static_cast<int32_t>(a);
         vorige = d;
         personen += a;
-        contacten += static_cast<int64_t>(d) * a;
-        kwadraten += static_cast<int64_t>(d) * d * a;
-        p += n;
+        contacten += d * a;
+        kwadraten += d * d * a;
     }
     const meting &m = u->m;
     if (personen != PERSONEN || contacten != 2 * static_cast<int64_t>(m.over) ||
@@ -145,17 +159,18 @@ const char *leesgeneratieregel(const char *regel, niveauuitslag *u) {
     std::memset(u->generaties, 0, sizeof u->generaties);
     std::memset(u->grootgeneraties, 0, sizeof u->grootgeneraties);
     int64_t alle = 0, groot = 0;
-    int32_t g = 0;
-    for (const char *p = regel + sizeof WOORD - 1; *p != '\0'; g++) {
-        int h = 0, a = 0, b = 0, n = 0;
-        if (std::sscanf(p, " %d:%d:%d%n", &h, &a, &b, &n) != 3 || h != g || g >= PERSONEN ||
-            a < 1 || a > PERSONEN * PERSONEN || b < 0 || b > a || (p[n] != ' ' && p[n] != '\0'))
+    int64_t volgende = 0; // the generation the next triple must have
+    for (const char *p = regel + sizeof WOORD - 1; *p != '\0'; volgende++) {
+        int64_t g = 0, a = 0, b = 0;
+        // Whatever follows a triple but the space of the next is caught as the next triple.
+        if (*p++ != ' ' || leesgetal(&p, PERSONEN - 1, &g) != 1 || *p++ != ':' ||
+            leesgetal(&p, PERSONEN * PERSONEN, &a) != 1 || *p++ != ':' ||
+            leesgetal(&p, a, &b) != 1 || g != volgende || a < 1)
             return "de generaties zijn geen opeenvolgende drietallen generatie:besmet:groot";
-        u->generaties[g] = a;
-        u->grootgeneraties[g] = b;
+        u->generaties[g] = static_cast<int32_t>(a);
+        u->grootgeneraties[g] = static_cast<int32_t>(b);
         alle += a;
         groot += b;
-        p += n;
     }
     const meting &m = u->m;
     if (u->generaties[0] != m.eerstebesmet || u->generaties[1] != m.generatie1 ||
@@ -163,6 +178,58 @@ const char *leesgeneratieregel(const char *regel, niveauuitslag *u) {
         u->grootgeneraties[0] != m.groot)
         return "de generaties passen niet bij de regel van hun niveau";
     return nullptr;
+}
+
+// The lines of a record before its "klaar" line: a row per level, then per level a line of
+// outbreak sizes, then one of contact counts, then one of generations.
+int32_t recordregels(const rooster *r) {
+    return 4 * r->aantalniveaus;
+}
+
+// Reads line i (from 0) of run j's record, regel of lengte bytes without its line end, into u:
+// the run's row of level i, or after the rows the outbreak sizes, the contact counts or the
+// generations of level i % aantalniveaus.
+// nullptr, or what is wrong.
+const char *leesrecordregel(const opdracht *o, int64_t j, int32_t i, const char *regel,
+                            size_t lengte, niveauuitslag *u) {
+    const rooster &r = o->r;
+    if (std::strlen(regel) != lengte)
+        return "de regel bevat een NUL-teken";
+    int32_t l = i % r.aantalniveaus;
+    if (i >= 3 * r.aantalniveaus)
+        return leesgeneratieregel(regel, &u[l]);
+    if (i >= 2 * r.aantalniveaus)
+        return leesgradenregel(regel, &u[l]);
+    if (i >= r.aantalniveaus)
+        return leesverdeling(regel, &u[l]);
+    int64_t seconde;
+    int32_t kans, niveau;
+    const char *fout = leesrij(regel, &seconde, &kans, &niveau, &u[l].m);
+    if (fout == nullptr && (seconde != o->eerste + j / r.aantalkansen ||
+                            kans != r.kansen[j % r.aantalkansen] || niveau != r.niveaus[l]))
+        fout = "een rij van een andere run dan die hier hoort";
+    return fout;
+}
+
+// Reads a record's last line, regel of lengte bytes with its line end, "klaar j c": puts j in
+// *run and whether c is the CRC of the record's bytes in *goed, given the CRC crc of all its
+// lines before. False when the line is not of that form.
+bool leesklaar(const char *regel, size_t lengte, uLong crc, int64_t *run, bool *goed) {
+    const char *p = regel + sizeof KLAAR - 1;
+    if (leesgetal(&p, INT64_MAX, run) != 1 || *p++ != ' ')
+        return false;
+    size_t voor = static_cast<size_t>(p - regel); // the bytes the CRC covers
+    if (lengte != voor + CRCCIJFERS + 1 || regel[lengte - 1] != '\n')
+        return false;
+    uLong c = 0;
+    for (; *p != '\n'; p++) {
+        int d = *p >= '0' && *p <= '9' ? *p - '0' : *p >= 'a' && *p <= 'f' ? *p - 'a' + 10 : -1;
+        if (d < 0)
+            return false;
+        c = 16 * c + static_cast<uLong>(d);
+    }
+    *goed = crc32(crc, reinterpret_cast<const Bytef *>(regel), static_cast<uInt>(voor)) == c;
+    return true;
 }
 
 // Puts what was wrong, on which line, in melding; returns -1.
@@ -195,18 +262,73 @@ bool heeftrun() {
     }
 }
 
+// 1 when descriptor d holds the file that has the progress file's name, 0 when the name is
+// gone or has another file, -1 (errno set) when that cannot be told. Async-signal-safe.
+int houdtnaam(int d) {
+    struct stat vast, naam;
+    if (fstat(d, &vast) != 0)
+        return -1;
+    if (stat(VOORTGANGBESTAND, &naam) != 0)
+        return errno == ENOENT ? 0 : -1;
+    return vast.st_dev == naam.st_dev && vast.st_ino == naam.st_ino;
+}
+
+// Opens the progress file as vlaggen asks and locks it into fd. The lock holds on the file that
+// was opened, and another series may have removed that one, at its end, between the open and
+// the lock: a lock on a removed file keeps no one out, and this series would later remove the
+// file of the next by its name. So the file is opened again until the one locked is the one the
+// name has. Returns 0, VOORTGANG_BEZET or VOORTGANG_FOUT (errno set).
+int vergrendel(int vlaggen) {
+    for (;;) {
+        int d = open(VOORTGANGBESTAND, vlaggen | O_CLOEXEC, 0666);
+        if (d < 0)
+            return VOORTGANG_FOUT;
+        int zelfde = flock(d, LOCK_EX | LOCK_NB) == 0 ? houdtnaam(d) : -1;
+        if (zelfde == 1) {
+            fd = d;
+            return 0;
+        }
+        int reden = errno;
+        close(d);
+        errno = reden;
+        if (zelfde < 0)
+            return reden == EWOULDBLOCK ? VOORTGANG_BEZET : VOORTGANG_FOUT;
+    }
+}
+
 } // namespace
 
 int voortgang_open() {
-    fd = open(VOORTGANGBESTAND, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return VOORTGANG_FOUT;
     // The lock lasts as long as the file is open, so a series that is killed leaves none.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? VOORTGANG_BEZET : VOORTGANG_FOUT;
+    int r = vergrendel(O_RDWR | O_CREAT | O_APPEND);
+    if (r != 0)
+        return r;
     // A file without a whole run is one of a series stopped before its first run came in:
     // there is nothing in it to keep.
     return heeftrun() ? VOORTGANG_OUD : VOORTGANG_NIEUW;
+}
+
+int voortgang_slot() {
+    int r = vergrendel(O_RDWR | O_CREAT);
+    if (r == VOORTGANG_FOUT && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A file this user may not write can still be locked; a folder where it can make none
+        // and that has none is one where no series of this user can run.
+        r = vergrendel(O_RDONLY);
+        if (r == VOORTGANG_FOUT && errno == ENOENT)
+            return VOORTGANG_NIEUW;
+    }
+    if (r != 0)
+        return r;
+    samen = 1;
+    // At the join's end its lock goes with it, and the progress file it made for the lock.
+    std::atexit(voortgang_laatslot);
+    return VOORTGANG_NIEUW;
+}
+
+void voortgang_laatslot() {
+    struct stat st;
+    if (samen == 1 && fd >= 0 && fstat(fd, &st) == 0 && st.st_size == 0 && houdtnaam(fd) == 1)
+        unlink(VOORTGANGBESTAND);
 }
 
 int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, size_t ruimte) {
@@ -237,7 +359,7 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
     int64_t gelezen = 0; // bytes read so far
     int64_t j = 0;       // the run whose record is being read
     int64_t uitkomst = -1;
-    const rooster &r = o->r;
+    const int32_t regels = recordregels(&o->r);
     // The header: as this series would write it, or the progress of other arguments. A header
     // cut off (a kill while it was written) holds no run: the series starts afresh.
     for (size_t k = 0; k < koplengte;) {
@@ -247,7 +369,12 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
             goto uit;
         }
         if (std::strncmp(regel, kop + k, static_cast<size_t>(n)) != 0) {
-            if (nummer == 0)
+            constexpr char SOORT[] = "brasmolint-reeks voortgang ";
+            if (nummer == 0 && std::strncmp(regel, SOORT, sizeof SOORT - 1) == 0)
+                kapot(melding, ruimte, 1,
+                      "een voortgangsbestand van een andere versie van brasmolint-reeks, dat "
+                      "deze niet kan hervatten; zet de reeks daarmee voort, of verwijder het");
+            else if (nummer == 0)
                 kapot(melding, ruimte, 1, "geen voortgangsbestand van brasmolint-reeks");
             else
                 std::snprintf(melding, ruimte,
@@ -271,47 +398,68 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
     }
     begin = gelezen;
     for (;;) {
-        // A record: a row per level, a line per level of outbreak sizes, one of contact
-        // counts and one of generations, and "klaar j".
-        int32_t regels = 4 * r.aantalniveaus + 1;
+        // A record: its lines up to the one that begins with "klaar", whose CRC is checked
+        // before anything the lines say counts. The first line that is wrong is reported once
+        // the record is known to be as it was written.
+        uLong crc = crc32(0, Z_NULL, 0);
+        const char *fout = nullptr;
+        int64_t foutregel = 0;
         int32_t i = 0;
-        for (; i < regels; i++) {
-            ssize_t n = getline(&regel, &plaats, f);
+        ssize_t n;
+        bool heel = false;
+        for (;; i++) {
+            n = getline(&regel, &plaats, f);
             if (n <= 0 || regel[n - 1] != '\n')
                 break; // the end of the file, or a line cut off: the record is not whole
             nummer++;
             gelezen += n;
-            regel[n - 1] = '\0';
-            int32_t l = i % r.aantalniveaus;
-            const char *fout = nullptr;
-            if (i < r.aantalniveaus) {
-                int64_t seconde;
-                int32_t kans, niveau;
-                fout = leesrij(regel, &seconde, &kans, &niveau, &u[l].m);
-                if (fout == nullptr &&
-                    (seconde != o->eerste + j / r.aantalkansen ||
-                     kans != r.kansen[j % r.aantalkansen] || niveau != r.niveaus[l]))
-                    fout = "een rij van een andere run dan die hier hoort";
-            } else if (i < 2 * r.aantalniveaus) {
-                fout = leesverdeling(regel, &u[l]);
-            } else if (i < 3 * r.aantalniveaus) {
-                fout = leesgradenregel(regel, &u[l]);
-            } else if (i < 4 * r.aantalniveaus) {
-                fout = leesgeneratieregel(regel, &u[l]);
-            } else {
-                char slot[64];
-                std::snprintf(slot, sizeof slot, "klaar %lld", static_cast<long long>(j));
-                if (std::strcmp(regel, slot) != 0)
-                    fout = "geen regel 'klaar' met het nummer van de run waar die hoort";
-            }
-            if (fout != nullptr) {
-                kapot(melding, ruimte, nummer, fout);
+            heel = std::strncmp(regel, KLAAR, sizeof KLAAR - 1) == 0;
+            if (heel)
+                break;
+            if (i == regels) {
+                kapot(melding, ruimte, nummer, "geen regel 'klaar' waar die hoort");
                 goto uit;
             }
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(regel), static_cast<uInt>(n));
+            regel[n - 1] = '\0';
+            if (fout == nullptr) {
+                fout = leesrecordregel(o, j, i, regel, static_cast<size_t>(n - 1), u);
+                foutregel = nummer;
+            }
         }
-        if (i < regels)
+        // A kill cuts a record short but leaves the lines it did write as they were.
+        if (!heel && fout != nullptr) {
+            kapot(melding, ruimte, foutregel, fout);
+            goto uit;
+        }
+        if (!heel)
             break;
-        if (j == o->aantal * r.aantalkansen) {
+        int64_t run = 0;
+        bool goed = false;
+        if (!leesklaar(regel, static_cast<size_t>(n), crc, &run, &goed)) {
+            kapot(melding, ruimte, nummer,
+                  "de regel 'klaar' is niet 'klaar', het nummer van de run en een controlegetal");
+            goto uit;
+        }
+        if (!goed) {
+            kapot(melding, ruimte, nummer,
+                  "het controlegetal klopt niet: het record van deze run is beschadigd");
+            goto uit;
+        }
+        if (run != j) {
+            kapot(melding, ruimte, nummer,
+                  "geen regel 'klaar' met het nummer van de run waar die hoort");
+            goto uit;
+        }
+        if (i < regels) {
+            kapot(melding, ruimte, nummer, "een regel 'klaar' voor het record compleet is");
+            goto uit;
+        }
+        if (fout != nullptr) {
+            kapot(melding, ruimte, foutregel, fout);
+            goto uit;
+        }
+        if (j == o->aantal * o->r.aantalkansen) {
             kapot(melding, ruimte, nummer, "meer runs dan de reeks heeft");
             goto uit;
         }
@@ -385,8 +533,13 @@ int voortgang_noteer(const opdracht *o, int64_t j, const niveauuitslag *u) {
         schrijfgradenregel(f, &u[l]);
     for (int32_t l = 0; l < r.aantalniveaus; l++)
         schrijfgeneratieregel(f, &u[l]);
-    std::fprintf(f, "klaar %lld\n", static_cast<long long>(j));
-    if (std::fclose(f) != 0) {
+    // The CRC covers what the stream holds once flushed: the record up to its last field.
+    std::fprintf(f, "%s%lld ", KLAAR, static_cast<long long>(j));
+    if (std::fflush(f) == 0)
+        std::fprintf(f, "%0*lx\n", CRCCIJFERS,
+                     crc32(0, reinterpret_cast<const Bytef *>(buf), static_cast<uInt>(lengte)));
+    bool mis = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || mis) {
         std::free(buf);
         errno = ENOMEM;
         return -1;
@@ -409,8 +562,13 @@ int voortgang_tik() {
 }
 
 int voortgang_weg() {
-    int r = unlink(VOORTGANGBESTAND);
+    // Under the lock no other series removes or makes the file, so the name still has it
+    // unless someone removed it by hand; then there is nothing of this series' to remove.
+    int houdt = houdtnaam(fd);
+    int r = houdt == 1 ? unlink(VOORTGANGBESTAND) : houdt;
+    int reden = errno;
     close(fd);
     fd = -1;
+    errno = reden;
     return r;
 }

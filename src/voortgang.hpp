@@ -15,11 +15,27 @@ inline constexpr char VOORTGANGBESTAND[] = "brasmolint-reeks.voortgang";
 // What voortgang_open found.
 constexpr int VOORTGANG_NIEUW = 0; // no earlier progress: the series starts from its first run
 constexpr int VOORTGANG_OUD = 1;   // progress of an interrupted series is there
-constexpr int VOORTGANG_BEZET = 2; // another series is running in this folder
+constexpr int VOORTGANG_BEZET = 2; // another series, or a join, is running in this folder
 constexpr int VOORTGANG_FOUT = -1; // it could not be opened: errno is set
 
-// Opens the progress file, making it when it is not there, and locks it for this series.
+// Opens the progress file, making it when it is not there, and locks it for this series. The
+// lock is the folder's: a second series, or a join, is refused while this one holds it. It is
+// taken on the file that has the name once the lock is had, never on one that another series
+// removed in the meantime.
 int voortgang_open();
+
+// Takes the folder's lock for a join: that of the progress file, made when it is not there, so
+// that no series starts here while the join writes its files, and no join runs while a series
+// does. In a folder where no file can be made and none is there, no series can run either: the
+// join goes on without a lock. Returns VOORTGANG_NIEUW, VOORTGANG_BEZET or VOORTGANG_FOUT (errno
+// set). The lock lasts until the program ends; at its end, normal or by exit, the progress file
+// is removed when it is still empty (the join's own), and a stopping signal must call
+// voortgang_laatslot for the same.
+int voortgang_slot();
+
+// Gives up the join's lock as the end of the program does: removes the progress file that the
+// join holds when it is empty. Only async-signal-safe calls, for bestand_bijsignaal.
+void voortgang_laatslot();
 
 // Replays the progress of an interrupted series o: checks that it belongs to o's arguments and
 // was begun under this program's generator and model version (herkomst.hpp), and hands each
@@ -39,7 +55,8 @@ int voortgang_noteer(const opdracht *o, int64_t j, const niveauuitslag *u);
 // or -1 with errno set.
 int voortgang_tik();
 
-// Removes the progress file: the series' files are in place. Returns 0, or -1 with errno set.
+// Removes the progress file this series holds, not another file that was put under its name
+// since: the series' files are in place. Returns 0, or -1 with errno set.
 int voortgang_weg();
 
 #endif

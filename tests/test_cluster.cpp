@@ -103,8 +103,8 @@ TEST_F(Cluster, ThreePartsGiveTheFilesOfOneSeriesAlsoWhenAPartIsRequeued) {
     EXPECT_NE(a.uit.find("\nUitkomst in: " + uit + "\n"), std::string::npos) << a.uit;
 
     // Slurm puts part 1 back in the queue once its progress file holds a whole run (a record
-    // ends in a line "klaar j"), and the part goes on from there. Should the part be done by
-    // then, it is requeued done and must do nothing.
+    // ends in a line "klaar j" and its CRC), and the part goes on from there. Should the part be
+    // done by then, it is requeued done and must do nothing.
     std::string taak = delen + "_1";
     ASSERT_TRUE(wachttot(
         [&] {

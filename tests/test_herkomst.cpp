@@ -496,7 +496,7 @@ TEST(Herkomst, AResumeUnderAnotherGeneratorIsRefusedNamingBothAndChangesNothing)
     std::string map = tijdelijkemap();
     stopna(map, 2, "KILL");
     std::string voor = lees(map + "/" + VOORTGANG), inhoud = inhoudvan(map);
-    ASSERT_NE(voor.find("\nklaar 1\n"), std::string::npos);
+    ASSERT_NE(voor.find("\nklaar 1 "), std::string::npos);
     afloop a = reeks(map, "--hervat " + HERVATREEKS, nepgenerator());
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 2);
@@ -521,7 +521,7 @@ TEST(Herkomst, TheRecordIsWholeOrAbsentAfterAKillAndAResumeKeepsTheStart) {
         // Each time a new series, not the resumption of the one stopped before.
         std::remove((map + "/" + VOORTGANG).c_str());
         stopna(map, 2, signaal);
-        ASSERT_NE(lees(map + "/" + VOORTGANG).find("\nklaar 1\n"), std::string::npos) << signaal;
+        ASSERT_NE(lees(map + "/" + VOORTGANG).find("\nklaar 1 "), std::string::npos) << signaal;
         EXPECT_EQ(lees(map + "/" + RECORD), oud) << "killed with " << signaal;
         if (std::string(signaal) == "TERM") {
             EXPECT_EQ(uitvoervan("ls '" + map + "' | grep -c 'json\\.'"), "0\n")

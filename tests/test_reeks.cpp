@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include <zlib.h>
+
 #include "besmetting.hpp"
 #include "graaf.hpp"
 #include "hulp.hpp"
@@ -40,6 +42,11 @@ const char *const BESTANDEN[] = {
     "brasmolint-reeks.tsv",  "brasmolint-verdeling.tsv",          "brasmolint-generaties.tsv",
     "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
 const char VOORTGANG[] = "brasmolint-reeks.voortgang";
+// What a series or a join says in a folder where the other one runs.
+const std::string BEZET = "brasmolint-reeks: in deze map loopt al een reeks of een samenvoeging "
+                          "(brasmolint-reeks.voortgang is bezet)\n";
+// Preloaded, it holds the first flock until the test says go on (tests/onderschep.cpp).
+const std::string ONDERSCHEP = BRASMOLINT_ONDERSCHEP;
 
 afloop reeks(const std::string &map, const std::string &argumenten) {
     return voeruit(map, "'" + REEKS + "' " + argumenten);
@@ -936,14 +943,172 @@ const afloop &heel() {
     return a;
 }
 
-// Starts the series of DEELREEKS in map and kills it with SIGKILL once the progress file holds
-// klaar records (0: as soon as it runs).
-void doodna(const std::string &map, int klaar) {
-    std::string opdracht = "cd '" + map + "' && { '" + REEKS + "' " + DEELREEKS +
-                           " >/dev/null 2>&1 & p=$!; " +
-                           wachttot("[ " + RUNSKLAAR + " -ge " + std::to_string(klaar) + " ]") +
-                           "kill -KILL $p; wait $p; }";
-    std::system(opdracht.c_str());
+// Starts the series of DEELREEKS in map, with voor (such as "--hervat") before its arguments,
+// and kills it with SIGKILL once the progress file holds klaar records (0: as soon as it runs).
+// Returns the series' exit status as the shell gives it: 137 when it was killed, as asked.
+int doodna(const std::string &map, int klaar, const std::string &voor = "") {
+    std::string opdracht =
+        "cd '" + map + "' && { '" + REEKS + "' " + voor + " " + DEELREEKS +
+        " >/dev/null 2>&1 & p=$!; " +
+        wachttot("{ [ " + RUNSKLAAR + " -ge " + std::to_string(klaar) + " ] || ! kill -0 $p; }") +
+        "kill -KILL $p; wait $p; }";
+    int status = std::system(opdracht.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The lines of s, each with its line end.
+std::vector<std::string> stukken(const std::string &s) {
+    std::vector<std::string> r;
+    for (size_t p = 0; p < s.size();) {
+        size_t eind = s.find('\n', p);
+        size_t n = eind == std::string::npos ? s.size() - p : eind + 1 - p;
+        r.push_back(s.substr(p, n));
+        p += n;
+    }
+    return r;
+}
+
+std::string samen(const std::vector<std::string> &r) {
+    std::string s;
+    for (const std::string &regel : r)
+        s += regel;
+    return s;
+}
+
+// Writes inhoud to pad, NUL bytes included.
+void schrijf(const std::string &pad, const std::string &inhoud) {
+    FILE *f = std::fopen(pad.c_str(), "w");
+    ASSERT_NE(f, nullptr) << pad;
+    std::fwrite(inhoud.data(), 1, inhoud.size(), f);
+    std::fclose(f);
+}
+
+// Gives every record of the progress file pad the CRC of its bytes as they now are, as a series
+// writes it: the CRC-32 of the record up to the last space of its "klaar" line, in eight
+// lowercase hexadecimal digits. The first record begins at the first line that begins with a
+// digit, a row; each next one after a "klaar" line.
+void herbereken(const std::string &pad) {
+    std::vector<std::string> r = stukken(lees(pad));
+    std::string uit;
+    size_t begin = std::string::npos; // where the record being read begins in uit
+    for (std::string &regel : r) {
+        if (begin == std::string::npos && !regel.empty() && regel[0] >= '0' && regel[0] <= '9')
+            begin = uit.size();
+        if (begin != std::string::npos && regel.rfind("klaar ", 0) == 0 && regel.back() == '\n') {
+            std::string voor = uit.substr(begin) + regel.substr(0, regel.rfind(' ') + 1);
+            char crc[16];
+            std::snprintf(crc, sizeof crc, "%08lx\n",
+                          crc32(0, reinterpret_cast<const Bytef *>(voor.data()),
+                                static_cast<uInt>(voor.size())));
+            regel = regel.substr(0, regel.rfind(' ') + 1) + crc;
+            uit += regel;
+            begin = uit.size();
+            continue;
+        }
+        uit += regel;
+    }
+    schrijf(pad, uit);
+}
+
+// Field k (from 0) of the tab-separated line regel, which ends in a line end.
+std::string veld(const std::string &regel, size_t k) {
+    return velden(regel.substr(0, regel.size() - 1)).at(k);
+}
+
+// Gives field k of regel the value waarde.
+void zetveld(std::string &regel, size_t k, const std::string &waarde) {
+    std::vector<std::string> v = velden(regel.substr(0, regel.size() - 1));
+    v.at(k) = waarde;
+    regel.clear();
+    for (const std::string &w : v)
+        regel += (regel.empty() ? "" : "\t") + w;
+    regel += '\n';
+}
+
+// Adds d to field k of regel.
+void telop(std::string &regel, size_t k, long long d) {
+    zetveld(regel, k, std::to_string(std::stoll(veld(regel, k)) + d));
+}
+
+// Adds d to the count of outbreaks of size g in the line of outbreak sizes regel, adding the
+// pair or dropping it as its count leaves or reaches 0.
+void verschuif(std::string &regel, long long g, long long d) {
+    std::map<long long, long long> paren;
+    std::string woord = regel.substr(0, regel.find(' '));
+    for (size_t p = regel.find(' '); p != std::string::npos; p = regel.find(' ', p + 1)) {
+        size_t dubbel = regel.find(':', p);
+        paren[std::stoll(regel.substr(p + 1))] = std::stoll(regel.substr(dubbel + 1));
+    }
+    paren[g] += d;
+    regel = woord;
+    for (auto [grootte, aantal] : paren)
+        if (aantal != 0)
+            regel += " " + std::to_string(grootte) + ":" + std::to_string(aantal);
+    regel += '\n';
+}
+
+// Edits of the first record (lines 9 to 17: the rows of chance 15 at levels 100 and 40, their
+// outbreak sizes, contact counts and generations, "klaar 0") after which every figure still
+// agrees with every other.
+void gebouwdplus1(std::vector<std::string> &r) {
+    telop(r[8], 3, 1); // contacten_gebouwd
+}
+void gevalvan1naar2(std::vector<std::string> &r) {
+    verschuif(r[10], 1, -1);
+    verschuif(r[10], 2, 1);
+    telop(r[8], 6, 1);  // besmet_som, whose rounded mean stays 5
+    telop(r[8], 12, 1); // generatie1_som: the outbreak of 2 has its second person there
+    // and so has generation 1 on the level's line of generations, "generaties 0:a:b 1:c:d ...".
+    size_t een = r[14].find(" 1:") + 3, dubbelepunt = r[14].find(':', een);
+    r[14] = r[14].substr(0, een) + std::to_string(std::stol(r[14].substr(een)) + 1) +
+            r[14].substr(dubbelepunt);
+}
+void tweevan2naar1en3(std::vector<std::string> &r) {
+    verschuif(r[10], 2, -2);
+    verschuif(r[10], 1, 1);
+    verschuif(r[10], 3, 1);
+}
+
+// One person of level 100 at chance 15 with one contact where it had two: 5000 persons still, but
+// no longer twice contacten_over.
+void eengraadminder(std::vector<std::string> &r) {
+    verschuif(r[12], 2, -1);
+    verschuif(r[12], 1, 1);
+}
+
+// Edits that a record without a CRC would have to catch by its figures.
+void aantal1gewikkeld(std::vector<std::string> &r) {
+    verschuif(r[10], 1, 4294967296); // read as 32 bits, the count of size 1 as it was
+}
+void gevallen5001(std::vector<std::string> &r) {
+    verschuif(r[10], 0, 1);
+}
+void somplus1(std::vector<std::string> &r) {
+    verschuif(r[10], 1, -1);
+    verschuif(r[10], 2, 1);
+}
+void eengrootmeer(std::vector<std::string> &r) {
+    // One more large outbreak of 100 in the row, its mean written anew: the row agrees with
+    // itself, and its distribution with its total, but not with its large outbreaks.
+    telop(r[8], 7, 1);
+    telop(r[8], 8, 100);
+    zetveld(r[8], 9, decimaal(std::stod(veld(r[8], 8)) / std::stod(veld(r[8], 7))));
+}
+
+// The last record without its "klaar" line, as a kill leaves it, and a figure of its first row
+// out of range: damage, not a cut.
+void afgebrokenenkapot(std::vector<std::string> &r) {
+    r.pop_back();
+    zetveld(r[r.size() - 8], 5, "9999");
+}
+
+// Applies bewerk to the lines of the progress file in map.
+void bewerkvoortgang(const std::string &map, void (*bewerk)(std::vector<std::string> &)) {
+    std::string pad = map + "/" + VOORTGANG;
+    std::vector<std::string> r = stukken(lees(pad));
+    ASSERT_GE(r.size(), 13u);
+    bewerk(r);
+    schrijf(pad, samen(r));
 }
 
 } // namespace
@@ -997,7 +1162,9 @@ struct vreemd {
     const char *naam;
     const char *argumenten; // of the resumed series
     const char *vervang;    // sed expression applied to the progress file
-    const char *melding;    // part of the message
+    void (*bewerk)(std::vector<std::string> &); // then this edit of its lines, if any
+    int herbereken;      // 1: the CRCs are then made to fit, so that the check under test refuses
+    const char *melding; // part of the message
 };
 
 class Vreemd : public ::testing::TestWithParam<vreemd> {};
@@ -1006,8 +1173,11 @@ TEST_P(Vreemd, IsRefusedAndKept) {
     const vreemd g = GetParam();
     std::string map = tijdelijkemap();
     doodna(map, 3);
-    ASSERT_EQ(std::system(("cd '" + map + "' && sed -i '" + g.vervang + "' " + VOORTGANG).c_str()),
-              0);
+    ASSERT_EQ(std::system(("cd '" + map + "' && sed -i '" + g.vervang + "' " + VOORTGANG).c_str()), 0);
+    if (g.bewerk != nullptr)
+        bewerkvoortgang(map, g.bewerk);
+    if (g.herbereken)
+        herbereken(map + "/" + VOORTGANG);
     std::string voor = lees(map + "/" + VOORTGANG), inhoud = inhoudvan(map);
     afloop a = reeks(map, std::string("--hervat ") + g.argumenten);
     ASSERT_TRUE(WIFEXITED(a.status));
@@ -1018,48 +1188,118 @@ TEST_P(Vreemd, IsRefusedAndKept) {
     EXPECT_EQ(inhoudvan(map), inhoud);
 }
 
+// The lines of the progress file: 1 to 8 the header (5 the arguments, 6 to 8 where the runs come
+// from); 9 to 13 run 0 (the rows of chance 15 at levels 100 and 40, their outbreak sizes,
+// "klaar 0"); 14 to 18 run 1 (chance 37), and so on.
 INSTANTIATE_TEST_SUITE_P(
     Hervat, Vreemd,
     ::testing::Values(
-        vreemd{"AnderAantal", "-j 2 --kans 15,37 --niveaus 100,40 1772366400 6", "",
+        vreemd{"AnderAantal", "-j 2 --kans 15,37 --niveaus 100,40 1772366400 6", "", nullptr, 0,
                "hoort bij een reeks met andere argumenten"},
-        vreemd{"AndereKansen", "-j 2 --kans 15,38 --niveaus 100,40 1772366400 5", "",
+        vreemd{"AndereKansen", "-j 2 --kans 15,38 --niveaus 100,40 1772366400 5", "", nullptr, 0,
                "andere argumenten"},
-        vreemd{"AndereNiveaus", "-j 2 --kans 15,37 --niveaus 40,100 1772366400 5", "",
+        vreemd{"AndereNiveaus", "-j 2 --kans 15,37 --niveaus 40,100 1772366400 5", "", nullptr, 0,
                "andere argumenten"},
-        vreemd{"GeenVoortgangsbestand", DEELREEKS.c_str(), "1s/.*/iets anders/",
+        vreemd{"GeenVoortgangsbestand", DEELREEKS.c_str(), "1s/.*/iets anders/", nullptr, 0,
                "regel 1: geen voortgangsbestand"},
-        // The first record's row for level 100 at chance 15: its sum no longer fits its mean.
+        // As the version without CRCs wrote it.
+        vreemd{"OudeVersie", DEELREEKS.c_str(),
+               "1s/voortgang 3/voortgang 1/; s/^\\(klaar [0-9]*\\) [0-9a-f]*$/\\1/", nullptr, 0,
+               "regel 1: een voortgangsbestand van een andere versie van brasmolint-reeks"},
+        // As the version with CRCs but without contact counts and generations wrote it.
+        vreemd{"VorigeVersie", DEELREEKS.c_str(), "1s/voortgang 3/voortgang 2/", nullptr, 0,
+               "regel 1: een voortgangsbestand van een andere versie van brasmolint-reeks"},
+        // Three edits after which the record's figures agree with each other: the CRC alone
+        // tells (Hervat.TheCrcAloneCatchesEditsThatAgreeWithThemselves).
+        vreemd{"GebouwdPlus1", DEELREEKS.c_str(), "", gebouwdplus1, 0,
+               "regel 17: het controlegetal klopt niet"},
+        vreemd{"GevalVan1Naar2", DEELREEKS.c_str(), "", gevalvan1naar2, 0,
+               "regel 17: het controlegetal klopt niet"},
+        vreemd{"TweeVan2Naar1En3", DEELREEKS.c_str(), "", tweevan2naar1en3, 0,
+               "regel 17: het controlegetal klopt niet"},
+        vreemd{"KlaarZonderControlegetal", DEELREEKS.c_str(), "17s/ [0-9a-f]*$//", nullptr, 0,
+               "regel 17: de regel 'klaar' is niet 'klaar', het nummer van de run en een "
+               "controlegetal"},
+        vreemd{"ControlegetalHoofdletters", DEELREEKS.c_str(), "17s/ [0-9a-f]*$/ ABCDEF01/",
+               nullptr, 0, "regel 17: de regel 'klaar' is niet"},
+        // The rest with the CRCs made to fit: what each check catches by itself.
         vreemd{"KapotGetal", DEELREEKS.c_str(), "9s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
-               "regel 9: een veld is geen geheel getal"},
-        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "9s/^1772366400/1772366401/",
+               nullptr, 1, "regel 9: een veld is geen geheel getal"},
+        vreemd{"NulEnRestNaRij", DEELREEKS.c_str(), "9s/$/\\x00rommel/", nullptr, 1,
+               "regel 9: de regel bevat een NUL-teken"},
+        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "9s/^1772366400/1772366401/", nullptr, 1,
                "regel 9: een rij van een andere run"},
-        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "11s/ 0:/ 1:/", "regel 11: de uitbraakgrootten"},
+        vreemd{"RijVanAndereKans", DEELREEKS.c_str(), "9s/^\\(1772366400\t\\)15/\\137/", nullptr, 1,
+               "regel 9: een rij van een andere run"},
+        vreemd{"RijVanAnderNiveau", DEELREEKS.c_str(), "9s/^\\(1772366400\t15\t\\)100/\\140/",
+               nullptr, 1, "regel 9: een rij van een andere run"},
+        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "11s/ 0:/ 1:/", nullptr, 1,
+               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"PlusTeken", DEELREEKS.c_str(), "11s/ 1:/ 1:+/", nullptr, 1,
+               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"Gewikkeld", DEELREEKS.c_str(), "", aantal1gewikkeld, 1,
+               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"RestNaVerdeling", DEELREEKS.c_str(), "11s/$/x/", nullptr, 1,
+               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"GevallenNiet5000", DEELREEKS.c_str(), "", gevallen5001, 1,
+               "regel 11: de aantallen van de uitbraakgrootten tellen niet op tot 5000"},
+        vreemd{"SomNietBesmetSom", DEELREEKS.c_str(), "", somplus1, 1,
+               "regel 11: de uitbraakgrootten tellen niet op tot besmet_som"},
+        vreemd{"GrootNietDeVerdeling", DEELREEKS.c_str(), "", eengrootmeer, 1,
+               "regel 11: de grote uitbraken passen niet bij groot_n en groot_som"},
+        vreemd{"AfgebrokenRecordKapot", DEELREEKS.c_str(), "", afgebrokenenkapot, 1,
+               "een veld is geen geheel getal"},
         // Nobody infected among the first cases of a row whose outbreaks infected some.
         vreemd{"EersteBesmetKlopt", DEELREEKS.c_str(),
-               "9s/^\\(\\([^\t]*\t\\)\\{11\\}\\)[0-9]*/\\10/", "regel 9: eerste_besmet past niet"},
+               "9s/^\\(\\([^\t]*\t\\)\\{11\\}\\)[0-9]*/\\10/", nullptr, 1,
+               "regel 9: eerste_besmet past niet"},
         // One person moved from one contact count to the next: 5000 still, the sums not.
-        vreemd{"GradenKloppen", DEELREEKS.c_str(),
-               "13s/ 1:\\([0-9]*\\) 2:\\([0-9]*\\)/ 1:\\1 3:\\2/", "regel 13: de aantallen contacten"},
-        vreemd{"GeenGraden", DEELREEKS.c_str(), "14s/^graden/verdeling/",
+        vreemd{"GradenKloppen", DEELREEKS.c_str(), "", eengraadminder, 1,
+               "regel 13: de aantallen contacten passen niet"},
+        vreemd{"GradenPlusTeken", DEELREEKS.c_str(), "13s/ 1:/ 1:+/", nullptr, 1,
+               "regel 13: de aantallen contacten zijn geen oplopende paren"},
+        vreemd{"GeenGraden", DEELREEKS.c_str(), "14s/^graden/verdeling/", nullptr, 1,
                "regel 14: geen regel 'graden'"},
         // Generation 3 of level 100 at chance 15 one person more: its total is no longer
         // besmet_som, while generations 0 to 2 still agree with their columns.
-        vreemd{"GeneratiesKloppen", DEELREEKS.c_str(), "15s/ 3:\\([0-9]*\\):/ 3:1\\1:/",
+        vreemd{"GeneratiesKloppen", DEELREEKS.c_str(), "15s/ 3:\\([0-9]*\\):/ 3:1\\1:/", nullptr, 1,
                "regel 15: de generaties passen niet"},
-        vreemd{"GeneratieOvergeslagen", DEELREEKS.c_str(), "16s/ 3:/ 4:/",
+        vreemd{"GeneratieOvergeslagen", DEELREEKS.c_str(), "16s/ 3:/ 4:/", nullptr, 1,
                "regel 16: de generaties zijn geen opeenvolgende"},
-        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "17s/klaar 0/klaar 7/", "regel 17: geen regel 'klaar'"},
+        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "17s/klaar 0/klaar 7/", nullptr, 1,
+               "regel 17: geen regel 'klaar' met het nummer"},
+        vreemd{"KlaarTeVroeg", DEELREEKS.c_str(), "16d", nullptr, 1,
+               "regel 16: een regel 'klaar' voor het record compleet is"},
+        vreemd{"KlaarWeg", DEELREEKS.c_str(), "17d", nullptr, 0,
+               "regel 17: geen regel 'klaar' waar die hoort"},
+        // AANTAL edited lower in the header and given so: run 2 is past the series' 2 runs.
+        vreemd{"RunNaDeReeks", "-j 2 --kans 15,37 --niveaus 100,40 1772366400 1",
+               "s/^aantal 5$/aantal 1/", nullptr, 0, "regel 35: meer runs dan de reeks heeft"},
         // Where the runs came from: lines 6 to 8, after the arguments.
-        vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 1$/modelversie 2/",
-               "regel 6: de reeks is begonnen met modelversie 2 en rand van "},
-        vreemd{"AndereGenerator", DEELREEKS.c_str(), "7s/^rand [0-9a-f]*/rand 0000abcd/",
+        vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 1$/modelversie 2/", nullptr,
+               0, "regel 6: de reeks is begonnen met modelversie 2 en rand van "},
+        vreemd{"AndereGenerator", DEELREEKS.c_str(), "7s/^rand [0-9a-f]*/rand 0000abcd/", nullptr, 0,
                "regel 7: de reeks is begonnen met modelversie 1 en rand van "},
-        vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "6,8d",
+        vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "6,8d", nullptr, 0,
                "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"},
-        vreemd{"HerkomstOnleesbaar", DEELREEKS.c_str(), "8s/Z .*/Z/",
+        vreemd{"HerkomstOnleesbaar", DEELREEKS.c_str(), "8s/Z .*/Z/", nullptr, 0,
                "regel 8: de modelversie, de generator of het begin is onleesbaar"}),
     [](const ::testing::TestParamInfo<vreemd> &i) { return std::string(i.param.naam); });
+
+TEST(Hervat, TheCrcAloneCatchesEditsThatAgreeWithThemselves) {
+    ASSERT_TRUE(goedafgelopen(heel())) << heel().fout;
+    // With their CRCs made to fit, the edits that Vreemd refuses by the CRC pass every check,
+    // and would have ended in other files.
+    for (auto bewerk : {gebouwdplus1, gevalvan1naar2, tweevan2naar1en3}) {
+        std::string map = tijdelijkemap();
+        doodna(map, 3);
+        bewerkvoortgang(map, bewerk);
+        herbereken(map + "/" + VOORTGANG);
+        afloop a = reeks(map, "--hervat " + DEELREEKS);
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+        EXPECT_FALSE(bestandenvan(map) == bestandenvan(heel().map)) << "the edit changed nothing";
+    }
+}
 
 TEST(Hervat, ASecondSeriesInTheSameFolderIsRefused) {
     std::string map = tijdelijkemap();
@@ -1069,8 +1309,160 @@ TEST(Hervat, ASecondSeriesInTheSameFolderIsRefused) {
                                 "' " + DEELREEKS + "; s=$?; wait $p; exit $s; }");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
-    EXPECT_EQ(a.fout, std::string("brasmolint-reeks: in deze map loopt al een reeks (") +
-                          VOORTGANG + " is bezet)\n");
+    EXPECT_EQ(a.fout, BEZET);
     EXPECT_TRUE(lees(map + "/brasmolint-reeks.tsv") == lees(heel().map + "/brasmolint-reeks.tsv"))
         << "the first series did not finish as it should";
+}
+
+TEST(Hervat, KilledAndResumedTwiceFromRecordsCutOffGivesTheSameBytes) {
+    ASSERT_TRUE(goedafgelopen(heel())) << heel().fout;
+    std::string map = tijdelijkemap(), pad = map + "/" + VOORTGANG;
+    // Killed after 2 runs, then resumed and killed after 5 and after 8: each time the last
+    // record is cut off in the middle of a line, as a kill in the middle of writing leaves it.
+    doodna(map, 2);
+    for (int klaar : {5, 8, -1}) {
+        std::string voortgang = lees(pad);
+        size_t laatste = voortgang.rfind("klaar ");
+        ASSERT_NE(laatste, std::string::npos) << "killed before a record was in";
+        schrijf(pad, voortgang.substr(0, laatste + 3));
+        if (klaar < 0)
+            break;
+        ASSERT_EQ(doodna(map, klaar, "--hervat"), 128 + SIGKILL)
+            << "the series ended before it was killed, or was refused";
+    }
+    afloop a = reeks(map, "--hervat " + DEELREEKS);
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    zelfde(a, heel(), "killed and resumed twice");
+}
+
+TEST(Slot, ASeriesThatLockedARemovedFileLooksAgain) {
+    if (!heeft("flock"))
+        GTEST_SKIP() << "needs flock (util-linux)";
+    // A opens the progress file; B opens it too and is held before its flock; A ends and
+    // removes the file, and C starts with one of its own. Let go, B locks the file A removed:
+    // it must see that the name has another file now, and be refused by C's lock, rather than
+    // resume A's runs and remove C's file at its end.
+    std::string map = tijdelijkemap();
+    const std::string reeks = "'" + REEKS + "' -j 2 --niveaus 100 1772366400 6";
+    afloop a = voeruit(
+        map, "{ " + reeks + " >a.uit 2>a.fout & pa=$!; " + wachttot("[ " + RUNSKLAAR + " -ge 1 ]") +
+                 "BRASMOLINT_FLOCK_VOOR=\"$PWD/b\" LD_PRELOAD='" + ONDERSCHEP + "' " + reeks +
+                 " --hervat >b.uit 2>b.fout & pb=$!; " + wachttot("[ -e b.wacht ]") +
+                 "wait $pa; echo $? >a.status; '" + REEKS +
+                 "' -j 1 --niveaus 100 1772366500 300 >c.uit 2>c.fout & pc=$!; " +
+                 wachttot("[ -s " + std::string(VOORTGANG) + " ]") +
+                 "touch b.ga; wait $pb; echo $? >b.status; "
+                 "flock -n " +
+                 VOORTGANG + " true && echo vrij >slot; kill $pc; wait $pc; }");
+    EXPECT_EQ(lees(map + "/a.status"), "0\n") << lees(map + "/a.fout");
+    EXPECT_EQ(lees(map + "/b.status"), "1\n") << lees(map + "/b.fout");
+    EXPECT_EQ(lees(map + "/b.fout"), BEZET);
+    EXPECT_FALSE(bestaat(map + "/slot")) << "C's progress file was removed or is not locked";
+}
+
+TEST(Slot, AtItsEndASeriesRemovesOnlyTheFileItHolds) {
+    if (!heeft("flock"))
+        GTEST_SKIP() << "needs flock (util-linux)";
+    // A's progress file is moved away while it runs, and C starts under the free name. A's end
+    // must leave C's file, and C's lock, in place.
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(
+        map, "{ '" + REEKS + "' -j 1 --niveaus 100 1772366400 4 >a.uit 2>a.fout & pa=$!; " +
+                 wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "mv " + VOORTGANG + " elders; '" +
+                 REEKS + "' -j 1 --niveaus 100 1772366500 300 >c.uit 2>c.fout & pc=$!; " +
+                 wachttot("[ -s " + std::string(VOORTGANG) + " ]") +
+                 "wait $pa; echo $? >a.status; flock -n " + VOORTGANG +
+                 " true && echo vrij >slot; kill $pc; wait $pc; }");
+    EXPECT_EQ(lees(map + "/a.status"), "0\n") << lees(map + "/a.fout");
+    EXPECT_FALSE(bestaat(map + "/slot")) << "C's progress file was removed or is not locked";
+}
+
+TEST(Slot, AJoinIsRefusedWhereASeriesRunsAndASeriesWhereAJoinRuns) {
+    std::string w = tijdelijkemap();
+    ASSERT_TRUE(goedafgelopen(reeks(w, "--niveaus 100 1772366400 2")));
+    ASSERT_EQ(std::system(("mkdir '" + w + "/hier' && cp '" + w + "/brasmolint-reeks.tsv' '" + w +
+                           "/brasmolint-verdeling.tsv' '" + w + "/hier/'")
+                              .c_str()),
+              0);
+    std::string voeg = "'" + REEKS + "' --voeg-samen ..";
+    // While a series runs: the join is refused and writes nothing, and the series ends well.
+    std::string hier = w + "/hier";
+    afloop a =
+        voeruit(hier, "{ '" + REEKS +
+                          "' -j 1 --niveaus 100 1772366500 20 >reeks.uit 2>reeks.fout & p=$!; " +
+                          wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + voeg +
+                          "; s=$?; ls >na; kill $p; wait $p 2>/dev/null; exit $s; }");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout, BEZET);
+    EXPECT_EQ(a.uit, "");
+    EXPECT_EQ(lees(hier + "/brasmolint-reeks.tsv"), lees(w + "/brasmolint-reeks.tsv"))
+        << "the join wrote the series file";
+    EXPECT_EQ(lees(hier + "/na").find("brasmolint-reeks-samenvatting.tsv\n"), std::string::npos)
+        << "the join wrote its summary";
+
+    // While a join holds the lock (held once it has it): the series is refused, the join ends
+    // well and leaves no progress file.
+    std::string d = tijdelijkemap();
+    afloop b = voeruit(d, "{ BRASMOLINT_FLOCK_NA=\"$PWD/j\" LD_PRELOAD='" + ONDERSCHEP + "' '" +
+                              REEKS + "' --voeg-samen '" + w + "' >j.uit 2>j.fout & p=$!; " +
+                              wachttot("[ -e j.wacht ]") + "'" + REEKS +
+                              "' --niveaus 100 1772366400 1; s=$?; touch j.ga; wait $p; echo $? "
+                              ">j.status; rm j.wacht j.ga; exit $s; }");
+    ASSERT_TRUE(WIFEXITED(b.status));
+    EXPECT_EQ(WEXITSTATUS(b.status), 1);
+    EXPECT_EQ(b.fout, BEZET);
+    EXPECT_EQ(lees(d + "/j.status"), "0\n") << lees(d + "/j.fout");
+    EXPECT_EQ(lees(d + "/brasmolint-reeks-samenvatting.tsv"),
+              lees(w + "/brasmolint-reeks-samenvatting.tsv"));
+    EXPECT_EQ(inhoudvan(d), "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
+                            "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\nj.fout\nj.status\n"
+                            "j.uit\n");
+
+    // The progress file of an interrupted series is the series', not the join's: it stays.
+    std::string o = tijdelijkemap();
+    ASSERT_EQ(
+        std::system(("echo 'brasmolint-reeks voortgang' >'" + o + "/" + VOORTGANG + "'").c_str()),
+        0);
+    ASSERT_TRUE(goedafgelopen(voeruit(o, "'" + REEKS + "' --voeg-samen '" + w + "'")));
+    EXPECT_EQ(lees(o + "/" + VOORTGANG), "brasmolint-reeks voortgang\n");
+}
+
+TEST(Slot, AJoinWhereNoFileCanBeMadeGoesOnWithoutALock) {
+    // Only root can hand the folder to one user and its files to another.
+    if (geteuid() != 0 || !heeft("setpriv"))
+        GTEST_SKIP() << "needs root and setpriv";
+    std::string w = tijdelijkemap(), hier = w + "/hier";
+    ASSERT_TRUE(goedafgelopen(reeks(w, "--niveaus 100 1772366400 2")));
+    // The join's files are there for nobody to write in place, in a folder it can make no
+    // file in; no series of nobody's can run there either.
+    ASSERT_EQ(std::system(("mkdir '" + hier + "' && cd '" + hier +
+                           "' && touch brasmolint-reeks.tsv brasmolint-verdeling.tsv "
+                           "brasmolint-reeks-samenvatting.tsv brasmolint-reeks.json && chown "
+                           "nobody * && chmod 755 . '" +
+                           w + "'")
+                              .c_str()),
+              0);
+    afloop a = voeruit(hier, "setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
+                                 bereikbarekopie(REEKS) + "' --voeg-samen ..");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(lees(hier + "/brasmolint-reeks-samenvatting.tsv"),
+              lees(w + "/brasmolint-reeks-samenvatting.tsv"));
+    EXPECT_FALSE(bestaat(hier + "/" + VOORTGANG));
+}
+
+TEST(Hervat, ASyncThatFailsIsReported) {
+    if (!heeft("faketime"))
+        GTEST_SKIP() << "needs faketime (libfaketime)";
+    // A clock a thousand times as fast reaches the half minute of the first sync within the
+    // series; every fdatasync fails.
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(map, "BRASMOLINT_FDATASYNC_FOUT=1 LD_PRELOAD='" + ONDERSCHEP +
+                                "' faketime -f '+0 x1000' '" + REEKS +
+                                "' -j 2 --niveaus 100 1772366400 8");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 1);
+    EXPECT_EQ(a.fout, "brasmolint-reeks: kan brasmolint-reeks.voortgang niet schrijven: "
+                      "Input/output error\n");
+    EXPECT_EQ(inhoudvan(map), std::string(VOORTGANG) + "\n");
 }
