@@ -1415,7 +1415,8 @@ TEST(Slot, AJoinIsRefusedWhereASeriesRunsAndASeriesWhereAJoinRuns) {
     EXPECT_EQ(lees(d + "/j.status"), "0\n") << lees(d + "/j.fout");
     EXPECT_EQ(lees(d + "/brasmolint-reeks-samenvatting.tsv"),
               lees(w + "/brasmolint-reeks-samenvatting.tsv"));
-    EXPECT_EQ(inhoudvan(d), "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
+    EXPECT_EQ(inhoudvan(d), "brasmolint-generaties.tsv\nbrasmolint-graden.tsv\n"
+                            "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
                             "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\nj.fout\nj.status\n"
                             "j.uit\n");
 
@@ -1438,6 +1439,7 @@ TEST(Slot, AJoinWhereNoFileCanBeMadeGoesOnWithoutALock) {
     // file in; no series of nobody's can run there either.
     ASSERT_EQ(std::system(("mkdir '" + hier + "' && cd '" + hier +
                            "' && touch brasmolint-reeks.tsv brasmolint-verdeling.tsv "
+                           "brasmolint-generaties.tsv brasmolint-graden.tsv "
                            "brasmolint-reeks-samenvatting.tsv brasmolint-reeks.json && chown "
                            "nobody * && chmod 755 . '" +
                            w + "'")
