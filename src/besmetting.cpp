@@ -58,6 +58,14 @@ uint16_t bezoek[PERSONEN];
 uint16_t besmetting[PERSONEN];
 static_assert(PERSONEN <= UINT16_MAX, "outbreak stamps 1..PERSONEN must fit in 16 bits");
 
+// The generation count marks a person of outbreak k that it has given a generation by setting
+// this bit of its stamp: k | GETELD then equals no stamp of an outbreak, so the infected set
+// still to be counted is exactly the stamps equal to k, and one load tells both. The bit on any
+// other stamp changes nothing either: the walk only writes stamps, and the flags written back
+// at the end look at the stamp without it.
+constexpr uint16_t GETELD = 0x8000;
+static_assert(PERSONEN < GETELD, "outbreak stamps must leave the counted bit free");
+
 // An infected person on the walk's path: the rest of its row, still to be taken.
 struct stap {
     const uint16_t *volgende; // the next partner to take
@@ -138,6 +146,79 @@ __attribute__((noinline)) int32_t uitbraak(int32_t eerstegeval, uint16_t k, cons
     return aantal;
 }
 
+// The persons of the breadth-first count: a generation's persons, then the next one's after
+// them. Each infected person enters once, so PERSONEN places do, and one more for the place
+// past the last that the count writes whatever it keeps; and VOORUIT more for the look ahead,
+// which may read past the queue's end: what stands there is an earlier person's number (or 0),
+// a harmless guess for a prefetch.
+constexpr int32_t VOORUIT = 2; // how many rows ahead the count fetches
+uint16_t wachtrij[PERSONEN + 1 + VOORUIT];
+
+// Counts the generations of outbreak k, whose first case eerstegeval it infected, from the
+// stamps it left: breadth first over the persons stamped k, each row walked once. Adds each
+// generation's persons to alle[g], and to groot[g] unless groot is nullptr. Leaves the counted
+// persons' stamps k | GETELD. Kept out of the sweep (noinline) for the reason uitbraak is: the
+// queue's ends and the stamp stay in registers, not on the stack.
+__attribute__((noinline)) void telgeneraties(int32_t eerstegeval, uint16_t k, int32_t *alle,
+                                             int32_t *groot) {
+    wachtrij[0] = static_cast<uint16_t>(eerstegeval);
+    besmetting[eerstegeval] = k | GETELD;
+    const uint16_t *begin = wachtrij;
+    uint16_t *eind = wachtrij + 1;
+    for (int32_t g = 0; begin < eind; g++) {
+        const uint16_t *laag = eind; // one past the last person of generation g
+        int32_t n = static_cast<int32_t>(laag - begin);
+        alle[g] += n;
+        if (groot != nullptr)
+            groot[g] += n;
+        for (; begin < laag; begin++) {
+            // The queue says whose rows come next, and the table of rows is larger than the
+            // first-level cache: the one two places on is fetched while this one is walked.
+            __builtin_prefetch(&rijen[begin[VOORUIT]]);
+            const rij &r = rijen[*begin];
+            const uint16_t *q = r.buur, *qeinde = r.buur + r.aantal;
+            for (; q < qeinde; q++) {
+                // Without a branch, as in the walk: the queue's next place is written whatever,
+                // and kept only for a person of this outbreak not counted yet. Every partner
+                // seen gets the counted bit, not just the new ones: a stamp other than k stays
+                // unequal to the stamp of any outbreak and keeps its number, so the bit harms
+                // no one and spares the step its dependence on the comparison.
+                uintptr_t b = *q;
+                uint16_t stempel = besmetting[b];
+                *eind = static_cast<uint16_t>(b);
+                eind += stempel == k;
+                besmetting[b] = stempel | GETELD;
+            }
+        }
+    }
+}
+
+// The sweep of groeisnelheid; with alle given, each outbreak's generations are counted too.
+int32_t veeg(int32_t *alle, int32_t *groot, int32_t grens) {
+    maakrijen();
+    std::memset(bezoek, 0, sizeof bezoek);
+    std::memset(besmetting, 0, sizeof besmetting);
+    int32_t som = 0;
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        // An outbreak takes at most one draw per person, so the walk never runs out of them.
+        static_assert(VOORRAAD >= PERSONEN, "the store must hold a whole outbreak's draws");
+        vul(PERSONEN);
+        int32_t genomen = 0;
+        uint16_t k = static_cast<uint16_t>(i + 1);
+        grootte[i] = uitbraak(i, k, besmettend + trekpos, &genomen);
+        som += grootte[i];
+        trekpos += genomen;
+        if (alle != nullptr && grootte[i] > 0)
+            telgeneraties(i, k, alle, grootte[i] >= grens ? groot : nullptr);
+    }
+    // What besmet_reset and the walk from person 4999 would have left on the records.
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        lijst[i]->besmet = (besmetting[i] & ~GETELD) == PERSONEN;
+        lijst[i]->bezocht = bezoek[i] == PERSONEN;
+    }
+    return gemiddelde(som);
+}
+
 // The number of persons whose flag vlag (besmet or bezocht) is 1.
 int32_t aantalmet(int32_t persoon::*vlag) {
     int32_t n = 0;
@@ -180,25 +261,11 @@ int32_t gemiddelde(int32_t som) {
 }
 
 int32_t groeisnelheid() {
-    maakrijen();
-    std::memset(bezoek, 0, sizeof bezoek);
-    std::memset(besmetting, 0, sizeof besmetting);
-    int32_t som = 0;
-    for (int32_t i = 0; i < PERSONEN; i++) {
-        // An outbreak takes at most one draw per person, so the walk never runs out of them.
-        static_assert(VOORRAAD >= PERSONEN, "the store must hold a whole outbreak's draws");
-        vul(PERSONEN);
-        int32_t genomen = 0;
-        grootte[i] = uitbraak(i, static_cast<uint16_t>(i + 1), besmettend + trekpos, &genomen);
-        som += grootte[i];
-        trekpos += genomen;
-    }
-    // What besmet_reset and the walk from person 4999 would have left on the records.
-    for (int32_t i = 0; i < PERSONEN; i++) {
-        lijst[i]->besmet = besmetting[i] == PERSONEN;
-        lijst[i]->bezocht = bezoek[i] == PERSONEN;
-    }
-    return gemiddelde(som);
+    return veeg(nullptr, nullptr, 0);
+}
+
+int32_t groeisnelheid_generaties(int32_t *alle, int32_t *groot, int32_t grens) {
+    return veeg(alle, groot, grens);
 }
 
 void zoekuitbraak() {

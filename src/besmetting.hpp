@@ -24,6 +24,14 @@ extern int32_t grootte[PERSONEN];
 // Leaves the flags as the outbreak from person 4999 left them, and each size in grootte.
 int32_t groeisnelheid();
 
+// groeisnelheid, with the generations of every outbreak counted as well: after each outbreak,
+// from the infected set it leaves, the persons at each breadth-first distance from its first
+// case along infected persons (the first case is generation 0). The same draws, results and
+// flags as groeisnelheid. alle[g] gains each outbreak's persons of generation g, groot[g] those
+// of the outbreaks that infected grens or more; both hold PERSONEN places, and are added to,
+// not cleared.
+int32_t groeisnelheid_generaties(int32_t *alle, int32_t *groot, int32_t grens);
+
 // The rounded single-precision mean of a sum of PERSONEN outbreak sizes.
 int32_t gemiddelde(int32_t som);
 

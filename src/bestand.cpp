@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int MAXLOPEND = 8; // temporary files a program has open at once, at most
 constexpr int MAXLINKS = 40; // symbolic links followed in a row, as many as Linux follows
 
 // The signals, besides the real-time ones, whose default action ends the process and that

@@ -5,6 +5,9 @@
 #include <climits>
 #include <cstdio>
 
+// Temporary files a program may have open at once: a stopping signal removes these many.
+constexpr int MAXLOPEND = 8;
+
 // An output file being written.
 struct bestand {
     std::FILE *f;             // the stream to write to; nullptr once closed

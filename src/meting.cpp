@@ -26,6 +26,24 @@ void telgroot(int32_t *groot, int32_t *som) {
         }
 }
 
+namespace {
+
+// Each person's number of contacts in the network as it stands, counted into u->graden, and
+// the sum of their squares into u->m.graadkwadraat.
+void telgraden(niveauuitslag *u) {
+    std::memset(u->graden, 0, sizeof u->graden);
+    u->m.graadkwadraat = 0;
+    for (const persoon *p : lijst) {
+        int32_t d = 0;
+        for (const persoon *q : p->contacten)
+            d += q != nullptr;
+        u->graden[d]++;
+        u->m.graadkwadraat += d * d;
+    }
+}
+
+} // namespace
+
 void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
              niveauuitslag *u) {
     assert(eerste != nullptr && aantal <= MAXNIVEAUS);
@@ -41,7 +59,10 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
         m.gebouwd = aantalcontacten();
         reduceer(niveaus[k]);
         m.over = aantalcontacten();
-        m.besmet = groeisnelheid();
+        telgraden(&u[k]);
+        std::memset(u[k].generaties, 0, sizeof u[k].generaties);
+        std::memset(u[k].grootgeneraties, 0, sizeof u[k].grootgeneraties);
+        m.besmet = groeisnelheid_generaties(u[k].generaties, u[k].grootgeneraties, GROOTGRENS);
         telgroot(&m.groot, &m.grootsom);
         std::memset(u[k].verdeling, 0, sizeof u[k].verdeling);
         m.besmetsom = 0;
@@ -49,5 +70,8 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
             u[k].verdeling[g]++;
             m.besmetsom += g;
         }
+        m.eerstebesmet = PERSONEN - u[k].verdeling[0];
+        m.generatie1 = u[k].generaties[1];
+        m.generatie2 = u[k].generaties[2];
     }
 }

@@ -55,13 +55,26 @@ void hulp() {
         "LIJST: getallen van 0 tot en met 100 en reeksen A-B of A-B:STAP, gescheiden door\n"
         "komma's, bijvoorbeeld 5-40, 0-100:5 of 20,37.\n\n"
         "Schrijft %s (een regel per seconde, kans en niveau),\n"
-        "%s (de uitbraakgrootten), %s\n"
-        "(per kans en niveau) en met meer kansen %s (waar uitbraken\n"
-        "ophouden groot te worden), en %s: waar de uitkomsten vandaan komen\n"
-        "(versies, generator, argumenten, seconden, tijden, machines).\n\n"
+        "%s (de uitbraakgrootten), %s (de besmetten\n"
+        "per generatie), %s (de aantallen contacten), %s\n"
+        "(per kans en niveau, met R en de theorie), met meer kansen %s (waar\n"
+        "uitbraken ophouden groot te worden), en %s: waar de uitkomsten vandaan\n"
+        "komen (versies, generator, argumenten, seconden, tijden, machines).\n\n"
         "De seconde van een tijdstip: date -d '2026-03-01 12:00:00 UTC' +%%s\n",
-        GEBRUIK, VOORTGANGBESTAND, REEKSBESTAND, VERDELINGBESTAND, SAMENVATTINGBESTAND,
-        KRITIEKBESTAND, HERKOMSTBESTAND);
+        GEBRUIK, VOORTGANGBESTAND, REEKSBESTAND, VERDELINGBESTAND, GENERATIESBESTAND, GRADENBESTAND,
+        SAMENVATTINGBESTAND, KRITIEKBESTAND, HERKOMSTBESTAND);
+}
+
+// Counts level index l of chance index k of a run: its contact counts and its persons per
+// generation, every generation from 0 until the first that nobody reached.
+int telgeneratiesengraden(int32_t k, int32_t l, const niveauuitslag *u) {
+    for (int32_t d = 0; d <= MAXCONTACTEN; d++)
+        if (u->graden[d] > 0 && telgraad(k, l, d, u->graden[d]) != 0)
+            return -1;
+    for (int32_t g = 0; g < PERSONEN && u->generaties[g] > 0; g++)
+        if (telgeneratie(k, l, g, u->generaties[g], u->grootgeneraties[g]) != 0)
+            return -1;
+    return 0;
 }
 
 // Counts run j and writes its rows to the series file.
@@ -79,6 +92,8 @@ int verwerk(int64_t j, const niveauuitslag *u) {
         for (int32_t g = 0; g <= PERSONEN; g++)
             if (u[l].verdeling[g] > 0 && telverdeling(k, l, g, u[l].verdeling[g]) != 0)
                 return -1;
+        if (telgeneratiesengraden(k, l, &u[l]) != 0)
+            return -1;
         if (schrijfrij(uitvoer[UITREEKS].f, seconde, r.kansen[k], r.niveaus[l], &u[l].m) < 0) {
             misluktwat = "schrijven";
             misluktnaam = REEKSBESTAND;

@@ -11,27 +11,35 @@
 #include "herkomst.hpp"
 #include "samenvatting.hpp"
 
-const char REEKSKOP[] = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
-                        "besmet_som\tgroot_n\tgroot_som\tgroot_gem\n";
+const char REEKSKOP[] =
+    "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
+    "besmet_som\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\teerste_besmet\t"
+    "generatie1_som\tgeneratie2_som\n";
 const char VERDELINGKOP[] = "kans_p\tcontact_p\tgrootte\taantal\n";
+const char GENERATIESKOP[] = "kans_p\tcontact_p\tgeneratie\tbesmet_som\tgroot_som\n";
+const char GRADENKOP[] = "kans_p\tcontact_p\tgraad\taantal\n";
 const char SAMENVATTINGKOP[] =
     "kans_p\tcontact_p\tbehouden_p\tbesmet_gem\tbesmet_ci\tbesmet_p10\tbesmet_med\tbesmet_p90\t"
-    "groot_kans\tgroot_kans_laag\tgroot_kans_hoog\tgroot_gem\tgroot_gem_ci\n";
-const char KRITIEKKOP[] = "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\n";
+    "groot_kans\tgroot_kans_laag\tgroot_kans_hoog\tgroot_gem\tgroot_gem_ci\tr_eerste\tr_gemeten\t"
+    "r_gemeten_ci\tr_theorie\tgroot_kans_theorie\tgroot_gem_theorie\n";
+const char KRITIEKKOP[] =
+    "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\tkritieke_kans_theorie\n";
 
 bestand uitvoer[AANTALUIT];
-const char *const UITNAMEN[AANTALUIT] = {REEKSBESTAND, VERDELINGBESTAND, SAMENVATTINGBESTAND,
-                                         KRITIEKBESTAND};
+const char *const UITNAMEN[AANTALUIT] = {REEKSBESTAND,  VERDELINGBESTAND,    GENERATIESBESTAND,
+                                         GRADENBESTAND, SAMENVATTINGBESTAND, KRITIEKBESTAND};
 
 namespace {
 
-const char *const UITKOPPEN[AANTALUIT] = {REEKSKOP, VERDELINGKOP, SAMENVATTINGKOP, KRITIEKKOP};
+const char *const UITKOPPEN[AANTALUIT] = {REEKSKOP,  VERDELINGKOP,    GENERATIESKOP,
+                                          GRADENKOP, SAMENVATTINGKOP, KRITIEKKOP};
 // What writes each file's rows from the counts; the series file's rows come with the runs.
-int (*const UITRIJEN[AANTALUIT])(std::FILE *) = {nullptr, schrijfverdeling, schrijfsamenvatting,
-                                                 schrijfkritiek};
+int (*const UITRIJEN[AANTALUIT])(std::FILE *) = {
+    nullptr,       schrijfverdeling,    schrijfgeneraties,
+    schrijfgraden, schrijfsamenvatting, schrijfkritiek};
 int32_t aantaluit; // output files of this series: all four, or all but the critical chances
 
-constexpr int32_t MAXVELDEN = 10;                                    // fields of a series row
+constexpr int32_t MAXVELDEN = 14;                                    // fields of a series row
 constexpr int64_t MAXCONTACTENNETWERK = PERSONEN * MAXCONTACTEN / 2; // contacts a network holds
 
 // Splits regel at its tabs into at most MAXVELDEN fields, copied into buf (MAXREGEL bytes).
@@ -56,6 +64,42 @@ int splits(const char *regel, char *buf, const char *velden[MAXVELDEN]) {
 // Reads veld as a whole number from laag to hoog.
 bool binnen(const char *veld, int64_t laag, int64_t hoog, int64_t *n) {
     return getal(veld, n) == 1 && *n >= laag && *n <= hoog;
+}
+
+// Checks the generation and degree fields of a series row against its other fields: every
+// large outbreak's first case is infected, so at least groot_n and at most besmet_som first
+// cases are; the three generations lie within besmet_som; each contact counts at both ends,
+// and a count's square is at least the count. nullptr, or what is wrong.
+const char *leesgeneratievelden(const meting *m) {
+    if (m->eerstebesmet < m->groot || m->eerstebesmet > m->besmetsom ||
+        (m->besmetsom > 0 && m->eerstebesmet == 0))
+        return "eerste_besmet past niet bij groot_n en besmet_som";
+    if (static_cast<int64_t>(m->eerstebesmet) + m->generatie1 + m->generatie2 > m->besmetsom)
+        return "generatie1_som en generatie2_som passen niet bij eerste_besmet en besmet_som";
+    if (m->graadkwadraat < 2 * m->over || m->graadkwadraat % 2 != 0)
+        return "graad_kwadraat_som past niet bij contacten_over";
+    return nullptr;
+}
+
+// Reads regel as a row of counts: chance, level, a value from 0 to hoogste and how often it
+// occurred (1 or more), as the distribution and the contact counts have them.
+const char *leestelrij(const char *regel, int64_t hoogste, int32_t *kans, int32_t *niveau,
+                       int32_t *waarde, int64_t *aantal) {
+    char buf[MAXREGEL];
+    const char *v[MAXVELDEN];
+    if (splits(regel, buf, v) != 4)
+        return "geen 4 velden gescheiden door tabs";
+    int64_t w[3];
+    const int64_t grenzen[3] = {HOOGSTE, HOOGSTE, hoogste};
+    for (int k = 0; k < 3; k++)
+        if (!binnen(v[k], 0, grenzen[k], &w[k]))
+            return "een veld is geen geheel getal binnen zijn bereik";
+    if (!binnen(v[3], 1, INT64_MAX, aantal))
+        return "aantal is geen geheel getal van 1 of meer";
+    *kans = static_cast<int32_t>(w[0]);
+    *niveau = static_cast<int32_t>(w[1]);
+    *waarde = static_cast<int32_t>(w[2]);
+    return nullptr;
 }
 
 } // namespace
@@ -110,8 +154,9 @@ int schrijfbestand(int32_t i, std::FILE *f) {
 }
 
 void toonbestanden(std::FILE *f) {
-    static const char *const WAT[AANTALUIT] = {"Uitkomsten per seconde", "Verdeling",
-                                               "Samenvatting", "Kritieke kansen"};
+    static const char *const WAT[AANTALUIT] = {
+        "Uitkomsten per seconde", "Verdeling",      "Generaties", "Graden",
+        "Samenvatting",           "Kritieke kansen"};
     std::fputc('\n', f);
     for (int32_t i = 0; i < aantaluit; i++)
         std::fprintf(f, "%s opgeslagen in:%*s%s\n", WAT[i],
@@ -128,10 +173,11 @@ double grootgemiddelde(int64_t som, int64_t groot) {
 }
 
 int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, const meting *m) {
-    return std::fprintf(f, "%lld\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%.1f\n",
+    return std::fprintf(f, "%lld\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%.1f\t%d\t%d\t%d\t%d\n",
                         static_cast<long long>(seconde), kans, niveau, m->gebouwd, m->over,
                         m->besmet, m->besmetsom, m->groot, m->grootsom,
-                        grootgemiddelde(m->grootsom, m->groot));
+                        grootgemiddelde(m->grootsom, m->groot), m->graadkwadraat, m->eerstebesmet,
+                        m->generatie1, m->generatie2);
 }
 
 const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t *niveau,
@@ -139,26 +185,36 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
     char buf[MAXREGEL];
     const char *v[MAXVELDEN];
     if (splits(regel, buf, v) != MAXVELDEN)
-        return "geen 10 velden gescheiden door tabs";
-    int64_t w[MAXVELDEN - 1];
+        return "geen 14 velden gescheiden door tabs";
+    // The fields' indices: groot_gem, the one with decimals, among the whole numbers.
+    constexpr int GROOTGEM = 9;
+    int64_t w[MAXVELDEN];
     // The largest value of each whole-number field.
-    const int64_t hoogste[MAXVELDEN - 1] = {INT64_MAX,
-                                            HOOGSTE,
-                                            HOOGSTE,
-                                            MAXCONTACTENNETWERK,
-                                            MAXCONTACTENNETWERK,
-                                            PERSONEN,
-                                            PERSONEN * PERSONEN,
-                                            PERSONEN,
-                                            PERSONEN * PERSONEN};
-    for (int k = 0; k < MAXVELDEN - 1; k++)
-        if (!binnen(v[k], 0, hoogste[k], &w[k]))
+    const int64_t hoogste[MAXVELDEN] = {INT64_MAX,
+                                        HOOGSTE,
+                                        HOOGSTE,
+                                        MAXCONTACTENNETWERK,
+                                        MAXCONTACTENNETWERK,
+                                        PERSONEN,
+                                        PERSONEN * PERSONEN,
+                                        PERSONEN,
+                                        PERSONEN * PERSONEN,
+                                        0,
+                                        PERSONEN * MAXCONTACTEN * MAXCONTACTEN,
+                                        PERSONEN,
+                                        PERSONEN * PERSONEN,
+                                        PERSONEN * PERSONEN};
+    for (int k = 0; k < MAXVELDEN; k++)
+        if (k != GROOTGEM && !binnen(v[k], 0, hoogste[k], &w[k]))
             return "een veld is geen geheel getal binnen zijn bereik";
     *seconde = w[0];
     *kans = static_cast<int32_t>(w[1]);
     *niveau = static_cast<int32_t>(w[2]);
-    *m = meting{static_cast<int32_t>(w[3]), static_cast<int32_t>(w[4]), static_cast<int32_t>(w[5]),
-                static_cast<int32_t>(w[6]), static_cast<int32_t>(w[7]), static_cast<int32_t>(w[8])};
+    *m = meting{static_cast<int32_t>(w[3]),  static_cast<int32_t>(w[4]),
+                static_cast<int32_t>(w[5]),  static_cast<int32_t>(w[6]),
+                static_cast<int32_t>(w[7]),  static_cast<int32_t>(w[8]),
+                static_cast<int32_t>(w[10]), static_cast<int32_t>(w[11]),
+                static_cast<int32_t>(w[12]), static_cast<int32_t>(w[13])};
     if (m->over > m->gebouwd)
         return "meer contacten over dan gebouwd";
     if (gemiddelde(m->besmetsom) != m->besmet)
@@ -168,26 +224,36 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
         return "groot_som past niet bij groot_n en besmet_som";
     char gem[32];
     std::snprintf(gem, sizeof gem, "%.1f", grootgemiddelde(m->grootsom, m->groot));
-    if (std::strcmp(gem, v[9]) != 0)
+    if (std::strcmp(gem, v[GROOTGEM]) != 0)
         return "groot_gem is niet groot_som gedeeld door groot_n";
-    return nullptr;
+    return leesgeneratievelden(m);
 }
 
 const char *leesverdelingrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *grootte,
                              int64_t *aantal) {
+    return leestelrij(regel, PERSONEN, kans, niveau, grootte, aantal);
+}
+
+const char *leesgeneratierij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *generatie,
+                             int64_t *besmet, int64_t *groot) {
     char buf[MAXREGEL];
     const char *v[MAXVELDEN];
-    if (splits(regel, buf, v) != 4)
-        return "geen 4 velden gescheiden door tabs";
+    if (splits(regel, buf, v) != 5)
+        return "geen 5 velden gescheiden door tabs";
     int64_t w[3];
-    const int64_t hoogste[3] = {HOOGSTE, HOOGSTE, PERSONEN};
+    const int64_t hoogste[3] = {HOOGSTE, HOOGSTE, PERSONEN - 1};
     for (int k = 0; k < 3; k++)
         if (!binnen(v[k], 0, hoogste[k], &w[k]))
             return "een veld is geen geheel getal binnen zijn bereik";
-    if (!binnen(v[3], 1, INT64_MAX, aantal))
-        return "aantal is geen geheel getal van 1 of meer";
+    if (!binnen(v[3], 0, INT64_MAX, besmet) || !binnen(v[4], 0, *besmet, groot))
+        return "besmet_som of groot_som is geen geheel getal van 0 tot besmet_som";
     *kans = static_cast<int32_t>(w[0]);
     *niveau = static_cast<int32_t>(w[1]);
-    *grootte = static_cast<int32_t>(w[2]);
+    *generatie = static_cast<int32_t>(w[2]);
     return nullptr;
+}
+
+const char *leesgraadrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *graad,
+                         int64_t *aantal) {
+    return leestelrij(regel, MAXCONTACTEN, kans, niveau, graad, aantal);
 }

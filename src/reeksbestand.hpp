@@ -9,14 +9,18 @@
 #include "meting.hpp"
 
 // The files a series leaves in its folder.
-inline constexpr char REEKSBESTAND[] = "brasmolint-reeks.tsv";         // a row per run and level
-inline constexpr char VERDELINGBESTAND[] = "brasmolint-verdeling.tsv"; // outbreak sizes
+inline constexpr char REEKSBESTAND[] = "brasmolint-reeks.tsv";           // a row per run and level
+inline constexpr char VERDELINGBESTAND[] = "brasmolint-verdeling.tsv";   // outbreak sizes
+inline constexpr char GENERATIESBESTAND[] = "brasmolint-generaties.tsv"; // persons per generation
+inline constexpr char GRADENBESTAND[] = "brasmolint-graden.tsv";         // contact counts
 inline constexpr char SAMENVATTINGBESTAND[] = "brasmolint-reeks-samenvatting.tsv"; // per level
 inline constexpr char KRITIEKBESTAND[] = "brasmolint-kritiek.tsv"; // several chances only
 
 // Their header lines, each with its line end.
 extern const char REEKSKOP[];
 extern const char VERDELINGKOP[];
+extern const char GENERATIESKOP[];
+extern const char GRADENKOP[];
 extern const char SAMENVATTINGKOP[];
 extern const char KRITIEKKOP[];
 
@@ -35,9 +39,13 @@ constexpr int UIT_FOUT = 1;
 // The output files of a series, and of a join, while they are written.
 constexpr int UITREEKS = 0;        // the series file
 constexpr int UITVERDELING = 1;    // the distribution
-constexpr int UITSAMENVATTING = 2; // the summary
-constexpr int UITKRITIEK = 3;      // the critical chances, with several chances only
-constexpr int AANTALUIT = 4;
+constexpr int UITGENERATIES = 2;   // the persons per generation
+constexpr int UITGRADEN = 3;       // the contact counts
+constexpr int UITSAMENVATTING = 4; // the summary
+constexpr int UITKRITIEK = 5;      // the critical chances, with several chances only, always last
+constexpr int AANTALUIT = 6;
+static_assert(AANTALUIT <= MAXLOPEND,
+              "a stopping signal must remove every output's temporary file");
 extern bestand uitvoer[AANTALUIT];
 extern const char *const UITNAMEN[AANTALUIT]; // their names, in the same order
 
@@ -82,5 +90,17 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
 // what is wrong with it.
 const char *leesverdelingrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *grootte,
                              int64_t *aantal);
+
+// Reads regel (without its line end) as a row of the file of generations: chance, level,
+// generation, the persons of that generation over all outbreaks and over the large ones (at
+// most as many). Returns nullptr, or what is wrong with it.
+const char *leesgeneratierij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *generatie,
+                             int64_t *besmet, int64_t *groot);
+
+// Reads regel (without its line end) as a row of the file of contact counts: chance, level,
+// contact count (0 to MAXCONTACTEN) and how many persons had it (1 or more). Returns nullptr,
+// or what is wrong with it.
+const char *leesgraadrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *graad,
+                         int64_t *aantal);
 
 #endif

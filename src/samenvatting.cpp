@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "theorie.hpp"
+
 rooster telrooster;
 optelling *optellingen;
 stuk *stukken;
@@ -45,10 +47,17 @@ constexpr kolom KOLOMMEN[] = {{"contact", "[%]", 7},
                               {"groot_kans", "[%] [95 %]", 21},
                               {"groot_gem", "[n] ± 95 %", 17}};
 constexpr int AANTALKOLOMMEN = sizeof KOLOMMEN / sizeof KOLOMMEN[0];
+// The table of R and of theory, below each chance's table.
+constexpr kolom RKOLOMMEN[] = {{"contact", "[%]", 7},           {"r_eerste", "[n]", 10},
+                               {"r_gemeten", "[n] ± 95 %", 16}, {"r_theorie", "[n]", 11},
+                               {"groot_kans", "[%]", 12},       {"groot_kans_theorie", "[%]", 20},
+                               {"groot_gem", "[n]", 11},        {"groot_gem_theorie", "[n]", 19}};
+constexpr int AANTALRKOLOMMEN = sizeof RKOLOMMEN / sizeof RKOLOMMEN[0];
 constexpr kolom KRITIEKKOLOMMEN[] = {{"contact", "[%]", 7},
                                      {"behouden", "[%]", 10},
                                      {"kritieke_kans", "[%]", 15},
-                                     {"groot_kans_daar", "[%]", 17}};
+                                     {"groot_kans_daar", "[%]", 17},
+                                     {"kritieke_kans_theorie", "[%]", 23}};
 constexpr int AANTALKRITIEKKOLOMMEN = sizeof KRITIEKKOLOMMEN / sizeof KRITIEKKOLOMMEN[0];
 
 // Writes tekst right-aligned in breedte characters on the screen. "±" is two bytes but one
@@ -93,6 +102,30 @@ const char *datum(char buf[32], int64_t seconde) {
     return buf;
 }
 
+// The table of R and of theory of chance index k.
+void rtabel(std::FILE *f, int32_t k) {
+    std::fprintf(f, "\nHet reproductiegetal en de theorie bij besmettingskans %d %%:\n",
+                 telrooster.kansen[k]);
+    kop(f, RKOLOMMEN, AANTALRKOLOMMEN);
+    for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+        cijfers c;
+        reken(cel(k, l), &c);
+        char niveau[32], buf[6][32], r[80];
+        std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
+        const char *cellen[AANTALRKOLOMMEN] = {niveau,
+                                               decimaal(buf[0], c.reerste),
+                                               metinterval(r, c.rgemeten, c.rgemetenci),
+                                               decimaal(buf[1], c.rtheorie),
+                                               decimaal(buf[2], c.grootkans),
+                                               decimaal(buf[3], c.grootkanstheorie),
+                                               decimaal(buf[4], c.grootgem),
+                                               decimaal(buf[5], c.grootgemtheorie)};
+        for (int i = 0; i < AANTALRKOLOMMEN; i++)
+            zet(f, cellen[i], RKOLOMMEN[i].breedte);
+        std::fputc('\n', f);
+    }
+}
+
 // Which seconds the series covers: one stretch on the opening line, several one a line.
 void openingsregels(std::FILE *f) {
     int64_t seconden = 0;
@@ -113,6 +146,55 @@ void openingsregels(std::FILE *f) {
             std::fprintf(f, "%s(%s tot en met %s UTC)", aantalstukken > 1 ? " " : "\n", van, tot);
         std::fputs(s + 1 < aantalstukken ? ",\n" : ".\n", f);
     }
+}
+
+// Adds a row's fields of contact counts and generations to o.
+void telgeneratievelden(optelling *o, const meting *m) {
+    o->graadkwadraat += m->graadkwadraat;
+    o->eerstebesmet += m->eerstebesmet;
+    o->generatie1 += m->generatie1;
+    o->generatie2 += m->generatie2;
+    o->generatie1kwadraat += static_cast<int128>(m->generatie1) * m->generatie1;
+    o->generatiekruis += static_cast<int128>(m->generatie1) * m->generatie2;
+    o->generatie2kwadraat += static_cast<int128>(m->generatie2) * m->generatie2;
+}
+
+// The ratio teller / noemer, NaN where noemer is 0.
+double deel(int64_t teller, int64_t noemer) {
+    return noemer > 0 ? static_cast<double>(teller) / static_cast<double>(noemer) : std::nan("");
+}
+
+// The figures of R and of theory of o at the chance kans (in %).
+void rekentheorie(const optelling *o, int32_t kans, cijfers *c) {
+    c->reerste = deel(o->generatie1, o->eerstebesmet);
+    c->rgemeten = deel(o->generatie2, o->generatie1);
+    c->rgemetenci = ratiointerval(o->runs, o->generatie1, o->generatie2, o->generatie1kwadraat,
+                                  o->generatiekruis, o->generatie2kwadraat);
+    voorspelling v;
+    voorspel(o->graden.aantal, o->graden.lengte, kans / 100.0, &v);
+    c->rtheorie = v.r;
+    c->grootkanstheorie = 100 * v.grootkans;
+    c->grootgemtheorie = PERSONEN * v.grootkans;
+}
+
+// The critical chance in theory of level index l, as a fraction, from its contact counts
+// pooled over all chances, as its share kept is: every run's network at the level counts.
+double kritiekeniveaukans(int32_t l) {
+    int64_t graden[MAXCONTACTEN + 1] = {};
+    for (int32_t k = 0; k < telrooster.aantalkansen; k++) {
+        const telling &t = cel(k, l)->graden;
+        for (int32_t d = 0; d < t.lengte && d <= MAXCONTACTEN; d++)
+            graden[d] += t.aantal[d];
+    }
+    return kritiekekans(graden, MAXCONTACTEN + 1);
+}
+
+// The last generation that infected anyone in t, or 0 where none did.
+int32_t laatstegeneratie(const telling *t) {
+    int32_t g = t->lengte - 1;
+    while (g > 0 && t->aantal[g] == 0)
+        g--;
+    return g < 0 ? 0 : g;
 }
 
 } // namespace
@@ -163,11 +245,24 @@ int telrij(int32_t k, int32_t l, const meting *m) {
     o->grootkwadraat += static_cast<int128>(m->groot) * m->groot;
     o->kruis += static_cast<int128>(m->groot) * m->grootsom;
     o->grootsomkwadraat += static_cast<int128>(m->grootsom) * m->grootsom;
+    telgeneratievelden(o, m);
     return tel(&o->besmet, m->besmet, 1);
 }
 
 int telverdeling(int32_t k, int32_t l, int32_t grootte, int64_t aantal) {
     return tel(&cel(k, l)->verdeling, grootte, aantal);
+}
+
+int telgeneratie(int32_t k, int32_t l, int32_t generatie, int64_t besmet, int64_t groot) {
+    optelling *o = cel(k, l);
+    return tel(&o->generaties, generatie, besmet) != 0 ||
+                   tel(&o->grootgeneraties, generatie, groot) != 0
+               ? -1
+               : 0;
+}
+
+int telgraad(int32_t k, int32_t l, int32_t graad, int64_t aantal) {
+    return tel(&cel(k, l)->graden, graad, aantal);
 }
 
 void reken(const optelling *o, cijfers *c) {
@@ -188,6 +283,10 @@ void reken(const optelling *o, cijfers *c) {
                                : std::nan("");
     c->grootci = ratiointerval(o->runs, o->groot, o->grootsom, o->grootkwadraat, o->kruis,
                                o->grootsomkwadraat);
+    // Theory needs the chance, which is the cell's place in the table.
+    assert(o >= optellingen &&
+           o < optellingen + telrooster.aantalkansen * telrooster.aantalniveaus);
+    rekentheorie(o, telrooster.kansen[(o - optellingen) / telrooster.aantalniveaus], c);
 }
 
 void rekenkritiek(int32_t l, kritiek *c) {
@@ -210,6 +309,7 @@ void rekenkritiek(int32_t l, kritiek *c) {
         }
     }
     c->behouden = runs > 0 ? 100 * behouden / static_cast<double>(runs) : std::nan("");
+    c->theorie = 100 * kritiekeniveaukans(l);
     // A peak on the edge may lie beyond it: the grid does not show where.
     if (piek <= 0 || piek == telrooster.aantalkansen - 1) {
         c->kans = -1;
@@ -235,14 +335,46 @@ int schrijfverdeling(std::FILE *f) {
     return 0;
 }
 
+int schrijfgeneraties(std::FILE *f) {
+    for (int32_t k = 0; k < telrooster.aantalkansen; k++)
+        for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+            const optelling *o = cel(k, l);
+            const telling &alle = o->generaties, &groot = o->grootgeneraties;
+            // From generation 0, which is written even where nobody was infected.
+            for (int32_t g = 0; g <= laatstegeneratie(&alle); g++)
+                if (std::fprintf(
+                        f, "%d\t%d\t%d\t%lld\t%lld\n", telrooster.kansen[k], telrooster.niveaus[l],
+                        g, static_cast<long long>(g < alle.lengte ? alle.aantal[g] : 0),
+                        static_cast<long long>(g < groot.lengte ? groot.aantal[g] : 0)) < 0)
+                    return -1;
+        }
+    return 0;
+}
+
+int schrijfgraden(std::FILE *f) {
+    for (int32_t k = 0; k < telrooster.aantalkansen; k++)
+        for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+            const telling *t = &cel(k, l)->graden;
+            for (int32_t d = 0; d < t->lengte; d++)
+                if (t->aantal[d] > 0 && std::fprintf(f, "%d\t%d\t%d\t%lld\n", telrooster.kansen[k],
+                                                     telrooster.niveaus[l], d,
+                                                     static_cast<long long>(t->aantal[d])) < 0)
+                    return -1;
+        }
+    return 0;
+}
+
 int schrijfsamenvatting(std::FILE *f) {
     for (int32_t k = 0; k < telrooster.aantalkansen; k++)
         for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
             cijfers c;
             reken(cel(k, l), &c);
-            const double figuren[] = {c.behouden,  c.besmetgem, c.besmetci,  c.p10,
-                                      c.mediaan,   c.p90,       c.grootkans, c.grootlaag,
-                                      c.groothoog, c.grootgem,  c.grootci};
+            const double figuren[] = {
+                c.behouden,       c.besmetgem,  c.besmetci,  c.p10,
+                c.mediaan,        c.p90,        c.grootkans, c.grootlaag,
+                c.groothoog,      c.grootgem,   c.grootci,   c.reerste,
+                c.rgemeten,       c.rgemetenci, c.rtheorie,  c.grootkanstheorie,
+                c.grootgemtheorie};
             if (std::fprintf(f, "%d\t%d", telrooster.kansen[k], telrooster.niveaus[l]) < 0)
                 return -1;
             for (double x : figuren) {
@@ -260,11 +392,11 @@ int schrijfkritiek(std::FILE *f) {
     for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
         kritiek c;
         rekenkritiek(l, &c);
-        char a[32], b[32], kans[32] = "NA";
+        char a[32], b[32], t[32], kans[32] = "NA";
         if (c.kans >= 0)
             std::snprintf(kans, sizeof kans, "%d", c.kans);
-        if (std::fprintf(f, "%d\t%s\t%s\t%s\n", telrooster.niveaus[l], decimaal(a, c.behouden),
-                         kans, decimaal(b, c.grootkans)) < 0)
+        if (std::fprintf(f, "%d\t%s\t%s\t%s\t%s\n", telrooster.niveaus[l], decimaal(a, c.behouden),
+                         kans, decimaal(b, c.grootkans), decimaal(t, c.theorie)) < 0)
             return -1;
     }
     return 0;
@@ -295,6 +427,7 @@ void toon(std::FILE *f) {
                 zet(f, cellen[i], KOLOMMEN[i].breedte);
             std::fputc('\n', f);
         }
+        rtabel(f, k);
     }
     std::fprintf(
         f,
@@ -307,25 +440,39 @@ void toon(std::FILE *f) {
         "besmetten, met het 95 %%-interval van Wilson;\n"
         "groot_gem: de gemiddelde grootte van die grote uitbraken, met de halve breedte van\n"
         "het 95 %%-interval over de runs.\n"
+        "r_eerste: hoeveel personen een besmet eerste geval gemiddeld besmet (generatie 1);\n"
+        "r_gemeten: hoeveel een geval van generatie 1 gemiddeld besmet (generatie 2 gedeeld\n"
+        "door generatie 1), het reproductiegetal vroeg in een uitbraak, met de halve breedte\n"
+        "van het 95 %%-interval over de runs;\n"
+        "r_theorie, groot_kans_theorie, groot_gem_theorie: R, de kans op een grote uitbraak en\n"
+        "haar grootte volgens de percolatietheorie van toevallige netwerken met dezelfde\n"
+        "aantallen contacten.\n"
+        "Onder R = 1 sterven uitbraken uit, erboven kunnen ze groot worden. De simulatie ligt\n"
+        "iets onder de theorie: de bevolking is eindig, en buren worden vaak bij elkaar\n"
+        "gekozen, zodat contacten elkaar overlappen.\n"
         "NA: dat cijfer bestaat niet (een interval uit een run, een gemiddelde grootte\n"
-        "zonder grote uitbraken).\n",
+        "zonder grote uitbraken, een verhouding zonder besmetten).\n",
         GROOTGRENS);
     if (telrooster.aantalkansen < 2)
         return;
     std::fprintf(f,
                  "\nDe kritieke besmettingskans per contactniveau: de kans waarbij de uitbraken\n"
                  "die klein bleven gemiddeld het grootst zijn; NA waar die piek op de rand van\n"
-                 "het rooster van kansen ligt.\n");
+                 "het rooster van kansen ligt. kritieke_kans_theorie: die van de theorie,\n"
+                 "<k> / (<k^2> - <k>) uit de aantallen contacten van het niveau; de gesimuleerde\n"
+                 "ligt er meestal een of twee punten boven, door de eindige bevolking en de\n"
+                 "clustering.\n");
     kop(f, KRITIEKKOLOMMEN, AANTALKRITIEKKOLOMMEN);
     for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
         kritiek c;
         rekenkritiek(l, &c);
-        char niveau[32], a[32], b[32], kans[32] = "NA";
+        char niveau[32], a[32], b[32], t[32], kans[32] = "NA";
         std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
         if (c.kans >= 0)
             std::snprintf(kans, sizeof kans, "%d", c.kans);
         const char *cellen[AANTALKRITIEKKOLOMMEN] = {niveau, decimaal(a, c.behouden), kans,
-                                                     decimaal(b, c.grootkans)};
+                                                     decimaal(b, c.grootkans),
+                                                     decimaal(t, c.theorie)};
         for (int i = 0; i < AANTALKRITIEKKOLOMMEN; i++)
             zet(f, cellen[i], KRITIEKKOLOMMEN[i].breedte);
         std::fputc('\n', f);

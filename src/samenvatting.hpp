@@ -12,17 +12,27 @@
 // integer, so the figures do not depend on the order in which the runs are counted; behouden
 // is added in the order of the runs' seconds, in which both a series and a join count them.
 struct optelling {
-    int64_t runs;            // runs counted
-    double behouden;         // each run's 100 * contacten_over / contacten_gebouwd, added up
-    int64_t besmetsom;       // the runs' besmet_som added up
-    int128 besmetkwadraat;   // their squares added up
-    int64_t groot;           // the runs' groot_n added up
-    int64_t grootsom;        // the runs' groot_som added up
-    int128 grootkwadraat;    // the squares of groot_n added up
-    int128 kruis;            // groot_n * groot_som added up
-    int128 grootsomkwadraat; // the squares of groot_som added up
-    telling besmet;          // the runs' besmet_n, for their quantiles
-    telling verdeling;       // first cases per outbreak size
+    int64_t runs;              // runs counted
+    double behouden;           // each run's 100 * contacten_over / contacten_gebouwd, added up
+    int64_t besmetsom;         // the runs' besmet_som added up
+    int128 besmetkwadraat;     // their squares added up
+    int64_t groot;             // the runs' groot_n added up
+    int64_t grootsom;          // the runs' groot_som added up
+    int128 grootkwadraat;      // the squares of groot_n added up
+    int128 kruis;              // groot_n * groot_som added up
+    int128 grootsomkwadraat;   // the squares of groot_som added up
+    telling besmet;            // the runs' besmet_n, for their quantiles
+    telling verdeling;         // first cases per outbreak size
+    int64_t graadkwadraat;     // the runs' graad_kwadraat_som added up
+    int64_t eerstebesmet;      // their eerste_besmet
+    int64_t generatie1;        // their generatie1_som
+    int64_t generatie2;        // their generatie2_som
+    int128 generatie1kwadraat; // the squares of generatie1_som added up
+    int128 generatiekruis;     // generatie1_som * generatie2_som added up
+    int128 generatie2kwadraat; // the squares of generatie2_som added up
+    telling generaties;        // persons per generation, all outbreaks
+    telling grootgeneraties;   // persons per generation, the large outbreaks
+    telling graden;            // persons per contact count after thinning
 };
 
 // A stretch of consecutive seconds counted.
@@ -54,6 +64,14 @@ int telrij(int32_t k, int32_t l, const meting *m);
 // grootte persons. Returns 0, or -1 with errno set.
 int telverdeling(int32_t k, int32_t l, int32_t grootte, int64_t aantal);
 
+// Counts, for chance index k and level index l, besmet persons of generation generatie over
+// all outbreaks and groot over the large ones. Returns 0, or -1 with errno set.
+int telgeneratie(int32_t k, int32_t l, int32_t generatie, int64_t besmet, int64_t groot);
+
+// Counts aantal persons of chance index k and level index l with graad contacts. Returns 0,
+// or -1 with errno set.
+int telgraad(int32_t k, int32_t l, int32_t graad, int64_t aantal);
+
 // The summary's figures of one chance and level; NaN where a figure does not exist.
 struct cijfers {
     double behouden;  // mean share of contacts kept, in %
@@ -65,8 +83,14 @@ struct cijfers {
     double grootkans; // share of first cases starting a large outbreak, in %
     double grootlaag; // its Wilson 95 % interval, in %
     double groothoog;
-    double grootgem; // mean size of the large outbreaks
-    double grootci;  // half-width of its 95 % interval, runs as clusters
+    double grootgem;         // mean size of the large outbreaks
+    double grootci;          // half-width of its 95 % interval, runs as clusters
+    double reerste;          // what an infected first case infects: generation 1 over first cases
+    double rgemeten;         // what a case of generation 1 infects: generation 2 over generation 1
+    double rgemetenci;       // half-width of its 95 % interval, runs as clusters
+    double rtheorie;         // R in theory, from the level's pooled contact counts
+    double grootkanstheorie; // the take-off chance in theory, in %
+    double grootgemtheorie;  // the size of a large outbreak in theory
 };
 
 // The figures of o, which counts at least one run.
@@ -78,14 +102,19 @@ struct kritiek {
     int32_t kans;     // the chance at which the outbreaks that stayed small are largest on
                       // average; -1 where that peak lies on the edge of the grid
     double grootkans; // the share of large outbreaks at that chance, in %; NaN with kans -1
+    double theorie;   // the critical chance in theory from the contact counts of all chances,
+                      // in %; NaN where no chance lets outbreaks take off
 };
 
 // The critical chance of level index l.
 void rekenkritiek(int32_t l, kritiek *c);
 
-// Write the rows (not the headers) of the distribution file, the summary file and the file of
-// critical chances. Each returns 0, or -1 with errno set when a write failed.
+// Write the rows (not the headers) of the distribution file, the files of generations and
+// contact counts, the summary file and the file of critical chances. Each returns 0, or -1 with
+// errno set when a write failed.
 int schrijfverdeling(std::FILE *f);
+int schrijfgeneraties(std::FILE *f);
+int schrijfgraden(std::FILE *f);
 int schrijfsamenvatting(std::FILE *f);
 int schrijfkritiek(std::FILE *f);
 

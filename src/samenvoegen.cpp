@@ -36,6 +36,8 @@ namespace {
 
 constexpr int32_t MAXRIJEN = MAXKANSEN * MAXNIVEAUS; // rows of one second, at most
 
+constexpr int32_t INVOERPERDEEL = 4; // files read per part, the series file first
+
 // A file of a part, read line by line.
 struct lezer {
     std::FILE *f;        // the open file; nullptr once closed
@@ -59,15 +61,20 @@ struct deelstuk {
 struct invoerbestand {
     dev_t dev;           // the file system it is on
     ino_t ino;           // and its number there
-    const char *bestand; // REEKSBESTAND or VERDELINGBESTAND
+    const char *bestand; // REEKSBESTAND, VERDELINGBESTAND, GENERATIESBESTAND or GRADENBESTAND
     int32_t deel;        // the part it belongs to
 };
 
 // What one part's series file adds up to per chance and level, to hold its distribution to.
 struct deeltotaal {
-    int64_t besmetsom; // the rows' besmet_som added up
-    int64_t groot;     // their groot_n
-    int64_t grootsom;  // their groot_som
+    int64_t besmetsom;     // the rows' besmet_som added up
+    int64_t groot;         // their groot_n
+    int64_t grootsom;      // their groot_som
+    int64_t over;          // their contacten_over
+    int64_t graadkwadraat; // their graad_kwadraat_som
+    int64_t eerstebesmet;  // their eerste_besmet
+    int64_t generatie1;    // their generatie1_som
+    int64_t generatie2;    // their generatie2_som
 };
 
 char **delen;                    // the parts' folders, as given
@@ -77,7 +84,7 @@ int32_t niveauplek[HOOGSTE + 1]; // the same for each level
 deelstuk *deelstukken; // the stretches of all parts; sorted by second after the first pass
 int64_t aantaldeelstukken;
 int64_t ruimtedeelstukken;
-invoerbestand *invoer; // the files read, two per part
+invoerbestand *invoer; // the files read, INVOERPERDEEL per part
 int32_t aantalinvoer;
 deeltotaal totalen[MAXRIJEN]; // of the part being read, at index k * aantalniveaus + l
 
@@ -333,6 +340,11 @@ int64_t leesreeks(int32_t d, rooster *r) {
         totalen[p].besmetsom += m.besmetsom;
         totalen[p].groot += m.groot;
         totalen[p].grootsom += m.grootsom;
+        totalen[p].over += m.over;
+        totalen[p].graadkwadraat += m.graadkwadraat;
+        totalen[p].eerstebesmet += m.eerstebesmet;
+        totalen[p].generatie1 += m.generatie1;
+        totalen[p].generatie2 += m.generatie2;
         p++;
     }
     if (seconden == 0)
@@ -477,6 +489,145 @@ void leesverdeling(int32_t d, int64_t seconden) {
     sluit(&l);
 }
 
+// The index of the block of chance kans and level niveau in the grid, or refuses line l->regel
+// of part d's file when the part's series file has no such row.
+int32_t blokvan(const lezer *l, int32_t d, int32_t kans, int32_t niveau) {
+    if (kansplek[kans] < 0 || niveauplek[niveau] < 0) {
+        char reeks[PATH_MAX];
+        maakpad(reeks, delen[d], REEKSBESTAND);
+        weigerregel(l->naam, l->regel, "kans %d %%, niveau %d staat niet in %s", kans, niveau,
+                    reeks);
+    }
+    return kansplek[kans] * deelrooster.aantalniveaus + niveauplek[niveau];
+}
+
+// Refuses line regel of l, the end of block p, which does not agree with part d's series file
+// for the reason given.
+[[noreturn]] void pastniet(const lezer *l, int64_t regel, int32_t d, int32_t p, const char *wat) {
+    char reeks[PATH_MAX];
+    maakpad(reeks, delen[d], REEKSBESTAND);
+    weigerregel(l->naam, regel, "%s van kans %d %%, niveau %d passen niet bij %s", wat,
+                deelrooster.kansen[p / deelrooster.aantalniveaus],
+                deelrooster.niveaus[p % deelrooster.aantalniveaus], reeks);
+}
+
+// Reads and checks part d's file of generations and counts it: per chance and level, in their
+// order, the generations from 0 on one by one, which agree with the part's series file in
+// totalen: generation 0 holds the infected first cases and the large outbreaks' first cases,
+// generations 1 and 2 their columns, all generations besmet_som and groot_som.
+void leesgeneraties(int32_t d) {
+    lezer l;
+    open(&l, d, GENERATIESBESTAND);
+    leeskop(&l, GENERATIESKOP, GENERATIESBESTAND);
+    const int32_t blokken = deelrooster.aantalkansen * deelrooster.aantalniveaus;
+    int32_t p = -1;          // the block being read
+    int32_t volgende = 0;    // the generation its next row must have
+    int64_t som[5] = {};     // its generations 0, 1 and 2, all, the large outbreaks'
+    int64_t grooteerste = 0; // its large outbreaks' generation 0
+    for (;;) {
+        int32_t kans = 0, niveau = 0, generatie = 0, hier = blokken;
+        int64_t besmet = 0, groot = 0;
+        bool rij = leesregel(&l);
+        if (rij) {
+            const char *reden =
+                leesgeneratierij(l.buf, &kans, &niveau, &generatie, &besmet, &groot);
+            if (reden != nullptr)
+                weigerregel(l.naam, l.regel, "%s", reden);
+            hier = blokvan(&l, d, kans, niveau);
+            if (hier < p || (hier == p && generatie != volgende) || (hier != p && generatie != 0))
+                weigerregel(l.naam, l.regel,
+                            "de rijen staan niet op volgorde van kans, niveau en "
+                            "generatie, elke generatie vanaf 0");
+            if (hier > p + 1)
+                weigerregel(l.naam, l.regel, "kans %d %%, niveau %d heeft geen generaties",
+                            deelrooster.kansen[(p + 1) / deelrooster.aantalniveaus],
+                            deelrooster.niveaus[(p + 1) % deelrooster.aantalniveaus]);
+            if (generatie > 0 && besmet == 0)
+                weigerregel(l.naam, l.regel, "generatie %d besmette niemand", generatie);
+        }
+        if (p >= 0 && hier != p) {
+            const deeltotaal &t = totalen[p];
+            if (som[0] != t.eerstebesmet || som[1] != t.generatie1 || som[2] != t.generatie2 ||
+                som[3] != t.besmetsom || som[4] != t.grootsom || grooteerste != t.groot)
+                pastniet(&l, rij ? l.regel - 1 : l.regel, d, p,
+                         "de generaties 0, 1, 2 en hun sommen");
+        }
+        if (!rij)
+            break;
+        if (hier != p) {
+            p = hier;
+            volgende = 0;
+            std::fill(som, som + 5, 0);
+            grooteerste = 0;
+        }
+        // Checked before it is added, so that no count, however large, overflows the sums.
+        if (besmet > totalen[p].besmetsom - som[3])
+            pastniet(&l, l.regel, d, p, "de generaties");
+        if (generatie < 3)
+            som[generatie] += besmet;
+        if (generatie == 0)
+            grooteerste = groot;
+        som[3] += besmet;
+        som[4] += groot;
+        volgende++;
+        if (telgeneratie(p / deelrooster.aantalniveaus, p % deelrooster.aantalniveaus, generatie,
+                         besmet, groot) != 0)
+            reeksfout("reserveren", "het geheugen voor de samenvatting");
+    }
+    if (p < blokken - 1)
+        weigerregel(l.naam, l.regel, "kans %d %%, niveau %d heeft geen generaties",
+                    deelrooster.kansen[(p + 1) / deelrooster.aantalniveaus],
+                    deelrooster.niveaus[(p + 1) % deelrooster.aantalniveaus]);
+    sluit(&l);
+}
+
+// Reads and checks part d's file of contact counts and counts it: rows in order of chance,
+// level and count, each block of a chance and level holding 5000 persons per second, twice the
+// part's contacten_over in contacts and its graad_kwadraat_som in squares.
+void leesgraden(int32_t d, int64_t seconden) {
+    lezer l;
+    open(&l, d, GRADENBESTAND);
+    leeskop(&l, GRADENKOP, GRADENBESTAND);
+    const int32_t blokken = deelrooster.aantalkansen * deelrooster.aantalniveaus;
+    int32_t p = 0;       // the block being read
+    int32_t vorige = -1; // the count of its last row; -1 before its first
+    int64_t personen = 0, contacten = 0, kwadraten = 0;
+    for (;;) {
+        int32_t kans = 0, niveau = 0, graad = 0, hier = blokken;
+        int64_t aantal = 0;
+        bool rij = leesregel(&l);
+        if (rij) {
+            const char *reden = leesgraadrij(l.buf, &kans, &niveau, &graad, &aantal);
+            if (reden != nullptr)
+                weigerregel(l.naam, l.regel, "%s", reden);
+            hier = blokvan(&l, d, kans, niveau);
+            if (hier < p || (hier == p && graad <= vorige))
+                weigerregel(l.naam, l.regel,
+                            "de rijen staan niet op volgorde van kans, niveau en graad");
+        }
+        for (; p < hier; p++, vorige = -1, personen = contacten = kwadraten = 0) {
+            const deeltotaal &t = totalen[p];
+            if (personen != PERSONEN * seconden || contacten != 2 * t.over ||
+                kwadraten != t.graadkwadraat)
+                pastniet(&l, rij ? l.regel - 1 : l.regel, d, p,
+                         "de personen, contacten en kwadraten");
+        }
+        if (!rij)
+            break;
+        // Checked before it is added, so that no count, however large, overflows the sums.
+        if (aantal > PERSONEN * seconden - personen)
+            pastniet(&l, l.regel, d, p, "de personen");
+        personen += aantal;
+        contacten += graad * aantal;
+        kwadraten += graad * graad * aantal;
+        vorige = graad;
+        if (telgraad(p / deelrooster.aantalniveaus, p % deelrooster.aantalniveaus, graad, aantal) !=
+            0)
+            reeksfout("reserveren", "het geheugen voor de samenvatting");
+    }
+    sluit(&l);
+}
+
 // Refuses a second that is in two parts. The stretches are sorted by second; those of one part
 // never overlap.
 void controleerdubbel() {
@@ -562,8 +713,8 @@ void leesdelen(char **mappen, int32_t aantal) {
     for (int32_t d = 0; d < aantal; d++)
         if (mappen[d][0] == '\0')
             weiger("--voeg-samen: MAP %d is een lege naam", d + 1);
-    invoer =
-        static_cast<invoerbestand *>(std::malloc(sizeof *invoer * 2 * static_cast<size_t>(aantal)));
+    invoer = static_cast<invoerbestand *>(
+        std::malloc(sizeof *invoer * INVOERPERDEEL * static_cast<size_t>(aantal)));
     if (invoer == nullptr) {
         errno = ENOMEM;
         reeksfout("reserveren", "het geheugen voor de delen");
@@ -577,6 +728,8 @@ void leesdelen(char **mappen, int32_t aantal) {
         else
             vergelijkrooster(d, &r);
         leesverdeling(d, seconden);
+        leesgeneraties(d);
+        leesgraden(d, seconden);
         leesherkomst(d, stukken);
     }
     herkomst_rooster(&deelrooster);
@@ -599,7 +752,7 @@ void teldelen(std::FILE *uit) {
             open = st.deel;
             maakpad(l.naam, delen[open], REEKSBESTAND);
             // The file the first pass read, or it has been replaced since.
-            const invoerbestand &eerder = invoer[2 * open];
+            const invoerbestand &eerder = invoer[INVOERPERDEEL * open];
             assert(eerder.deel == open && eerder.bestand == REEKSBESTAND);
             struct stat s;
             l.f = openlezen(l.naam, &s);

@@ -3,12 +3,14 @@
 // The file opens with a header that names the series' arguments, then says where its runs come
 // from (the model version and the generator, herkomst.hpp); then comes one record per
 // finished run, in order of run: the run's rows of the series file, a line per level with its
-// outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), and last
+// outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), a line per
+// level with its contact counts ("graden" and graad:aantal), a line per level with its persons
+// per generation ("generaties" and generatie:besmet:groot from generation 0 on), and last
 // "klaar j c", where c is the CRC-32 of every byte of the record before it (up to and including
-// the space in front of it) in eight lowercase hexadecimal digits. That is everything the three
-// files need of the run. A record is written in one write, so a kill leaves at most the last
-// record cut off; resuming drops that one and runs it again. Any other damage, even one that
-// leaves the record's figures agreeing with each other, is caught by the CRC and refused.
+// the space in front of it) in eight lowercase hexadecimal digits. That is everything the
+// series' files need of the run. A record is written in one write, so a kill leaves at most the
+// last record cut off; resuming drops that one and runs it again. Any other damage, even one
+// that leaves the record's figures agreeing with each other, is caught by the CRC and refused.
 #include "voortgang.hpp"
 
 #include <cerrno>
@@ -30,7 +32,7 @@ namespace {
 
 constexpr double SYNCTIJD = 30; // seconds between putting the records on the disk, at most
 // The file's first line; its number goes up with every change of the format.
-constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 2\n";
+constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 3\n";
 constexpr char KLAAR[] = "klaar "; // how a record's last line begins
 constexpr int CRCCIJFERS = 8;      // hexadecimal digits of its CRC
 
@@ -100,14 +102,93 @@ const char *leesverdeling(const char *regel, niveauuitslag *u) {
     return nullptr;
 }
 
-// The lines of a record before its "klaar" line: a row per level, then a line of outbreak
-// sizes per level.
+// Writes level u's contact counts as a line "graden" with graad:aantal pairs.
+void schrijfgradenregel(std::FILE *f, const niveauuitslag *u) {
+    std::fputs("graden", f);
+    for (int32_t d = 0; d <= MAXCONTACTEN; d++)
+        if (u->graden[d] > 0)
+            std::fprintf(f, " %d:%d", d, u->graden[d]);
+    std::fputc('\n', f);
+}
+
+// Writes level u's persons per generation as a line "generaties" with generatie:besmet:groot
+// triples, from generation 0 until the first that nobody reached.
+void schrijfgeneratieregel(std::FILE *f, const niveauuitslag *u) {
+    std::fputs("generaties", f);
+    for (int32_t g = 0; g < PERSONEN && u->generaties[g] > 0; g++)
+        std::fprintf(f, " %d:%d:%d", g, u->generaties[g], u->grootgeneraties[g]);
+    std::fputc('\n', f);
+}
+
+// Reads a line of contact counts of a level into u, which must agree with the level's row:
+// 5000 persons, twice contacten_over contacts, graad_kwadraat_som. nullptr, or what is wrong.
+const char *leesgradenregel(const char *regel, niveauuitslag *u) {
+    constexpr char WOORD[] = "graden";
+    if (std::strncmp(regel, WOORD, sizeof WOORD - 1) != 0)
+        return "geen regel 'graden' waar die hoort";
+    std::memset(u->graden, 0, sizeof u->graden);
+    int64_t personen = 0, contacten = 0, kwadraten = 0;
+    int64_t vorige = -1;
+    for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
+        int64_t d = 0, a = 0;
+        // Whatever follows a pair but the space of the next is caught as the next pair.
+        if (*p++ != ' ' || leesgetal(&p, MAXCONTACTEN, &d) != 1 || *p++ != ':' ||
+            leesgetal(&p, PERSONEN, &a) != 1 || d <= vorige || a < 1)
+            return "de aantallen contacten zijn geen oplopende paren graad:aantal";
+        u->graden[d] = static_cast<int32_t>(a);
+        vorige = d;
+        personen += a;
+        contacten += d * a;
+        kwadraten += d * d * a;
+    }
+    const meting &m = u->m;
+    if (personen != PERSONEN || contacten != 2 * static_cast<int64_t>(m.over) ||
+        kwadraten != m.graadkwadraat)
+        return "de aantallen contacten passen niet bij de regel van hun niveau";
+    return nullptr;
+}
+
+// Reads a line of persons per generation of a level into u, which must agree with the level's
+// row: generation 0 its first cases infected, 1 and 2 its columns, all of them besmet_som, the
+// large outbreaks' groot_som, and their generation 0 one first case each. nullptr, or what is
+// wrong.
+const char *leesgeneratieregel(const char *regel, niveauuitslag *u) {
+    constexpr char WOORD[] = "generaties";
+    if (std::strncmp(regel, WOORD, sizeof WOORD - 1) != 0)
+        return "geen regel 'generaties' waar die hoort";
+    std::memset(u->generaties, 0, sizeof u->generaties);
+    std::memset(u->grootgeneraties, 0, sizeof u->grootgeneraties);
+    int64_t alle = 0, groot = 0;
+    int64_t volgende = 0; // the generation the next triple must have
+    for (const char *p = regel + sizeof WOORD - 1; *p != '\0'; volgende++) {
+        int64_t g = 0, a = 0, b = 0;
+        // Whatever follows a triple but the space of the next is caught as the next triple.
+        if (*p++ != ' ' || leesgetal(&p, PERSONEN - 1, &g) != 1 || *p++ != ':' ||
+            leesgetal(&p, PERSONEN * PERSONEN, &a) != 1 || *p++ != ':' ||
+            leesgetal(&p, a, &b) != 1 || g != volgende || a < 1)
+            return "de generaties zijn geen opeenvolgende drietallen generatie:besmet:groot";
+        u->generaties[g] = static_cast<int32_t>(a);
+        u->grootgeneraties[g] = static_cast<int32_t>(b);
+        alle += a;
+        groot += b;
+    }
+    const meting &m = u->m;
+    if (u->generaties[0] != m.eerstebesmet || u->generaties[1] != m.generatie1 ||
+        u->generaties[2] != m.generatie2 || alle != m.besmetsom || groot != m.grootsom ||
+        u->grootgeneraties[0] != m.groot)
+        return "de generaties passen niet bij de regel van hun niveau";
+    return nullptr;
+}
+
+// The lines of a record before its "klaar" line: a row per level, then per level a line of
+// outbreak sizes, then one of contact counts, then one of generations.
 int32_t recordregels(const rooster *r) {
-    return 2 * r->aantalniveaus;
+    return 4 * r->aantalniveaus;
 }
 
 // Reads line i (from 0) of run j's record, regel of lengte bytes without its line end, into u:
-// the run's row of level i, or after the rows the outbreak sizes of level i - aantalniveaus.
+// the run's row of level i, or after the rows the outbreak sizes, the contact counts or the
+// generations of level i % aantalniveaus.
 // nullptr, or what is wrong.
 const char *leesrecordregel(const opdracht *o, int64_t j, int32_t i, const char *regel,
                             size_t lengte, niveauuitslag *u) {
@@ -115,6 +196,10 @@ const char *leesrecordregel(const opdracht *o, int64_t j, int32_t i, const char 
     if (std::strlen(regel) != lengte)
         return "de regel bevat een NUL-teken";
     int32_t l = i % r.aantalniveaus;
+    if (i >= 3 * r.aantalniveaus)
+        return leesgeneratieregel(regel, &u[l]);
+    if (i >= 2 * r.aantalniveaus)
+        return leesgradenregel(regel, &u[l]);
     if (i >= r.aantalniveaus)
         return leesverdeling(regel, &u[l]);
     int64_t seconde;
@@ -444,6 +529,10 @@ int voortgang_noteer(const opdracht *o, int64_t j, const niveauuitslag *u) {
                 std::fprintf(f, " %d:%d", g, u[l].verdeling[g]);
         std::fputc('\n', f);
     }
+    for (int32_t l = 0; l < r.aantalniveaus; l++)
+        schrijfgradenregel(f, &u[l]);
+    for (int32_t l = 0; l < r.aantalniveaus; l++)
+        schrijfgeneratieregel(f, &u[l]);
     // The CRC covers what the stream holds once flushed: the record up to its last field.
     std::fprintf(f, "%s%lld ", KLAAR, static_cast<long long>(j));
     if (std::fflush(f) == 0)

@@ -237,17 +237,25 @@ std::string consoleverschil(const std::string &console, const std::string &samen
         rij[v[plek["kans_p"]] + "/" + v[plek["contact_p"]]] = v;
     }
     std::ostringstream fout;
-    std::map<std::string, int> getoond;
+    std::map<std::string, int> getoond, tabellen; // rows shown, and tables per chance
     // The file's value of column naam in row r, or a note that there is no such column.
     auto waarde = [&](const std::vector<std::string> &r, const std::string &naam) {
         return plek.count(naam) != 0 ? r[plek[naam]] : "(no column " + naam + ")";
     };
     std::vector<std::string> c = regels(console);
     for (size_t i = 0; i < c.size(); i++) {
+        // A table's title names its chance: "Besmettingskans 37 %" for the summary's own,
+        // "... bij besmettingskans 37 %" for that of R and theory, where the large outbreaks'
+        // figures stand without their intervals.
         std::vector<std::string> w = woorden(c[i]);
-        if (w.size() < 3 || w[0] != "Besmettingskans" || i + 2 >= c.size())
+        size_t j = 0;
+        while (j < w.size() && w[j] != "Besmettingskans" && w[j] != "besmettingskans")
+            j++;
+        if (j + 2 >= w.size() || w[j + 2].rfind("%", 0) != 0 || i + 2 >= c.size())
             continue;
-        const std::string kans = w[1];
+        const bool eigen = j == 0;
+        const std::string kans = w[j + 1];
+        tabellen[kans]++;
         std::vector<std::string> titels = woorden(c[i + 1]);
         for (i += 3; i < c.size() && !c[i].empty(); i++) {
             std::vector<std::string> cel = woorden(c[i]);
@@ -276,7 +284,7 @@ std::string consoleverschil(const std::string &console, const std::string &samen
                         mis << " " << titel << "'s ± " << cel[k + 1] << " where " << ci << " is "
                             << waarde(r, ci) << ";";
                     k += 2;
-                } else if (INTERVALKOLOM.count(titel) != 0 &&
+                } else if (eigen && INTERVALKOLOM.count(titel) != 0 &&
                            waarde(r, INTERVALKOLOM.at(titel)) != "NA") {
                     mis << " " << titel << " shows no ± where " << INTERVALKOLOM.at(titel) << " is "
                         << waarde(r, INTERVALKOLOM.at(titel)) << ";";
@@ -299,9 +307,12 @@ std::string consoleverschil(const std::string &console, const std::string &samen
                 fout << "chance " << kans << ", level " << cel[0] << ":" << mis.str() << "\n";
         }
     }
-    for (const auto &[sleutel, r] : rij)
-        if (getoond[sleutel] != 1)
-            fout << "file row " << sleutel << " shown " << getoond[sleutel] << " times\n";
+    for (const auto &[sleutel, r] : rij) {
+        const std::string kans = sleutel.substr(0, sleutel.find('/'));
+        if (tabellen[kans] == 0 || getoond[sleutel] != tabellen[kans])
+            fout << "file row " << sleutel << " shown " << getoond[sleutel] << " times in "
+                 << tabellen[kans] << " tables\n";
+    }
     return fout.str();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <queue>
 
 #include "besmetting.hpp"
 #include "dot.hpp"
@@ -57,6 +58,54 @@ int32_t groeisnelheid() {
         besmet_hulp(lijst[i]);
         grootte[i] = aantalbesmet();
         som += grootte[i];
+    }
+    return gemiddelde(som);
+}
+
+std::vector<int64_t> generaties(int32_t eerstegeval) {
+    std::vector<int64_t> per;
+    if (lijst[eerstegeval]->besmet != 1)
+        return per;
+    std::vector<int32_t> afstand(PERSONEN, -1);
+    std::queue<int32_t> rij;
+    afstand[eerstegeval] = 0;
+    rij.push(eerstegeval);
+    while (!rij.empty()) {
+        int32_t p = rij.front();
+        rij.pop();
+        if (static_cast<size_t>(afstand[p]) >= per.size())
+            per.resize(afstand[p] + 1);
+        per[afstand[p]]++;
+        for (const persoon *q : lijst[p]->contacten) {
+            if (q == nullptr)
+                continue;
+            int32_t n = nummer(q);
+            if (q->besmet == 1 && afstand[n] < 0) {
+                afstand[n] = afstand[p] + 1;
+                rij.push(n);
+            }
+        }
+    }
+    return per;
+}
+
+int32_t groeisnelheid_generaties(std::vector<int64_t> *alle, std::vector<int64_t> *groot,
+                                 int32_t grens) {
+    int32_t som = 0;
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        besmet_reset();
+        besmet_hulp(lijst[i]);
+        grootte[i] = aantalbesmet();
+        som += grootte[i];
+        std::vector<int64_t> per = generaties(i);
+        for (std::vector<int64_t> *doel : {alle, groot}) {
+            if (doel == groot && grootte[i] < grens)
+                continue;
+            if (doel->size() < per.size())
+                doel->resize(per.size());
+            for (size_t g = 0; g < per.size(); g++)
+                (*doel)[g] += per[g];
+        }
     }
     return gemiddelde(som);
 }

@@ -45,6 +45,7 @@ int status(const afloop &a) {
 
 TEST_F(Controle, AGoodSeriesHoldsHereAndNamed) {
     const std::string klopt = "klopt: 3 seconden, 2 kansen, 3 niveaus; brasmolint-verdeling.tsv, "
+                              "brasmolint-generaties.tsv, brasmolint-graden.tsv, "
                               "brasmolint-reeks-samenvatting.tsv en brasmolint-kritiek.tsv zijn "
                               "wat brasmolint-reeks.tsv geeft\n";
     afloop hier = voeruit(goed, "'" + REEKS + "' --controleer");
@@ -57,10 +58,12 @@ TEST_F(Controle, AGoodSeriesHoldsHereAndNamed) {
     afloop een = voeruit(ander, "'" + REEKS + "' --controleer");
     EXPECT_TRUE(goedafgelopen(een)) << een.fout;
     EXPECT_EQ(een.uit, "De reeks in deze map klopt: 1 seconde, 1 kans, 3 niveaus; "
-                       "brasmolint-verdeling.tsv en brasmolint-reeks-samenvatting.tsv zijn wat "
+                       "brasmolint-verdeling.tsv, brasmolint-generaties.tsv, brasmolint-graden.tsv "
+                       "en brasmolint-reeks-samenvatting.tsv zijn wat "
                        "brasmolint-reeks.tsv geeft\n");
     // A check writes nothing.
-    EXPECT_EQ(inhoudvan(goed), "brasmolint-kritiek.tsv\nbrasmolint-reeks-samenvatting.tsv\n"
+    EXPECT_EQ(inhoudvan(goed), "brasmolint-generaties.tsv\nbrasmolint-graden.tsv\n"
+                               "brasmolint-kritiek.tsv\nbrasmolint-reeks-samenvatting.tsv\n"
                                "brasmolint-reeks.json\nbrasmolint-reeks.tsv\n"
                                "brasmolint-verdeling.tsv\n");
 }
@@ -126,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                "brasmolint-reeks-samenvatting.tsv"},
         schade{"SamenvattingEenKolomMinder",
                "sed -i '3s/\\t[^\\t]*$//' brasmolint-reeks-samenvatting.tsv",
-               "./brasmolint-reeks-samenvatting.tsv, regel 3: de rij heeft 12 kolommen, waar "
-               "brasmolint-reeks.tsv er 13 geeft"},
+               "./brasmolint-reeks-samenvatting.tsv, regel 3: de rij heeft 18 kolommen, waar "
+               "brasmolint-reeks.tsv er 19 geeft"},
         schade{"SamenvattingLeeg", ": > brasmolint-reeks-samenvatting.tsv",
                "./brasmolint-reeks-samenvatting.tsv is leeg"},
         schade{"SamenvattingMetCrlf", "sed -i 's/$/\\r/' brasmolint-reeks-samenvatting.tsv",

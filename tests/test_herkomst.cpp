@@ -251,12 +251,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  {37},
                                  {100, 40},
                                  {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
+                                  "brasmolint-generaties.tsv", "brasmolint-graden.tsv",
                                   "brasmolint-reeks-samenvatting.tsv"}},
                       reeksvraag{"Rooster",
                                  "--kans 37,20 --niveaus=100,40 -- 1772366400 2",
                                  {20, 37},
                                  {100, 40},
                                  {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
+                                  "brasmolint-generaties.tsv", "brasmolint-graden.tsv",
                                   "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"}}),
     [](const ::testing::TestParamInfo<reeksvraag> &i) { return std::string(i.param.naam); });
 
@@ -331,6 +333,7 @@ TEST(Herkomst, AJoinMergesTheSecondsMachinesStartAndEndOfItsParts) {
     EXPECT_EQ(r["machines"], (std::vector<std::string>{machine(), "knoop7"}));
     EXPECT_EQ(r["bestanden"],
               (std::vector<std::string>{"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
+                                        "brasmolint-generaties.tsv", "brasmolint-graden.tsv",
                                         "brasmolint-reeks-samenvatting.tsv"}));
 }
 
@@ -344,7 +347,8 @@ TEST(Herkomst, APartWithoutARecordIsJoinedAsBeforeItsSecondsOfUnknownOrigin) {
     afloop j = voegsamen(eerst, "'" + a + "' '" + b + "'");
     ASSERT_TRUE(goedafgelopen(j)) << j.fout;
     for (const char *naam :
-         {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv", "brasmolint-reeks-samenvatting.tsv"})
+         {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv", "brasmolint-generaties.tsv",
+          "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv"})
         EXPECT_TRUE(lees(eerst + "/" + naam) == lees(heel + "/" + naam)) << naam << " differs";
     json r = record(eerst);
     isrecord(r, {REEKS, "--voeg-samen", a, b});

@@ -32,13 +32,15 @@ const std::string REEKS = BRASMOLINT_REEKS;
 const std::string VERWACHT = BRASMOLINT_VERWACHT; // recorded outputs of brasmolint runs
 
 const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
-                        "besmet_som\tgroot_n\tgroot_som\tgroot_gem";
+                        "besmet_som\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\t"
+                        "eerste_besmet\tgeneratie1_som\tgeneratie2_som";
 const std::string GEBRUIK =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP]\n";
 // The files a series leaves, the file of critical chances only with several chances.
-const char *const BESTANDEN[] = {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
-                                 "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
+const char *const BESTANDEN[] = {
+    "brasmolint-reeks.tsv",  "brasmolint-verdeling.tsv",          "brasmolint-generaties.tsv",
+    "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
 const char VOORTGANG[] = "brasmolint-reeks.voortgang";
 // What a series or a join says in a folder where the other one runs.
 const std::string BEZET = "brasmolint-reeks: in deze map loopt al een reeks of een samenvoeging "
@@ -102,8 +104,9 @@ const std::string RUNSKLAAR =
 
 // The processes whose working folder is map: the series and its workers, while they live.
 int processenin(const std::string &map) {
-    std::string n = uitvoervan("for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd 2>/dev/null)\" = '" +
-                               map + "' ] && echo $p; done | wc -l");
+    std::string n =
+        uitvoervan("for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd 2>/dev/null)\" = '" + map +
+                   "' ] && echo $p; done | wc -l");
     return std::atoi(n.c_str());
 }
 
@@ -166,7 +169,7 @@ TEST_P(Naspelen, OneSecondGivesTheMeansThatBrasmolintPrints) {
     ASSERT_EQ(samenvatting.size(), 10u);
     for (size_t k = 0; k < 10; k++) {
         std::vector<std::string> v = velden(r[1 + k]);
-        ASSERT_EQ(v.size(), 10u) << r[1 + k];
+        ASSERT_EQ(v.size(), 14u) << r[1 + k];
         EXPECT_EQ(v[0], g.seconde);
         EXPECT_EQ(v[1], "37");
         EXPECT_EQ(v[2], std::to_string(10 * (k + 1)));
@@ -179,12 +182,13 @@ TEST_P(Naspelen, OneSecondGivesTheMeansThatBrasmolintPrints) {
         EXPECT_EQ(s[12], "NA") << "an interval from one run";
         EXPECT_EQ(s[11], v[9]) << "the mean size of large outbreaks";
     }
-    EXPECT_NE(a.uit.find("Samenvatting opgeslagen in:           brasmolint-reeks-samenvatting.tsv\n"),
-              std::string::npos)
+    EXPECT_NE(
+        a.uit.find("Samenvatting opgeslagen in:           brasmolint-reeks-samenvatting.tsv\n"),
+        std::string::npos)
         << a.uit;
-    EXPECT_EQ(inhoudvan(a.map),
-              "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\nbrasmolint-reeks.tsv\n"
-              "brasmolint-verdeling.tsv\n")
+    EXPECT_EQ(inhoudvan(a.map), "brasmolint-generaties.tsv\nbrasmolint-graden.tsv\n"
+                                "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
+                                "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n")
         << "the progress file is removed once the files are in place";
 }
 
@@ -211,22 +215,29 @@ TEST_P(Letterlijk, EveryColumnAndTheDistributionAreThoseOfTheStraightforwardForm
     std::string niveaus;
     for (int32_t l : g.niveaus)
         niveaus += (niveaus.empty() ? "" : ",") + std::to_string(l);
-    afloop a = reeks(tijdelijkemap(), "--kans " + std::to_string(g.kans) + " --niveaus " +
-                                          niveaus + " " + std::to_string(g.seconde));
+    afloop a = reeks(tijdelijkemap(), "--kans " + std::to_string(g.kans) + " --niveaus " + niveaus +
+                                          " " + std::to_string(g.seconde));
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
 
     // The sweep step by step, each outbreak counted from the records.
     maakgraaf();
     kansgrens = g.kans;
     zaai(g.seconde);
-    std::string rijen, verdeling;
+    std::string rijen, verdeling, generaties, graden;
     for (int32_t niveau : g.niveaus) {
         initgraaf();
         letterlijk::verbind();
         int32_t gebouwd = aantalcontacten();
         letterlijk::reduceer(niveau);
         int32_t over = aantalcontacten();
-        int32_t besmet = letterlijk::groeisnelheid();
+        std::map<int, long> graad;
+        long kwadraten = 0;
+        for (int32_t i = 0; i < PERSONEN; i++) {
+            graad[contactenvan(i)]++;
+            kwadraten += contactenvan(i) * contactenvan(i);
+        }
+        std::vector<int64_t> alle, grote;
+        int32_t besmet = letterlijk::groeisnelheid_generaties(&alle, &grote, 100);
         long som = 0, groot = 0, grootsom = 0;
         std::map<int32_t, int> telling;
         for (int32_t n : grootte) {
@@ -237,11 +248,20 @@ TEST_P(Letterlijk, EveryColumnAndTheDistributionAreThoseOfTheStraightforwardForm
                 grootsom += n;
             }
         }
+        alle.resize(std::max<size_t>(alle.size(), 3));
         char rij[256];
-        std::snprintf(rij, sizeof rij, "%u\t%d\t%d\t%d\t%d\t%d\t%ld\t%ld\t%ld\t%.1f\n", g.seconde,
-                      g.kans, niveau, gebouwd, over, besmet, som, groot, grootsom,
-                      groot > 0 ? static_cast<double>(grootsom) / static_cast<double>(groot) : 0.0);
+        std::snprintf(
+            rij, sizeof rij, "%u\t%d\t%d\t%d\t%d\t%d\t%ld\t%ld\t%ld\t%.1f\t%ld\t%d\t%ld\t%ld\n",
+            g.seconde, g.kans, niveau, gebouwd, over, besmet, som, groot, grootsom,
+            groot > 0 ? static_cast<double>(grootsom) / static_cast<double>(groot) : 0.0, kwadraten,
+            PERSONEN - telling[0], static_cast<long>(alle[1]), static_cast<long>(alle[2]));
         rijen += rij;
+        std::string voor = std::to_string(g.kans) + "\t" + std::to_string(niveau) + "\t";
+        for (size_t k = 0; k == 0 || (k < alle.size() && alle[k] > 0); k++)
+            generaties += voor + std::to_string(k) + "\t" + std::to_string(alle[k]) + "\t" +
+                          std::to_string(k < grote.size() ? grote[k] : 0) + "\n";
+        for (auto [d, aantal] : graad)
+            graden += voor + std::to_string(d) + "\t" + std::to_string(aantal) + "\n";
         for (auto [n, aantal] : telling)
             verdeling += std::to_string(g.kans) + "\t" + std::to_string(niveau) + "\t" +
                          std::to_string(n) + "\t" + std::to_string(aantal) + "\n";
@@ -250,13 +270,18 @@ TEST_P(Letterlijk, EveryColumnAndTheDistributionAreThoseOfTheStraightforwardForm
     EXPECT_EQ(lees(a.map + "/brasmolint-reeks.tsv"), KOP + "\n" + rijen);
     EXPECT_EQ(lees(a.map + "/brasmolint-verdeling.tsv"),
               "kans_p\tcontact_p\tgrootte\taantal\n" + verdeling);
+    EXPECT_EQ(lees(a.map + "/brasmolint-generaties.tsv"),
+              "kans_p\tcontact_p\tgeneratie\tbesmet_som\tgroot_som\n" + generaties);
+    EXPECT_EQ(lees(a.map + "/brasmolint-graden.tsv"),
+              "kans_p\tcontact_p\tgraad\taantal\n" + graden);
 }
 
 // Level 0 thins every walk to its first hole; 55 lies off the model's grid.
 INSTANTIATE_TEST_SUITE_P(
     Reeks, Letterlijk,
-    ::testing::Values(letterlijkerun{"Model", 1772366400, 37, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
-                      letterlijkerun{"AndereKansEnNiveaus", 1772366401, 20, {0, 55, 100}}),
+    ::testing::Values(
+        letterlijkerun{"Model", 1772366400, 37, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+        letterlijkerun{"AndereKansEnNiveaus", 1772366401, 20, {0, 55, 100}}),
     [](const ::testing::TestParamInfo<letterlijkerun> &i) { return std::string(i.param.naam); });
 
 TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
@@ -276,12 +301,17 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
     std::sort(volgorde.begin(), volgorde.end(), [](const auto &x, const auto &y) {
         // By chance, then the levels in the sweep's order: 100 before 10.
         return std::stoi(x.first) != std::stoi(y.first) ? std::stoi(x.first) < std::stoi(y.first)
-                                                         : std::stoi(x.second) > std::stoi(y.second);
+                                                        : std::stoi(x.second) > std::stoi(y.second);
     });
     ASSERT_EQ(volgorde.size(), 6u);
     std::vector<std::vector<std::string>> samenvatting =
         rijen(lees(a.map + "/brasmolint-reeks-samenvatting.tsv"));
     ASSERT_EQ(samenvatting.size(), 6u);
+    // Per chance and level the persons per contact count, from the file of contact counts.
+    std::map<std::pair<std::string, std::string>, std::map<int, double>> graden;
+    for (const std::vector<std::string> &r : rijen(lees(a.map + "/brasmolint-graden.tsv")))
+        graden[{r[0], r[1]}][std::stoi(r[2])] += std::stod(r[3]);
+    std::map<std::string, std::map<int, double>> niveaugraden; // pooled over the chances
     std::map<std::string, std::string> grootkans; // per chance and level, for the critical chance
     std::map<std::string, std::vector<std::pair<double, std::string>>> klein; // per level
     std::map<std::string, double> behouden;
@@ -314,6 +344,39 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
         for (const auto &r : v)
             rest += std::pow(std::stod(r[8]) - R * std::stod(r[7]), 2);
         double se = std::sqrt(rest / (n * (n - 1))) / (x / n);
+        // R: generation 1 over the infected first cases, generation 2 over generation 1, its
+        // interval by the ratio estimator with runs as clusters.
+        double eerste = 0, g1 = 0, g2 = 0, rrest = 0;
+        for (const auto &r : v) {
+            eerste += std::stod(r[11]);
+            g1 += std::stod(r[12]);
+            g2 += std::stod(r[13]);
+        }
+        for (const auto &r : v)
+            rrest += std::pow(std::stod(r[13]) - g2 / g1 * std::stod(r[12]), 2);
+        double rse = std::sqrt(rrest / (n * (n - 1))) / (g1 / n);
+        // Theory from the degree counts, the root by the fixed-point iteration from 0.
+        double personen = 0, k1 = 0, k2 = 0, T = std::stod(volgorde[i].first) / 100;
+        for (auto [k, aantal] : graden[volgorde[i]]) {
+            personen += aantal;
+            k1 += k * aantal;
+            k2 += k * k * aantal;
+            niveaugraden[volgorde[i].second][k] += aantal;
+        }
+        k1 /= personen;
+        k2 /= personen;
+        double u = 0;
+        for (int stap = 0; stap < 1000000; stap++) {
+            double g1u = 0;
+            for (auto [k, aantal] : graden[volgorde[i]])
+                g1u += k > 0 ? k * aantal / personen * std::pow(u, k - 1) / k1 : 0;
+            u = 1 - T + T * g1u;
+        }
+        double g0u = 0;
+        for (auto [k, aantal] : graden[volgorde[i]])
+            g0u += aantal / personen * std::pow(u, k);
+        // Below the critical chance u creeps up to 1, and a hair of rounding is left over.
+        double theorie = std::max(0.0, T * (1 - g0u));
         std::vector<std::string> verwacht = {volgorde[i].first,
                                              volgorde[i].second,
                                              decimaal(100 * kept / n),
@@ -326,22 +389,35 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
                                              decimaal(x > 0 ? 100 * (c - h) : 0),
                                              decimaal(100 * (c + h)),
                                              x > 0 ? decimaal(R) : "NA",
-                                             x > 0 ? decimaal(T5 * se) : "NA"};
-        EXPECT_EQ(samenvatting[i], verwacht) << "chance " << volgorde[i].first << ", level "
-                                             << volgorde[i].second;
+                                             x > 0 ? decimaal(T5 * se) : "NA",
+                                             decimaal(g1 / eerste),
+                                             decimaal(g2 / g1),
+                                             decimaal(T5 * rse),
+                                             decimaal(T * (k2 - k1) / k1),
+                                             decimaal(100 * theorie),
+                                             decimaal(5000 * theorie)};
+        EXPECT_EQ(samenvatting[i], verwacht)
+            << "chance " << volgorde[i].first << ", level " << volgorde[i].second;
         klein[volgorde[i].second].push_back({kleinsom / (N - x), volgorde[i].first});
         grootkans[volgorde[i].first + "/" + volgorde[i].second] = decimaal(100 * p);
         behouden[volgorde[i].second] += kept;
     }
     // The critical chance: where the small outbreaks are largest, NA on the grid's edge.
-    std::string kritiek = "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\n";
+    std::string kritiek =
+        "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\tkritieke_kans_theorie\n";
     for (const char *niveau : {"100", "10"}) {
         auto piek = std::max_element(klein[niveau].begin(), klein[niveau].end());
         std::string kans = piek->second, daar = grootkans[kans + "/" + niveau];
         if (kans == "15" || kans == "37")
             kans = daar = "NA";
-        kritiek += std::string(niveau) + "\t" + decimaal(100 * behouden[niveau] / 18) + "\t" + kans +
-                   "\t" + daar + "\n";
+        double personen = 0, k1 = 0, k2 = 0;
+        for (auto [k, aantal] : niveaugraden[niveau]) {
+            personen += aantal;
+            k1 += k * aantal;
+            k2 += k * k * aantal;
+        }
+        kritiek += std::string(niveau) + "\t" + decimaal(100 * behouden[niveau] / 18) + "\t" +
+                   kans + "\t" + daar + "\t" + decimaal(100 * k1 / (k2 - k1)) + "\n";
     }
     EXPECT_EQ(lees(a.map + "/brasmolint-kritiek.tsv"), kritiek);
     EXPECT_NE(a.uit.find("De kritieke besmettingskans per contactniveau"), std::string::npos);
@@ -381,6 +457,82 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
         }
         EXPECT_EQ(sommen[sleutel], (std::vector<long>{30000, som, groot, grootsom}))
             << "chance " << sleutel.first << ", level " << sleutel.second;
+    }
+
+    // The generations add up to the rows: generation 0 the infected first cases (and the large
+    // outbreaks' first cases), 1 and 2 their columns, all of them besmet_som and groot_som; in
+    // order from 0, none skipped. The contact counts: 5000 persons a run, each contact at both
+    // ends, the squares graad_kwadraat_som.
+    std::map<std::pair<std::string, std::string>, std::vector<long>> generaties, gradensom;
+    for (const std::vector<std::string> &r : rijen(lees(a.map + "/brasmolint-generaties.tsv"))) {
+        ASSERT_EQ(r.size(), 5u);
+        std::vector<long> &g = generaties[{r[0], r[1]}];
+        g.resize(7);
+        EXPECT_EQ(std::stol(r[2]), g[6]) << "generations out of order";
+        g[6]++;
+        if (std::stol(r[2]) < 3)
+            g[std::stol(r[2])] += std::stol(r[3]);
+        if (std::stol(r[2]) == 0)
+            g[5] = std::stol(r[4]);
+        g[3] += std::stol(r[3]);
+        g[4] += std::stol(r[4]);
+    }
+    for (const std::vector<std::string> &r : rijen(lees(a.map + "/brasmolint-graden.tsv"))) {
+        std::vector<long> &g = gradensom[{r[0], r[1]}];
+        long k = std::stol(r[2]), n = std::stol(r[3]);
+        g.resize(3);
+        g[0] += n;
+        g[1] += k * n;
+        g[2] += k * k * n;
+    }
+    ASSERT_EQ(generaties.size(), 6u);
+    ASSERT_EQ(gradensom.size(), 6u);
+    for (const auto &[sleutel, v] : runs) {
+        std::vector<long> g(6), d(3);
+        for (const auto &r : v) {
+            for (int k : {11, 12, 13})
+                g[k - 11] += std::stol(r[k]);
+            g[3] += std::stol(r[6]);
+            g[4] += std::stol(r[8]);
+            g[5] += std::stol(r[7]);
+            d[1] += 2 * std::stol(r[4]);
+            d[2] += std::stol(r[10]);
+        }
+        d[0] = 30000;
+        std::vector<long> gelezen = generaties[sleutel];
+        gelezen.pop_back();
+        EXPECT_EQ(gelezen, g) << "chance " << sleutel.first << ", level " << sleutel.second;
+        EXPECT_EQ(gradensom[sleutel], d)
+            << "chance " << sleutel.first << ", level " << sleutel.second;
+    }
+
+    // The console's table of R and theory shows the summary file's figures.
+    for (size_t i = 0; i < volgorde.size(); i++) {
+        const std::vector<std::string> &f = samenvatting[i];
+        std::string regel = f[1] + " " + f[13] + " " + f[14] + " ± " + f[15] + " " + f[16] + " " +
+                            f[8] + " " + f[17] + " " + f[11] + " " + f[18];
+        std::string tabel;
+        bool erin = false;
+        for (const std::string &r : regels(a.uit)) {
+            if (r.find("bij besmettingskans " + f[0] + " %:") != std::string::npos)
+                erin = true;
+            else if (r.empty())
+                erin = false;
+            if (!erin)
+                continue;
+            // The line's words, one space between them.
+            std::string woorden, woord;
+            for (char c : r + " ")
+                if (c == ' ') {
+                    if (!woord.empty())
+                        woorden += (woorden.empty() ? "" : " ") + woord;
+                    woord.clear();
+                } else {
+                    woord += c;
+                }
+            tabel += woorden + "\n";
+        }
+        EXPECT_NE(tabel.find(regel + "\n"), std::string::npos) << regel << " in\n" << tabel;
     }
 }
 
@@ -446,8 +598,8 @@ TEST(Reeks, TheModelsOwnChanceAndLevelsChangeNothing) {
 // line with \r\n.
 struct terminal {
     const char *naam;
-    const char *voor;    // before the program
-    const char *na;      // after its arguments, inside the terminal
+    const char *voor;     // before the program
+    const char *na;       // after its arguments, inside the terminal
     const char *verwacht; // in what the terminal shows; "" for no progress at all, also not in
                           // standard error's file "fout"
 };
@@ -616,9 +768,10 @@ TEST_P(Moord, AWorkerThatDiesIsReportedWithItsRunAndTheOthersStop) {
     std::vector<std::string> f = regels(a.fout);
     ASSERT_EQ(f.size(), 1u) << a.fout;
     const std::string begin = "brasmolint-reeks: de run van seconde 17723664";
-    const std::string eind = " is mislukt: werkproces afgebroken door signaal 9 (Killed); vaak is dat "
-                             "een gebrek aan geheugen: elk werkproces vraagt zo'n 100 MB, probeer "
-                             "een kleinere -j";
+    const std::string eind =
+        " is mislukt: werkproces afgebroken door signaal 9 (Killed); vaak is dat "
+        "een gebrek aan geheugen: elk werkproces vraagt zo'n 100 MB, probeer "
+        "een kleinere -j";
     EXPECT_EQ(f[0].rfind(begin, 0), 0u) << f[0];
     ASSERT_GT(f[0].size(), begin.size() + 2);
     std::string seconde = f[0].substr(begin.size(), 2);
@@ -636,7 +789,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(moord{"Gewoon", ""},
                       // A caller that ignores its children's ends passes that on; the series
                       // must still see how its workers ended.
-                      moord{"KinderenGenegeerd", "perl -e '$SIG{CHLD} = \"IGNORE\"; exec @ARGV' --"}),
+                      moord{"KinderenGenegeerd",
+                            "perl -e '$SIG{CHLD} = \"IGNORE\"; exec @ARGV' --"}),
     [](const ::testing::TestParamInfo<moord> &i) { return std::string(i.param.naam); });
 
 TEST(Reeks, AFailedWorkerInAGridIsNamedByTheSecondAndChanceOfItsRun) {
@@ -694,24 +848,24 @@ TEST_P(Gestopt, EndsByTheSignalAndNoWorkerOutlivesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reeks, Gestopt,
-                         ::testing::Values(gestopt{"TERM", "TERM", SIGTERM},
-                                           gestopt{"HUP", "HUP", SIGHUP},
-                                           gestopt{"USR1", "USR1", SIGUSR1},
-                                           gestopt{"KILL", "KILL", SIGKILL}),
-                         [](const ::testing::TestParamInfo<gestopt> &i) {
-                             return std::string(i.param.naam);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Gestopt,
+    ::testing::Values(gestopt{"TERM", "TERM", SIGTERM}, gestopt{"HUP", "HUP", SIGHUP},
+                      gestopt{"USR1", "USR1", SIGUSR1}, gestopt{"KILL", "KILL", SIGKILL}),
+    [](const ::testing::TestParamInfo<gestopt> &i) { return std::string(i.param.naam); });
 
 TEST(Reeks, WithStandardErrorClosedNoMessageLandsInAFile) {
     // A series file with a second link is written in place, and opened first: with descriptor
     // 2 closed it would get 2, and the message about the killed worker with it.
     std::string map = tijdelijkemap();
-    ASSERT_EQ(std::system(("cd '" + map + "' && echo oud > brasmolint-reeks.tsv && "
-                           "ln brasmolint-reeks.tsv tweede").c_str()),
+    ASSERT_EQ(std::system(("cd '" + map +
+                           "' && echo oud > brasmolint-reeks.tsv && "
+                           "ln brasmolint-reeks.tsv tweede")
+                              .c_str()),
               0);
     afloop a = voeruit(map, "{ '" + REEKS + "' -j 2 --niveaus 100 1772366400 20 2>&- & p=$!; " +
-                            wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "kill -KILL $(ps -o pid= --ppid $p | sed -n 1p); wait $p; }");
+                                wachttot("[ " + RUNSKLAAR + " -ge 1 ]") +
+                                "kill -KILL $(ps -o pid= --ppid $p | sed -n 1p); wait $p; }");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
     for (const char *naam : {"brasmolint-reeks.tsv", VOORTGANG})
@@ -739,7 +893,7 @@ TEST(Reeks, NoDescriptorsLeftIsReportedAsSuch) {
     // and no more: no socket for a worker. Descriptors the test inherited (a lock file that
     // flock holds for the suite) are closed first, or they would take the progress file's place.
     std::string map = tijdelijkemap();
-    afloop a = voeruit(map, "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; prlimit --nofile=9 '" +
+    afloop a = voeruit(map, "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; prlimit --nofile=11 '" +
                                 REEKS + "' -j 4 --niveaus 100 1772366400 4");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
@@ -767,11 +921,12 @@ TEST(Reeks, ASeriesFileThatCannotBePutInPlaceIsReported) {
     // Every row is written, but a folder has taken the file's name by the time it is closed.
     std::string map = tijdelijkemap();
     afloop a = voeruit(map, "{ '" + REEKS + "' --niveaus 100 1772366400 6 & p=$!; " +
-                            wachttot("[ -s brasmolint-reeks.voortgang ]") +
-                            "mkdir brasmolint-reeks.tsv; wait $p; }");
+                                wachttot("[ -s brasmolint-reeks.voortgang ]") +
+                                "mkdir brasmolint-reeks.tsv; wait $p; }");
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
-    EXPECT_EQ(a.fout, "brasmolint-reeks: kan brasmolint-reeks.tsv niet schrijven: Is a directory\n");
+    EXPECT_EQ(a.fout,
+              "brasmolint-reeks: kan brasmolint-reeks.tsv niet schrijven: Is a directory\n");
     EXPECT_EQ(a.uit, "");
     EXPECT_EQ(inhoudvan(map), "brasmolint-reeks.tsv\nbrasmolint-reeks.voortgang\n");
 }
@@ -892,20 +1047,33 @@ void verschuif(std::string &regel, long long g, long long d) {
     regel += '\n';
 }
 
-// Edits of the first record (lines 9 to 13: the rows of chance 15 at levels 100 and 40, their
-// outbreak sizes, "klaar 0") after which every figure still agrees with every other.
+// Edits of the first record (lines 9 to 17: the rows of chance 15 at levels 100 and 40, their
+// outbreak sizes, contact counts and generations, "klaar 0") after which every figure still
+// agrees with every other.
 void gebouwdplus1(std::vector<std::string> &r) {
     telop(r[8], 3, 1); // contacten_gebouwd
 }
 void gevalvan1naar2(std::vector<std::string> &r) {
     verschuif(r[10], 1, -1);
     verschuif(r[10], 2, 1);
-    telop(r[8], 6, 1); // besmet_som, whose rounded mean stays 5
+    telop(r[8], 6, 1);  // besmet_som, whose rounded mean stays 5
+    telop(r[8], 12, 1); // generatie1_som: the outbreak of 2 has its second person there
+    // and so has generation 1 on the level's line of generations, "generaties 0:a:b 1:c:d ...".
+    size_t een = r[14].find(" 1:") + 3, dubbelepunt = r[14].find(':', een);
+    r[14] = r[14].substr(0, een) + std::to_string(std::stol(r[14].substr(een)) + 1) +
+            r[14].substr(dubbelepunt);
 }
 void tweevan2naar1en3(std::vector<std::string> &r) {
     verschuif(r[10], 2, -2);
     verschuif(r[10], 1, 1);
     verschuif(r[10], 3, 1);
+}
+
+// One person of level 100 at chance 15 with one contact where it had two: 5000 persons still, but
+// no longer twice contacten_over.
+void eengraadminder(std::vector<std::string> &r) {
+    verschuif(r[12], 2, -1);
+    verschuif(r[12], 1, 1);
 }
 
 // Edits that a record without a CRC would have to catch by its figures.
@@ -931,7 +1099,7 @@ void eengrootmeer(std::vector<std::string> &r) {
 // out of range: damage, not a cut.
 void afgebrokenenkapot(std::vector<std::string> &r) {
     r.pop_back();
-    zetveld(r[r.size() - 4], 5, "9999");
+    zetveld(r[r.size() - 8], 5, "9999");
 }
 
 // Applies bewerk to the lines of the progress file in map.
@@ -1036,21 +1204,24 @@ INSTANTIATE_TEST_SUITE_P(
                "regel 1: geen voortgangsbestand"},
         // As the version without CRCs wrote it.
         vreemd{"OudeVersie", DEELREEKS.c_str(),
-               "1s/voortgang 2/voortgang 1/; s/^\\(klaar [0-9]*\\) [0-9a-f]*$/\\1/", nullptr, 0,
+               "1s/voortgang 3/voortgang 1/; s/^\\(klaar [0-9]*\\) [0-9a-f]*$/\\1/", nullptr, 0,
+               "regel 1: een voortgangsbestand van een andere versie van brasmolint-reeks"},
+        // As the version with CRCs but without contact counts and generations wrote it.
+        vreemd{"VorigeVersie", DEELREEKS.c_str(), "1s/voortgang 3/voortgang 2/", nullptr, 0,
                "regel 1: een voortgangsbestand van een andere versie van brasmolint-reeks"},
         // Three edits after which the record's figures agree with each other: the CRC alone
         // tells (Hervat.TheCrcAloneCatchesEditsThatAgreeWithThemselves).
         vreemd{"GebouwdPlus1", DEELREEKS.c_str(), "", gebouwdplus1, 0,
-               "regel 13: het controlegetal klopt niet"},
+               "regel 17: het controlegetal klopt niet"},
         vreemd{"GevalVan1Naar2", DEELREEKS.c_str(), "", gevalvan1naar2, 0,
-               "regel 13: het controlegetal klopt niet"},
+               "regel 17: het controlegetal klopt niet"},
         vreemd{"TweeVan2Naar1En3", DEELREEKS.c_str(), "", tweevan2naar1en3, 0,
-               "regel 13: het controlegetal klopt niet"},
-        vreemd{"KlaarZonderControlegetal", DEELREEKS.c_str(), "13s/ [0-9a-f]*$//", nullptr, 0,
-               "regel 13: de regel 'klaar' is niet 'klaar', het nummer van de run en een "
+               "regel 17: het controlegetal klopt niet"},
+        vreemd{"KlaarZonderControlegetal", DEELREEKS.c_str(), "17s/ [0-9a-f]*$//", nullptr, 0,
+               "regel 17: de regel 'klaar' is niet 'klaar', het nummer van de run en een "
                "controlegetal"},
-        vreemd{"ControlegetalHoofdletters", DEELREEKS.c_str(), "13s/ [0-9a-f]*$/ ABCDEF01/",
-               nullptr, 0, "regel 13: de regel 'klaar' is niet"},
+        vreemd{"ControlegetalHoofdletters", DEELREEKS.c_str(), "17s/ [0-9a-f]*$/ ABCDEF01/",
+               nullptr, 0, "regel 17: de regel 'klaar' is niet"},
         // The rest with the CRCs made to fit: what each check catches by itself.
         vreemd{"KapotGetal", DEELREEKS.c_str(), "9s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
                nullptr, 1, "regel 9: een veld is geen geheel getal"},
@@ -1078,15 +1249,32 @@ INSTANTIATE_TEST_SUITE_P(
                "regel 11: de grote uitbraken passen niet bij groot_n en groot_som"},
         vreemd{"AfgebrokenRecordKapot", DEELREEKS.c_str(), "", afgebrokenenkapot, 1,
                "een veld is geen geheel getal"},
-        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "13s/klaar 0/klaar 7/", nullptr, 1,
-               "regel 13: geen regel 'klaar' met het nummer"},
-        vreemd{"KlaarTeVroeg", DEELREEKS.c_str(), "12d", nullptr, 1,
-               "regel 12: een regel 'klaar' voor het record compleet is"},
-        vreemd{"KlaarWeg", DEELREEKS.c_str(), "13d", nullptr, 0,
-               "regel 13: geen regel 'klaar' waar die hoort"},
+        // Nobody infected among the first cases of a row whose outbreaks infected some.
+        vreemd{"EersteBesmetKlopt", DEELREEKS.c_str(),
+               "9s/^\\(\\([^\t]*\t\\)\\{11\\}\\)[0-9]*/\\10/", nullptr, 1,
+               "regel 9: eerste_besmet past niet"},
+        // One person moved from one contact count to the next: 5000 still, the sums not.
+        vreemd{"GradenKloppen", DEELREEKS.c_str(), "", eengraadminder, 1,
+               "regel 13: de aantallen contacten passen niet"},
+        vreemd{"GradenPlusTeken", DEELREEKS.c_str(), "13s/ 1:/ 1:+/", nullptr, 1,
+               "regel 13: de aantallen contacten zijn geen oplopende paren"},
+        vreemd{"GeenGraden", DEELREEKS.c_str(), "14s/^graden/verdeling/", nullptr, 1,
+               "regel 14: geen regel 'graden'"},
+        // Generation 3 of level 100 at chance 15 one person more: its total is no longer
+        // besmet_som, while generations 0 to 2 still agree with their columns.
+        vreemd{"GeneratiesKloppen", DEELREEKS.c_str(), "15s/ 3:\\([0-9]*\\):/ 3:1\\1:/", nullptr, 1,
+               "regel 15: de generaties passen niet"},
+        vreemd{"GeneratieOvergeslagen", DEELREEKS.c_str(), "16s/ 3:/ 4:/", nullptr, 1,
+               "regel 16: de generaties zijn geen opeenvolgende"},
+        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "17s/klaar 0/klaar 7/", nullptr, 1,
+               "regel 17: geen regel 'klaar' met het nummer"},
+        vreemd{"KlaarTeVroeg", DEELREEKS.c_str(), "16d", nullptr, 1,
+               "regel 16: een regel 'klaar' voor het record compleet is"},
+        vreemd{"KlaarWeg", DEELREEKS.c_str(), "17d", nullptr, 0,
+               "regel 17: geen regel 'klaar' waar die hoort"},
         // AANTAL edited lower in the header and given so: run 2 is past the series' 2 runs.
         vreemd{"RunNaDeReeks", "-j 2 --kans 15,37 --niveaus 100,40 1772366400 1",
-               "s/^aantal 5$/aantal 1/", nullptr, 0, "regel 23: meer runs dan de reeks heeft"},
+               "s/^aantal 5$/aantal 1/", nullptr, 0, "regel 35: meer runs dan de reeks heeft"},
         // Where the runs came from: lines 6 to 8, after the arguments.
         vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 1$/modelversie 2/", nullptr,
                0, "regel 6: de reeks is begonnen met modelversie 2 en rand van "},
@@ -1117,8 +1305,8 @@ TEST(Hervat, ASecondSeriesInTheSameFolderIsRefused) {
     std::string map = tijdelijkemap();
     // The first holds the progress file's lock while it runs.
     afloop a = voeruit(map, "{ '" + REEKS + "' " + DEELREEKS + " >/dev/null & p=$!; " +
-                            wachttot("[ -s " + std::string(VOORTGANG) + " ]") + "'" + REEKS + "' " +
-                            DEELREEKS + "; s=$?; wait $p; exit $s; }");
+                                wachttot("[ -s " + std::string(VOORTGANG) + " ]") + "'" + REEKS +
+                                "' " + DEELREEKS + "; s=$?; wait $p; exit $s; }");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
     EXPECT_EQ(a.fout, BEZET);
@@ -1227,7 +1415,8 @@ TEST(Slot, AJoinIsRefusedWhereASeriesRunsAndASeriesWhereAJoinRuns) {
     EXPECT_EQ(lees(d + "/j.status"), "0\n") << lees(d + "/j.fout");
     EXPECT_EQ(lees(d + "/brasmolint-reeks-samenvatting.tsv"),
               lees(w + "/brasmolint-reeks-samenvatting.tsv"));
-    EXPECT_EQ(inhoudvan(d), "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
+    EXPECT_EQ(inhoudvan(d), "brasmolint-generaties.tsv\nbrasmolint-graden.tsv\n"
+                            "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
                             "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\nj.fout\nj.status\n"
                             "j.uit\n");
 
@@ -1250,6 +1439,7 @@ TEST(Slot, AJoinWhereNoFileCanBeMadeGoesOnWithoutALock) {
     // file in; no series of nobody's can run there either.
     ASSERT_EQ(std::system(("mkdir '" + hier + "' && cd '" + hier +
                            "' && touch brasmolint-reeks.tsv brasmolint-verdeling.tsv "
+                           "brasmolint-generaties.tsv brasmolint-graden.tsv "
                            "brasmolint-reeks-samenvatting.tsv brasmolint-reeks.json && chown "
                            "nobody * && chmod 755 . '" +
                            w + "'")

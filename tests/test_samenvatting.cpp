@@ -26,7 +26,7 @@ rooster roostervan(std::vector<int32_t> kansen, std::vector<int32_t> niveaus) {
 
 // A level's row of a run; besmet as groeisnelheid would round the sum.
 meting rij(int32_t gebouwd, int32_t over, int32_t besmetsom, int32_t groot, int32_t grootsom) {
-    return meting{gebouwd, over, gemiddelde(besmetsom), besmetsom, groot, grootsom};
+    return meting{gebouwd, over, gemiddelde(besmetsom), besmetsom, groot, grootsom, 0, 0, 0, 0};
 }
 
 // What f wrote, as a string.
@@ -97,8 +97,49 @@ TEST(Reken, WhatDoesNotExistIsNaN) {
     EXPECT_TRUE(std::isnan(c.grootci));
     // In the summary file: NA.
     std::string s = geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
-    EXPECT_EQ(s, "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\t0.0\t0.1\tNA\tNA\n"
-                 "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\t0.0\t0.2\t150.0\tNA\n");
+    // No first case infected and no contact counted: no R, and no theory.
+    EXPECT_EQ(
+        s, "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\t0.0\t0.1\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\n"
+           "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\t0.0\t0.2\t150.0\tNA\tNA\tNA\tNA\tNA"
+           "\tNA\tNA\n");
+}
+
+TEST(Reken, RAndTheTheoryOfThreeRunsWorkedOutByHand) {
+    // Three runs at chance 60 on 3-regular networks: p_c = 1/2, R = 0.6 * 2 = 1.2, and the root
+    // u = (1 - T) / T = 2/3 gives a take-off chance of 0.6 (1 - 8/27) = 42.2 %, 2111.1 persons.
+    rooster r = roostervan({60, 37}, {50});
+    ASSERT_EQ(begintelling(&r), 0);
+    // First cases infected 100, 200, 300; generation 1 150, 300, 450 persons; generation 2
+    // 180, 330, 480: R first 1.5, R measured 990 / 900 = 1.1.
+    const int32_t eerste[3] = {100, 200, 300}, g1[3] = {150, 300, 450}, g2[3] = {180, 330, 480};
+    for (int k = 0; k < 3; k++) {
+        meting m = rij(20000, 7500, 700000, 0, 0);
+        m.graadkwadraat = 45000;
+        m.eerstebesmet = eerste[k];
+        m.generatie1 = g1[k];
+        m.generatie2 = g2[k];
+        ASSERT_EQ(telrij(0, 0, &m), 0);
+        ASSERT_EQ(telgraad(0, 0, 3, 5000), 0);
+        // At chance 37 the same networks: R = 0.74, below 1, and no take-off.
+        ASSERT_EQ(telrij(1, 0, &m), 0);
+        ASSERT_EQ(telgraad(1, 0, 3, 5000), 0);
+    }
+    cijfers c;
+    reken(&optellingen[0], &c);
+    EXPECT_DOUBLE_EQ(c.reerste, 1.5);
+    EXPECT_DOUBLE_EQ(c.rgemeten, 1.1);
+    // y_i - 1.1 x_i = 15, 0, -15: se = sqrt(450 / 6) / 300, times t(0.975, 2).
+    EXPECT_NEAR(c.rgemetenci, 4.30265273 * std::sqrt(75.0) / 300, 1e-7);
+    EXPECT_NEAR(c.rtheorie, 1.2, 1e-12);
+    EXPECT_NEAR(c.grootkanstheorie, 60 * (1 - 8.0 / 27), 1e-9);
+    EXPECT_NEAR(c.grootgemtheorie, 3000 * (1 - 8.0 / 27), 1e-7);
+    reken(&optellingen[1], &c);
+    EXPECT_NEAR(c.rtheorie, 0.74, 1e-12);
+    EXPECT_EQ(c.grootkanstheorie, 0);
+    // The level's critical chance, from the counts of both chances: 100 * 3 / (9 - 3).
+    kritiek k;
+    rekenkritiek(0, &k);
+    EXPECT_DOUBLE_EQ(k.theorie, 50);
 }
 
 TEST(Reken, EqualRatiosHaveNoSpreadAndANetworkWithoutContactsKeepsNone) {
@@ -117,8 +158,8 @@ TEST(Reken, EqualRatiosHaveNoSpreadAndANetworkWithoutContactsKeepsNone) {
     std::vector<std::string> rijen =
         regels(geschreven([](std::FILE *f) { schrijfsamenvatting(f); }));
     ASSERT_EQ(rijen.size(), 2u);
-    // groot_gem_ci, the last column: no spread, not NA.
-    EXPECT_EQ(rijen[0].substr(rijen[0].rfind('\t') + 1), "0.0") << rijen[0];
+    // groot_gem_ci, the thirteenth column: no spread, not NA.
+    EXPECT_EQ(velden(rijen[0]).at(12), "0.0") << rijen[0];
     // behouden_p, the third: none kept of none, not NA.
     EXPECT_EQ(rijen[1].rfind("37\t10\t0.0\t1.0\t", 0), 0u) << rijen[1];
 }
@@ -137,7 +178,12 @@ TEST(Toon, EveryRowShowsTheSummaryFilesFigures) {
                 meting m = k == 0 && l == 1 ? rij(19000, 8000 + 100 * s, 30000 + 4000 * s * s, 0, 0)
                                             : rij(19000, 19000 - 10 * s, besmet,
                                                   300 + 70 * s + 10 * k, besmet / 2 + 900 * s);
+                // R's own figures, and degree counts for the theory's.
+                m.eerstebesmet = 1000 + 10 * s + k;
+                m.generatie1 = 2000 + 37 * s * s + 5 * l;
+                m.generatie2 = 3000 + 50 * s + 700 * k;
                 ASSERT_EQ(telrij(k, l, &m), 0);
+                ASSERT_EQ(telgraad(k, l, 2 + s % 3 + l, 5000), 0);
             }
     }
     std::string console = geschreven(toon);
@@ -150,7 +196,7 @@ TEST(Toon, EveryRowShowsTheSummaryFilesFigures) {
     ASSERT_EQ(b.size(), 5u);
     for (size_t i = 1; i < b.size(); i++) {
         std::vector<std::string> v = velden(b[i]);
-        ASSERT_EQ(v.size(), 13u) << b[i];
+        ASSERT_EQ(v.size(), 19u) << b[i];
         EXPECT_NE(v[5], v[7]) << b[i];
         if (v[11] != "NA") {
             EXPECT_NE(v[4], v[12]) << b[i];
@@ -190,7 +236,8 @@ TEST(Rekenkritiek, ThePeakOfTheSmallOutbreaksOrNAOnTheEdge) {
         EXPECT_DOUBLE_EQ(c.behouden, 70) << "level " << r.niveaus[l];
     }
     EXPECT_EQ(geschreven([](std::FILE *f) { schrijfkritiek(f); }),
-              "10\t70.0\t30\t0.6\n20\t70.0\tNA\tNA\n30\t70.0\t20\t0.6\n40\t70.0\tNA\tNA\n");
+              "10\t70.0\t30\t0.6\tNA\n20\t70.0\tNA\tNA\tNA\n30\t70.0\t20\t0.6\tNA\n40\t70."
+              "0\tNA\tNA\tNA\n");
 }
 
 TEST(Schrijfverdeling, SizesInOrderAndNoneThatDidNotOccur) {
@@ -223,8 +270,10 @@ TEST(Toon, TheColumnsLineUpAndTheStretchesAreNamed) {
     std::vector<std::string> r2 = regels(uit);
     ASSERT_GE(r2.size(), 4u) << uit;
     EXPECT_EQ(r2[0], "Brasmolint-reeks: de sweep van brasmolint voor 5 seconden, in 2 stukken:");
-    EXPECT_EQ(r2[1], "  van 100 tot en met 102 (1970-01-01 00:01:40 tot en met 1970-01-01 00:01:42 UTC),");
-    EXPECT_EQ(r2[2], "  van 200 tot en met 201 (1970-01-01 00:03:20 tot en met 1970-01-01 00:03:21 UTC).");
+    EXPECT_EQ(r2[1],
+              "  van 100 tot en met 102 (1970-01-01 00:01:40 tot en met 1970-01-01 00:01:42 UTC),");
+    EXPECT_EQ(r2[2],
+              "  van 200 tot en met 201 (1970-01-01 00:03:20 tot en met 1970-01-01 00:03:21 UTC).");
     // Each table: two header lines and a row per level, all as wide, every column's right
     // edge in the same place.
     for (size_t i = 0; i < r2.size(); i++) {
@@ -246,8 +295,10 @@ TEST(Toon, TheColumnsLineUpAndTheStretchesAreNamed) {
             if (kop[p] != " " && kop[p + 1] == " ")
                 for (size_t t = 1; t < tabel.size(); t++) {
                     ASSERT_LT(p + 1, tabel[t].size());
-                    EXPECT_NE(tabel[t][p], " ") << "column ending at " << p << " in\n" << r2[begin + t];
-                    EXPECT_EQ(tabel[t][p + 1], " ") << "column ending at " << p << " in\n" << r2[begin + t];
+                    EXPECT_NE(tabel[t][p], " ") << "column ending at " << p << " in\n"
+                                                << r2[begin + t];
+                    EXPECT_EQ(tabel[t][p + 1], " ") << "column ending at " << p << " in\n"
+                                                    << r2[begin + t];
                 }
     }
     EXPECT_NE(uit.find("Besmettingskans 37 % (die van het model):"), std::string::npos);

@@ -16,9 +16,10 @@ namespace {
 
 const std::string REEKS = BRASMOLINT_REEKS;
 
-// The files a join writes: all four with several chances, the first three with one.
-const char *const BESTANDEN[] = {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
-                                 "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
+// The files a join writes: all six with several chances, the first five with one.
+const char *const BESTANDEN[] = {
+    "brasmolint-reeks.tsv",  "brasmolint-verdeling.tsv",          "brasmolint-generaties.tsv",
+    "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
 
 // A join that hangs is killed after two minutes (one takes well under a second here), so that
 // it fails as a test rather than waiting for ctest.
@@ -52,7 +53,9 @@ void zelfdebestanden(const std::string &a, const std::string &b, size_t aantal) 
 
 // A part made by hand, for what a join checks rather than what the runs give: each run of a
 // second, chance and level has one large outbreak, of 150, among 5000 first cases; the others
-// infected nobody. Its contacts tell the seconds and levels apart.
+// infected nobody. Its contacts tell the seconds and levels apart. The large outbreak has 1
+// person in generation 0, 49 in generation 1 and 100 in generation 2; after thinning to level
+// l, 200 l persons have one contact and the rest none.
 struct deel {
     std::vector<long long> seconden; // in the order of the file
     std::vector<int> kansen;         // the chances of each second, in order
@@ -66,20 +69,39 @@ std::string rijen(const deel &d) {
     for (long long seconde : d.seconden)
         for (int kans : d.kansen)
             for (int niveau : d.niveaus) {
-                std::snprintf(rij, sizeof rij, "%lld\t%d\t%d\t%lld\t%d\t0\t150\t1\t150\t150.0\n",
-                              seconde, kans, niveau, 20000 + seconde % 1000, 100 * niveau);
+                std::snprintf(rij, sizeof rij,
+                              "%lld\t%d\t%d\t%lld\t%d\t0\t150\t1\t150\t150.0\t%d\t1\t49\t100\n",
+                              seconde, kans, niveau, 20000 + seconde % 1000, 100 * niveau,
+                              200 * niveau);
                 s += rij;
             }
     return s;
 }
 
-// Writes d's series file and distribution file into folder map, which it makes.
+// Writes d's series file, distribution file and files of generations and contact counts into
+// folder map, which it makes.
 void maak(const std::string &map, const deel &d) {
     ASSERT_EQ(mkdir(map.c_str(), 0777), 0) << map;
     std::ofstream(map + "/brasmolint-reeks.tsv")
         << "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
-           "besmet_som\tgroot_n\tgroot_som\tgroot_gem\n"
+           "besmet_som\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\teerste_besmet\t"
+           "generatie1_som\tgeneratie2_som\n"
         << rijen(d);
+    std::ofstream g(map + "/brasmolint-generaties.tsv");
+    std::ofstream k(map + "/brasmolint-graden.tsv");
+    g << "kans_p\tcontact_p\tgeneratie\tbesmet_som\tgroot_som\n";
+    k << "kans_p\tcontact_p\tgraad\taantal\n";
+    long long runs = static_cast<long long>(d.seconden.size());
+    for (int kans : d.kansen)
+        for (int niveau : d.niveaus) {
+            const long long per[3] = {1, 49, 100};
+            for (int generatie = 0; generatie < 3; generatie++)
+                g << kans << '\t' << niveau << '\t' << generatie << '\t' << per[generatie] * runs
+                  << '\t' << per[generatie] * runs << '\n';
+            k << kans << '\t' << niveau << "\t0\t" << (5000 - 200 * niveau) * runs << '\n';
+            if (niveau > 0)
+                k << kans << '\t' << niveau << "\t1\t" << 200 * niveau * runs << '\n';
+        }
     std::ofstream v(map + "/brasmolint-verdeling.tsv");
     v << "kans_p\tcontact_p\tgrootte\taantal\n";
     long long n = static_cast<long long>(d.seconden.size());
@@ -110,10 +132,10 @@ TEST(Samenvoegen, ShuffledPartsGiveTheSeriesByteForByte) {
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     EXPECT_EQ(a.uit, lees(wortel + "/heel/uit"));
     EXPECT_EQ(a.fout, "");
-    zelfdebestanden(a.map, wortel + "/heel", 3);
-    EXPECT_EQ(inhoudvan(a.map),
-              "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\nbrasmolint-reeks.tsv\n"
-              "brasmolint-verdeling.tsv\n");
+    zelfdebestanden(a.map, wortel + "/heel", 5);
+    EXPECT_EQ(inhoudvan(a.map), "brasmolint-generaties.tsv\nbrasmolint-graden.tsv\n"
+                                "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
+                                "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n");
 }
 
 TEST(Samenvoegen, AGridOfChancesAndLevelsGivesTheSeriesByteForByte) {
@@ -128,7 +150,7 @@ TEST(Samenvoegen, AGridOfChancesAndLevelsGivesTheSeriesByteForByte) {
     afloop a = voegsamen(wortel + "/samen", "../d2 ../d1");
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     EXPECT_EQ(a.uit, lees(wortel + "/heel/uit"));
-    zelfdebestanden(a.map, wortel + "/heel", 4);
+    zelfdebestanden(a.map, wortel + "/heel", 6);
 }
 
 TEST(Samenvoegen, SecondsWithGapsAreJoinedInOrderAndNamedAsStretches) {
@@ -160,26 +182,26 @@ TEST(Samenvoegen, SecondsWithGapsAreJoinedInOrderAndNamedAsStretches) {
                   "UTC)."}));
     // The rows of both parts in order of second, and the distributions added up: those of one
     // part over all six seconds.
-    zelfdebestanden(a.map, w + "/xy", 2);
+    zelfdebestanden(a.map, w + "/xy", 4);
 
     // The three parts joined, in an order where z's stretch follows one of x's, are that
     // join joined with z.
     ASSERT_EQ(mkdir((w + "/drie").c_str(), 0777), 0);
     afloop drie = voegsamen(w + "/drie", "../x ../z ../y");
     ASSERT_TRUE(goedafgelopen(drie)) << drie.fout;
-    zelfdebestanden(drie.map, w + "/xyz", 2);
+    zelfdebestanden(drie.map, w + "/xyz", 4);
     ASSERT_EQ(mkdir((w + "/twee").c_str(), 0777), 0);
     afloop twee = voegsamen(w + "/twee", "../z ../j");
     ASSERT_TRUE(goedafgelopen(twee)) << twee.fout;
     EXPECT_EQ(twee.uit, drie.uit);
-    zelfdebestanden(twee.map, drie.map, 3);
+    zelfdebestanden(twee.map, drie.map, 5);
 
     // The current folder among the parts: its files are read whole before the joined ones
     // take their place.
     afloop hier = voegsamen(w + "/j", ". ../z");
     ASSERT_TRUE(goedafgelopen(hier)) << hier.fout;
     EXPECT_EQ(hier.uit, drie.uit);
-    zelfdebestanden(hier.map, drie.map, 3);
+    zelfdebestanden(hier.map, drie.map, 5);
 }
 
 TEST(Samenvoegen, AnOutputThatCannotBeWrittenIsStatus1AndLeavesTheOldFiles) {
@@ -242,8 +264,10 @@ TEST(Samenvoegen, APartWithoutContactsKeepsNoneOfThem) {
     ASSERT_EQ(
         std::system(
             ("cd '" + w +
-             "/a' && sed -i '2,$s/^\\([0-9]*\t[0-9]*\t[0-9]*\t\\)[0-9]*\t[0-9]*\t/\\10\t0\t/' "
-             "brasmolint-reeks.tsv")
+             "/a' && sed -i -e '2,$s/^\\([0-9]*\t[0-9]*\t[0-9]*\t\\)[0-9]*\t[0-9]*\t/\\10\t0\t/' "
+             "-e '2,$s/\t[0-9]*\\(\t1\t49\t100\\)$/\t0\\1/' brasmolint-reeks.tsv && "
+             "sed -i -e '/\t1\t[0-9]*$/d' -e '2,$s/\t0\t[0-9]*$/\t0\t10000/' "
+             "brasmolint-graden.tsv")
                 .c_str()),
         0);
     ASSERT_EQ(mkdir((w + "/hier").c_str(), 0777), 0);
@@ -256,7 +280,8 @@ TEST(Samenvoegen, APartWithoutContactsKeepsNoneOfThem) {
         EXPECT_EQ(velden(r[i]).at(2), "0.0") << r[i];
     EXPECT_EQ(
         lees(w + "/hier/brasmolint-kritiek.tsv"),
-        "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\n0\t0.0\tNA\tNA\n10\t0.0\tNA\tNA\n");
+        "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\tkritieke_kans_theorie\n"
+        "0\t0.0\tNA\tNA\tNA\n10\t0.0\tNA\tNA\tNA\n");
 }
 
 // A set of parts that is refused, made from parts a (seconds 100 to 102), b (103, 104), c (102),
@@ -422,6 +447,69 @@ INSTANTIATE_TEST_SUITE_P(
                   "kan ../b/brasmolint-verdeling.tsv niet lezen: No such file or directory"},
         weigering{"MapOntbreekt", "true", "../a ../weg",
                   "kan ../weg/brasmolint-reeks.tsv niet lezen: No such file or directory"},
+        // The files of generations and contact counts of part a, 3 seconds: per chance and
+        // level 3, 147 and 300 persons in generations 0 to 2 (lines 2-4, 5-7, ...), 9000
+        // persons without a contact and 6000 with one at level 10 (lines 2-3), 3000 and 12000
+        // at level 20 (lines 4-5).
+        weigering{"KopregelGeneraties", "sed -i '1s/groot_som/groot/' a/brasmolint-generaties.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-generaties.tsv, regel 1: de kopregel is niet die van een "
+                  "brasmolint-generaties.tsv"},
+        weigering{"GeneratiesNietOpVolgorde",
+                  "cd a && f=brasmolint-generaties.tsv && { sed -n 1p $f; sed -n 3p $f; sed -n 2p "
+                  "$f; sed -n '4,$p' $f; } >t && mv t $f",
+                  "../a ../b",
+                  "../a/brasmolint-generaties.tsv, regel 2: de rijen staan niet op volgorde van "
+                  "kans, niveau en generatie, elke generatie vanaf 0"},
+        // Generation 0 one more and generation 2 one fewer: the total still agrees.
+        weigering{"GeneratieNulKlopt",
+                  "sed -i -e '5s/\t0\t3\t3$/\t0\t4\t3/' -e '7s/\t300\t300$/\t299\t299/' "
+                  "a/brasmolint-generaties.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-generaties.tsv, regel 7: de generaties 0, 1, 2 en hun sommen "
+                  "van kans 20 %, niveau 20 passen niet bij ../a/brasmolint-reeks.tsv"},
+        weigering{"GeneratieTeVeel",
+                  "sed -i '4s/\t300\t300$/\t301\t300/' a/brasmolint-generaties.tsv", "../a ../b",
+                  "../a/brasmolint-generaties.tsv, regel 4: de generaties van kans 20 %, niveau 10 "
+                  "passen niet bij ../a/brasmolint-reeks.tsv"},
+        weigering{"GeneratiesOntbreken", "sed -i 5,7d a/brasmolint-generaties.tsv", "../a ../b",
+                  "../a/brasmolint-generaties.tsv, regel 5: kans 20 %, niveau 20 heeft geen "
+                  "generaties"},
+        weigering{"GeneratiesOntbrekenAanHetEind", "sed -i 11,13d b/brasmolint-generaties.tsv",
+                  "../a ../b",
+                  "../b/brasmolint-generaties.tsv, regel 10: kans 37 %, niveau 20 heeft geen "
+                  "generaties"},
+        weigering{"KopregelGraden", "sed -i '1s/graad/k/' b/brasmolint-graden.tsv", "../a ../b",
+                  "../b/brasmolint-graden.tsv, regel 1: de kopregel is niet die van een "
+                  "brasmolint-graden.tsv"},
+        weigering{"GradenTellenNiet", "sed -i '2s/9000$/8999/' a/brasmolint-graden.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-graden.tsv, regel 3: de personen, contacten en kwadraten van "
+                  "kans 20 %, niveau 10 passen niet bij ../a/brasmolint-reeks.tsv"},
+        // 5000 persons a run still, but one contact fewer.
+        weigering{"GradenContactenTellenNiet",
+                  "sed -i -e '2s/9000$/9001/' -e '3s/6000$/5999/' a/brasmolint-graden.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-graden.tsv, regel 3: de personen, contacten en kwadraten van "
+                  "kans 20 %, niveau 10 passen niet bij ../a/brasmolint-reeks.tsv"},
+        // The series file's squares two more, still even and at least twice the contacts.
+        weigering{"GraadKwadraatKlopt",
+                  "sed -i '2s/\t2000\t1\t49\t100$/\t2002\t1\t49\t100/' a/brasmolint-reeks.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-graden.tsv, regel 3: de personen, contacten en kwadraten van "
+                  "kans 20 %, niveau 10 passen niet bij ../a/brasmolint-reeks.tsv"},
+        weigering{"GradenNietOpVolgorde",
+                  "cd b && f=brasmolint-graden.tsv && { sed -n 1p $f; sed -n 3p $f; sed -n 2p $f; "
+                  "sed -n '4,$p' $f; } >t && mv t $f",
+                  "../a ../b",
+                  "../b/brasmolint-graden.tsv, regel 3: de rijen staan niet op volgorde van kans, "
+                  "niveau en graad"},
+        weigering{"GraadTeGroot", "sed -i '3s/\t1\t6000$/\t21\t6000/' a/brasmolint-graden.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-graden.tsv, regel 3: een veld is geen geheel getal binnen zijn "
+                  "bereik"},
+        weigering{"GeneratiesOntbreekt", "rm b/brasmolint-generaties.tsv", "../a ../b",
+                  "kan ../b/brasmolint-generaties.tsv niet lezen: No such file or directory"},
         // Written in place, through the link, it would empty part a before it was read.
         weigering{"UitvoerIsEenLinkNaarEenDeel",
                   "ln -sf ../a/brasmolint-reeks.tsv hier/brasmolint-reeks.tsv", "../a ../b",
@@ -436,8 +524,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "is"},
         // This folder as a part, its series file with a second link elsewhere.
         weigering{"DezeMapMetEenTweedeLink",
-                  "cp a/brasmolint-reeks.tsv a/brasmolint-verdeling.tsv hier/ && ln "
-                  "hier/brasmolint-reeks.tsv elders",
+                  "cp a/brasmolint-reeks.tsv a/brasmolint-verdeling.tsv a/brasmolint-generaties.tsv "
+                  "a/brasmolint-graden.tsv hier/ && ln hier/brasmolint-reeks.tsv elders",
                   ". ../b",
                   "brasmolint-reeks.tsv in deze map is hetzelfde bestand als "
                   "./brasmolint-reeks.tsv en zou overschreven worden voordat het gelezen is"}),

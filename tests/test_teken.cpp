@@ -246,6 +246,8 @@ namespace {
 // A series in the formats of brasmolint-reeks, simple enough to check by hand: every run has
 // at level l and chance k the same outbreaks, KLEIN of 3 persons, k * l / 20 large ones of
 // 500 + 10 l persons, the rest infecting nobody; thinning keeps 40 + 0.6 l % of the contacts.
+// A small outbreak has 2 persons in generation 1; a large one 9, then half of the rest in each
+// of generations 2 and 3.
 struct handreeks {
     std::vector<long long> seconden;
     std::vector<int> kansen;  // ascending
@@ -271,24 +273,68 @@ long long besmetsom(int k, int l) {
     return 3LL * KLEIN + static_cast<long long>(grote(k, l)) * grootte(l);
 }
 
-// Writes the series h into map: the series file and the distribution by hand, the summary
-// and, with more than one chance, the critical chances as brasmolint-reeks computes them from
-// those, by joining them as the one part of a series.
+// The persons of generation g of the outbreaks of one run at chance k and level l: of all (0)
+// or of the large ones (1). A small outbreak is its first case and two it infected; a large one
+// its first case, nine, and then twice (grootte - 10) / 2.
+long long generatie(int k, int l, int g, int groot) {
+    long long kleine = groot ? 0 : KLEIN, g2 = (grootte(l) - 10) / 2;
+    const long long per[4] = {kleine + grote(k, l), 2 * kleine + 9 * grote(k, l), g2 * grote(k, l),
+                              g2 * grote(k, l)};
+    return per[g];
+}
+
+// The contact counts after thinning at level l: every person has d or d + 1 contacts, so that
+// they hold over(l) contacts; d and how many have d + 1.
+std::pair<int, int> graden(int l) {
+    return {2 * over(l) / 5000, 2 * over(l) % 5000};
+}
+
+// The squares of those contact counts added up.
+long long graadkwadraat(int l) {
+    auto [d, meer] = graden(l);
+    return static_cast<long long>(meer) * (d + 1) * (d + 1) +
+           static_cast<long long>(5000 - meer) * d * d;
+}
+
+// Writes the series h into map: the series file, the distribution, the generations and the
+// contact counts by hand, the summary and, with more than one chance, the critical chances as
+// brasmolint-reeks computes them from those, by joining them as the one part of a series.
 void schrijfreeks(const std::string &map, const handreeks &h) {
     size_t n = h.seconden.size();
     std::string deel = map + "/deel";
     ASSERT_EQ(std::system(("mkdir '" + deel + "'").c_str()), 0);
     std::ofstream reeks(deel + "/brasmolint-reeks.tsv");
     reeks << "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\tbesmet_som"
-             "\tgroot_n\tgroot_som\tgroot_gem\n";
+             "\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\teerste_besmet\tgeneratie1_som"
+             "\tgeneratie2_som\n";
     for (long long s : h.seconden)
         for (int k : h.kansen)
             for (int l : h.niveaus)
                 reeks << s << '\t' << k << '\t' << l << '\t' << GEBOUWD << '\t' << over(l) << '\t'
                       << std::lround(besmetsom(k, l) / 5000.0) << '\t' << besmetsom(k, l) << '\t'
                       << grote(k, l) << '\t' << grote(k, l) * grootte(l) << '\t'
-                      << (grote(k, l) > 0 ? grootte(l) : 0) << ".0\n";
+                      << (grote(k, l) > 0 ? grootte(l) : 0) << ".0\t" << graadkwadraat(l) << '\t'
+                      << generatie(k, l, 0, 0) << '\t' << generatie(k, l, 1, 0) << '\t'
+                      << generatie(k, l, 2, 0) << '\n';
     reeks.close();
+    std::ofstream generaties(deel + "/brasmolint-generaties.tsv");
+    generaties << "kans_p\tcontact_p\tgeneratie\tbesmet_som\tgroot_som\n";
+    for (int k : h.kansen)
+        for (int l : h.niveaus)
+            for (int g = 0; g < 4 && (g < 2 || grote(k, l) > 0); g++)
+                generaties << k << '\t' << l << '\t' << g << '\t' << generatie(k, l, g, 0) * n
+                           << '\t' << generatie(k, l, g, 1) * n << '\n';
+    generaties.close();
+    std::ofstream graad(deel + "/brasmolint-graden.tsv");
+    graad << "kans_p\tcontact_p\tgraad\taantal\n";
+    for (int k : h.kansen)
+        for (int l : h.niveaus) {
+            auto [d, meer] = graden(l);
+            graad << k << '\t' << l << '\t' << d << '\t' << (5000 - meer) * n << '\n';
+            if (meer > 0)
+                graad << k << '\t' << l << '\t' << d + 1 << '\t' << meer * n << '\n';
+        }
+    graad.close();
     std::ofstream verdeling(deel + "/brasmolint-verdeling.tsv");
     verdeling << "kans_p\tcontact_p\tgrootte\taantal\n";
     for (int k : h.kansen)
@@ -307,13 +353,18 @@ void schrijfreeks(const std::string &map, const handreeks &h) {
 const handreeks DRIE{{MAART2026, MAART2026 + 1, MAART2026 + 2}, {37}, {10, 50, 100}};
 const handreeks ROOSTER{{MAART2026, MAART2026 + 1}, {0, 20, 37}, {10, 50, 100}};
 
-// Which series pictures a folder holds: r(eeks), v(erdeling), k(aart), or "-" for none.
+// Which series pictures a folder holds: r(eeks), v(erdeling), g(eneraties), R, k(aart), or "-"
+// for none.
 std::string reeksbeelden(const std::string &map) {
     std::string s;
     if (bestaat(map + "/brasmolint-reeks.png"))
         s += 'r';
     if (bestaat(map + "/brasmolint-verdeling.png"))
         s += 'v';
+    if (bestaat(map + "/brasmolint-generaties.png"))
+        s += 'g';
+    if (bestaat(map + "/brasmolint-r.png"))
+        s += 'R';
     if (bestaat(map + "/brasmolint-kaart.png"))
         s += 'k';
     return s.empty() ? "-" : s;
@@ -332,7 +383,8 @@ TEST(Teken, DrawsAHandMadeGridWithNAEverywhereItMayBe) {
     EXPECT_EQ(a.fout, "");
     EXPECT_NE(a.uit.find("Kaart getekend in: brasmolint-kaart.png"), std::string::npos) << a.uit;
     for (const char *png :
-         {"/brasmolint-reeks.png", "/brasmolint-verdeling.png", "/brasmolint-kaart.png"})
+         {"/brasmolint-reeks.png", "/brasmolint-verdeling.png", "/brasmolint-generaties.png",
+          "/brasmolint-r.png", "/brasmolint-kaart.png"})
         iseenplaatje(map + png);
 }
 
@@ -347,7 +399,7 @@ TEST(Teken, DrawsTheSeriesBesideAStraySnapshot) {
         std::system(("printf 'strict graph {\\n}\\n' > '" + map + "/brasmolint.dot'").c_str()), 0);
     afloop a = teken(map);
     eenmelding(a, "brasmolint.tsv ontbreekt (voor brasmolint-verloop.png)");
-    EXPECT_EQ(reeksbeelden(map), "rv");
+    EXPECT_EQ(reeksbeelden(map), "rvgR");
     EXPECT_TRUE(bestaat(map + "/brasmolint-netwerk.png"));
 }
 
@@ -485,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
             "GeenGetal", false, "sed -i '3s/\\t50\\t/\\tvijftig\\t/' brasmolint-reeks.tsv",
             "brasmolint-reeks.tsv, regel 3: een veld is geen geheel getal binnen zijn bereik"},
         kapottereeks{"TeWeinigVelden", false, "sed -i '4s/\\t[^\\t]*$//' brasmolint-reeks.tsv",
-                     "brasmolint-reeks.tsv, regel 4: geen 10 velden gescheiden door tabs"},
+                     "brasmolint-reeks.tsv, regel 4: geen 14 velden gescheiden door tabs"},
         kapottereeks{"LegeReeks", false, ": > brasmolint-reeks.tsv",
                      "brasmolint-reeks.tsv is leeg"},
         kapottereeks{"GeenReeks", false, "rm brasmolint-reeks.tsv",
@@ -547,10 +599,13 @@ TEST(Teken, DrawsASeriesOfOneChanceWithoutMapOrComplaint) {
     EXPECT_EQ(a.uit, "Reeks van 3 runs, 2026-03-01 12:00:00 tot 12:00:02 UTC; reeks en verdeling "
                      "bij besmettingskans 37 % (die van het model)\n"
                      "Reeks getekend in: brasmolint-reeks.png\n"
-                     "Verdeling getekend in: brasmolint-verdeling.png\n");
-    EXPECT_EQ(reeksbeelden(r.map), "rv");
-    iseenplaatje(r.map + "/brasmolint-reeks.png");
-    iseenplaatje(r.map + "/brasmolint-verdeling.png");
+                     "Verdeling getekend in: brasmolint-verdeling.png\n"
+                     "Generaties getekend in: brasmolint-generaties.png\n"
+                     "R getekend in: brasmolint-r.png\n");
+    EXPECT_EQ(reeksbeelden(r.map), "rvgR");
+    for (const char *png : {"/brasmolint-reeks.png", "/brasmolint-verdeling.png",
+                            "/brasmolint-generaties.png", "/brasmolint-r.png"})
+        iseenplaatje(r.map + png);
 }
 
 TEST(Teken, DrawsTheMapOfARealGrid) {
@@ -565,7 +620,7 @@ TEST(Teken, DrawsTheMapOfARealGrid) {
     EXPECT_EQ(a.fout, "");
     EXPECT_NE(a.uit.find("Reeks van 2 runs per kans, "), std::string::npos) << a.uit;
     EXPECT_NE(a.uit.find("Kaart getekend in: brasmolint-kaart.png\n"), std::string::npos) << a.uit;
-    EXPECT_EQ(reeksbeelden(r.map), "rvk");
+    EXPECT_EQ(reeksbeelden(r.map), "rvgRk");
     iseenplaatje(r.map + "/brasmolint-kaart.png");
 }
 
@@ -587,8 +642,9 @@ TEST(Teken, HelpExplainsWhatItDrawsFromWhichFilesAndExits0) {
              {"brasmolint.tsv", "brasmolint.dot", "brasmolint-reeks.tsv",
               "brasmolint-reeks-samenvatting.tsv", "brasmolint-verdeling.tsv",
               "brasmolint-kritiek.tsv", "brasmolint-verloop.png", "brasmolint-netwerk.png",
-              "brasmolint-reeks.png", "brasmolint-verdeling.png", "brasmolint-kaart.png", "--taal",
-              "--formaat", "brasmolint-reeks --controleer", "BRASMOLINT_REEKS"})
+              "brasmolint-reeks.png", "brasmolint-verdeling.png", "brasmolint-kaart.png",
+              "brasmolint-generaties.tsv", "brasmolint-generaties.png", "brasmolint-r.png",
+              "--taal", "--formaat", "brasmolint-reeks --controleer", "BRASMOLINT_REEKS"})
             EXPECT_NE(a.uit.find(naam), std::string::npos) << naam << " is not explained";
         EXPECT_EQ(reeksbeelden(map), "-") << "drew instead of explaining";
     }
@@ -652,7 +708,7 @@ TEST(Teken, FindsTheSeriesProgramBesideItselfAndInTheSourceTreesBuild) {
         afloop a =
             voeruit(map, "BRASMOLINT_REEKS= PATH=/usr/bin:/bin '" + boom + "/" + script + "'");
         EXPECT_TRUE(goedafgelopen(a)) << script << ": " << a.fout;
-        EXPECT_EQ(reeksbeelden(map), "rv") << script;
+        EXPECT_EQ(reeksbeelden(map), "rvgR") << script;
     }
 }
 
@@ -788,7 +844,8 @@ TEST(Teken, EachFormatGivesEveryPictureInItAndNoOther) {
         afloop a = teken(map, "", std::string("--formaat ") + g.formaat);
         EXPECT_TRUE(goedafgelopen(a)) << a.fout;
         std::string verwacht;
-        for (const char *b : {"kaart", "netwerk", "reeks", "verdeling", "verloop"}) {
+        for (const char *b :
+             {"generaties", "kaart", "netwerk", "r", "reeks", "verdeling", "verloop"}) {
             std::string pad = map + "/brasmolint-" + b + "." + g.formaat;
             verwacht += std::string("brasmolint-") + b + "." + g.formaat + "\n";
             EXPECT_EQ(lees(pad).substr(0, g.begin.size()), g.begin) << pad;
@@ -830,19 +887,23 @@ TEST(Teken, EachSeriesPanelSaysItsWidestBandAsTheSummaryHasIt) {
 TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirColumnsAre) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
-    // Columns a later series writes, beside those of today: a stand-in check lets them through.
+    // The critical chance's interval is a column a later series writes; a series without the
+    // theory's columns is an older one. A stand-in check lets both through.
     std::string map = tijdelijkemap();
     schrijfreeks(map, ROOSTER);
     std::string zonder = tijdelijkemap();
     schrijfreeks(zonder, ROOSTER);
     ASSERT_EQ(std::system(("cd '" + map +
                            "' && awk -F '\\t' -v OFS='\\t' 'NR == 1 { print $0, "
-                           "\"groot_kans_theorie\"; next } { print $0, $9 + 1 }' "
-                           "brasmolint-reeks-samenvatting.tsv > t && mv t "
-                           "brasmolint-reeks-samenvatting.tsv && awk -F '\\t' -v OFS='\\t' 'NR == "
-                           "1 { print $0, \"kritieke_kans_laag\", \"kritieke_kans_hoog\", "
-                           "\"kritieke_kans_theorie\"; next } { print $0, 19, 21, 22 }' "
-                           "brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv")
+                           "\"kritieke_kans_laag\", \"kritieke_kans_hoog\"; next } { print $0, 19, "
+                           "21 }' brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv")
+                              .c_str()),
+              0);
+    const char *weg = "weg() { k=$(head -n 1 \"$1\" | tr '\\t' '\\n' | grep -nx \"$2\" | cut -d: "
+                      "-f1) && cut --complement -f\"$k\" \"$1\" > t && mv t \"$1\"; }";
+    ASSERT_EQ(std::system(("cd '" + zonder + "' && " + weg +
+                           " && weg brasmolint-reeks-samenvatting.tsv groot_kans_theorie && weg "
+                           "brasmolint-kritiek.tsv kritieke_kans_theorie")
                               .c_str()),
               0);
     for (const std::string &m : {map, zonder}) {
@@ -1018,10 +1079,11 @@ TEST_P(Voet, EveryPictureSaysWhereItsResultsCameFrom) {
         eenmelding(a, v.melding);
     }
     std::string gnuplot = lees(map + "/gnuplot.log");
+    // The five series pictures: the series, the distribution, the generations, R and the map.
     if (v.voet.empty())
         EXPECT_EQ(keren(gnuplot, "set label 99 \""), 1u) << "only the curve: " << gnuplot;
     else
-        EXPECT_EQ(keren(gnuplot, "set label 99 \"" + v.voet + "\" at screen"), 3u) << gnuplot;
+        EXPECT_EQ(keren(gnuplot, "set label 99 \"" + v.voet + "\" at screen"), 5u) << gnuplot;
     std::string run = std::string("getekend met brasmolint-teken ") + bronversie() +
                       "; een run van brasmolint noteert geen herkomst";
     EXPECT_EQ(keren(gnuplot, "set label 99 \"" + run + "\" at screen"), 1u) << "the curve";

@@ -69,7 +69,8 @@ class Voortgang : public ::testing::Test {
         ASSERT_EQ(chdir(terug.c_str()), 0);
     }
     // Level l of a made-up run k that every check of a record passes: 4000 first cases infect
-    // nobody, 900 - k one person, 100 + k start a large outbreak of 150.
+    // nobody, 900 - k one person, 100 + k start a large outbreak of 150, 1 in generation 0 and
+    // 149 in generation 1; 4000 persons have four contacts, l two and the rest none.
     void vul(int32_t k) {
         for (int32_t l = 0; l < o.r.aantalniveaus; l++) {
             niveauuitslag &n = u[static_cast<size_t>(l)];
@@ -78,7 +79,19 @@ class Voortgang : public ::testing::Test {
             n.verdeling[1] = 900 - k;
             n.verdeling[150] = 100 + k;
             int32_t som = n.verdeling[1] + 150 * n.verdeling[150];
-            n.m = meting{19000 + l, 8000 + l, gemiddelde(som), som, 100 + k, 150 * (100 + k)};
+            int32_t groot = 100 + k, eerste = 1000;
+            n.m = meting{19000 + l,   8000 + l,      gemiddelde(som), som,         groot,
+                         150 * groot, 64000 + 4 * l, eerste,          149 * groot, 0};
+            std::fill(std::begin(n.graden), std::end(n.graden), 0);
+            n.graden[0] = 1000 - l;
+            n.graden[2] = l;
+            n.graden[4] = 4000;
+            std::fill(std::begin(n.generaties), std::end(n.generaties), 0);
+            std::fill(std::begin(n.grootgeneraties), std::end(n.grootgeneraties), 0);
+            n.generaties[0] = eerste;
+            n.generaties[1] = 149 * groot;
+            n.grootgeneraties[0] = groot;
+            n.grootgeneraties[1] = 149 * groot;
         }
     }
     std::string terug;
