@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -941,6 +944,16 @@ std::string netwerkinhoud(const std::string &pad) {
         "$1 = $2; $2 = t } { print NF == 2 ? $1 \"-\" $2 : $1 }' | sort");
 }
 
+// The generations the network picture pad (an SVG of Graphviz's) gives its infected persons in
+// their tooltips, and the fill colour of each: "person generation colour" a line, sorted.
+std::string generatiesinplaatje(const std::string &pad) {
+    return uitvoervan("tr -d '\\n' < '" + pad +
+                      "' | grep -o '<title>[0-9]*</title><g id=\"a_node[0-9]*\"><a "
+                      "xlink:title=\"[^\"]*\"><ellipse fill=\"[^\"]*\"' | sed "
+                      "'s/<title>\\([0-9]*\\).*xlink:title=\"[^ ]* \\([0-9]*\\)\".*fill=\"\\([^\"]*\\)\"/\\1 "
+                      "\\2 \\3/' | sort -n");
+}
+
 // What Graphviz's own gvpr finds in the snapshot pad: the marked outbreak's persons and their
 // direct contacts, and the contacts that touch an infected person, in netwerkinhoud's form.
 std::string uitbraakinhoud(const std::string &pad) {
@@ -982,7 +995,64 @@ TEST(Teken, TheNetworkPictureHoldsExactlyTheOutbreakAndItsContacts) {
         tekst += t + " ";
     EXPECT_NE(tekst.find("Weggelaten: 5 personen en 2 contacten die de uitbraak niet raken."),
               std::string::npos)
-        << tekst;
+        << tekst;    // The last person, 9, is not infected: the file does not say whose outbreak this is, so
+    // the infected are one colour and have no generation.
+    EXPECT_EQ(generatiesinplaatje(map + "/brasmolint-netwerk.svg"), "");
+    EXPECT_EQ(tekst.find("generatie"), std::string::npos) << tekst;
+}
+
+TEST(Teken, TheOutbreakOfTheLastPersonIsColouredByGeneration) {
+    if (!tekenhulpmiddelen() || !heeft("gvpr") || !heeft("dijkstra"))
+        GTEST_SKIP() << "needs gnuplot-nox and graphviz";
+    // The last person, 6, infected: the outbreak is its own. 6, 0 and 1 form a triangle with
+    // a tail 1-2-3 of infected persons; 4 is a contact, 5 out of reach. A walk in slot order
+    // from 6 meets 1 through 0, at depth 2, but 1 is a contact of 6: generation 1.
+    std::string map = tijdelijkemap();
+    std::ofstream dot(map + "/brasmolint.dot");
+    dot << "strict graph {\n\n";
+    for (int i = 0; i < 7; i++) {
+        bool besmet = i <= 3 || i == 6;
+        dot << i << " [label=\"" << (besmet ? "X" : "~") << " #" << i
+            << "\", style=filled, fillcolor=" << (besmet ? "red" : "green") << "]\n";
+    }
+    dot << "\n";
+    for (auto [a, b] : {std::pair{6, 0}, {0, 1}, {1, 6}, {1, 2}, {2, 3}, {3, 4}, {4, 5}})
+        dot << a << " -- " << b << "\n" << b << " -- " << a << "\n";
+    dot << "\n}\n";
+    dot.close();
+    afloop a = teken(map, "", "--formaat svg");
+    ASSERT_NE(a.uit.find("Netwerk getekend in: brasmolint-netwerk.svg"), std::string::npos)
+        << a.fout;
+    std::string plaatje = generatiesinplaatje(map + "/brasmolint-netwerk.svg");
+    // Graphviz's own shortest paths from the last person over the infected.
+    std::string afstanden = uitvoervan(
+        "gvpr 'N [fillcolor == \"red\"] {} E [head.fillcolor == \"red\" && tail.fillcolor == "
+        "\"red\"]' '" +
+        map + "/brasmolint.dot' | dijkstra 6 | gvpr 'N { printf(\"%s %s\\n\", name, dist); }' | "
+        "awk '{ printf \"%s %d\\n\", $1, $2 }' | sort -n");
+    std::string generaties, kleuren;
+    std::map<std::string, std::set<std::string>> kleurvan; // generation -> its colours
+    for (const std::string &r : regels(plaatje)) {
+        std::istringstream in(r);
+        std::string persoon, generatie, kleur;
+        in >> persoon >> generatie >> kleur;
+        generaties += persoon + " " + generatie + "\n";
+        kleurvan[generatie].insert(kleur);
+    }
+    EXPECT_EQ(generaties, "0 1\n1 1\n2 2\n3 3\n6 0\n") << plaatje;
+    EXPECT_EQ(generaties, afstanden);
+    // One colour per generation, another for each, and none of them the contacts' blue.
+    std::set<std::string> alle;
+    for (const auto &[g, k] : kleurvan) {
+        EXPECT_EQ(k.size(), 1u) << "generation " << g;
+        alle.insert(k.begin(), k.end());
+    }
+    EXPECT_EQ(alle.size(), kleurvan.size());
+    EXPECT_EQ(alle.count("#56b4e9"), 0u);
+    std::string tekst;
+    for (const std::string &t : svgteksten(map + "/brasmolint-netwerk.svg"))
+        tekst += t + " ";
+    EXPECT_NE(tekst.find("stappen vanaf het eerste geval, persoon 6."), std::string::npos) << tekst;
 }
 
 TEST(Teken, TheNetworkPictureOfARealRunHoldsItsOutbreak) {
