@@ -892,8 +892,12 @@ TEST(Reeks, NoDescriptorsLeftIsReportedAsSuch) {
     // Standard input, output and error, the output files, their record and the progress file,
     // and no more: no socket for a worker. Descriptors the test inherited (a lock file that
     // flock holds for the suite) are closed first, or they would take the progress file's place.
+    // The leak checker of a sanitizer build needs descriptors of its own to look at the program
+    // as it exits, which would add its complaint to the one message.
     std::string map = tijdelijkemap();
-    afloop a = voeruit(map, "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; prlimit --nofile=11 '" +
+    afloop a = voeruit(map, "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; "
+                            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                            "prlimit --nofile=11 '" +
                                 REEKS + "' -j 4 --niveaus 100 1772366400 4");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
