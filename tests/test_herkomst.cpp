@@ -440,6 +440,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     "brasmolint-reeks: geen JSON-object";
                          return true;
                      }},
+        herkomstfout{"ZonderVersie",
+                     [](const std::string &b, std::string *melding) {
+                         json r = record(b);
+                         r["versie"] = 1;
+                         schrijf(b, r);
+                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
+                                    "brasmolint-reeks: geen programma met versie";
+                         return true;
+                     }},
         herkomstfout{"ZonderGenerator",
                      [](const std::string &b, std::string *melding) {
                          json r = record(b);
