@@ -150,7 +150,7 @@ bool isafdruk(const std::string &s) {
 }
 
 // Reads the record at pad into *r, as it is: the program and its version, the model version
-// and the generator (r->bekend 0 when it knows either not; the C library "" when it is not
+// and the generator (r->bekend 0 when it lacks either; the C library "" when it is not
 // known), the seconds and those of unknown origin, the start, the end and the machines (""
 // and none when not known). Returns 0; 1 when there is no record at pad; or -1 with the
 // refusal in melding (ruimte bytes): a record that cannot be read or is not one.
