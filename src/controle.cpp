@@ -1,5 +1,4 @@
-// controle.cpp: brasmolint-reeks --controleer and --herkomst: a series' folder checked with the
-// join's readers.
+// controle.cpp: --controleer and --herkomst: a series' folder checked with the join's readers.
 //
 // Nothing here reads a file itself. The series file and the distribution go through the join's
 // two passes, on the folder as its one part, so every check a join makes is made here too, and
