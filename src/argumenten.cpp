@@ -12,7 +12,7 @@
 
 const char GEBRUIK[] =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] EERSTE [AANTAL]\n"
-    "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP]\n";
+    "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 
 namespace {
 
@@ -151,7 +151,7 @@ int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, s
 }
 
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte) {
-    *o = opdracht{0, 1, 0, eigenrooster(), 0, 0, 0, nullptr, 0, nullptr};
+    *o = opdracht{0, 1, 0, eigenrooster(), 0, 0, 0, nullptr, 0, nullptr, 0};
     const char *woorden[2] = {nullptr, nullptr}; // EERSTE and AANTAL as given
     int n = 0;
     bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false;
@@ -194,10 +194,11 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
             o->mappen = argv + i + 1;
             o->aantalmappen = argc - i - 1;
             break;
-        } else if (opties && std::strcmp(a, "--controleer") == 0) {
+        } else if (opties &&
+                   (std::strcmp(a, "--controleer") == 0 || std::strcmp(a, "--herkomst") == 0)) {
+            o->herkomst = std::strcmp(a, "--herkomst") == 0;
             if (argc - i - 1 > 1)
-                return meld(melding, ruimte, "--controleer neemt een MAP, niet meer: '%s'",
-                            argv[i + 2]);
+                return meld(melding, ruimte, "%s neemt een MAP, niet meer: '%s'", a, argv[i + 2]);
             o->controle = i + 1 < argc ? argv[i + 1] : ".";
             break;
         } else if (opties && isoptie(a)) {
@@ -210,11 +211,11 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
     }
     if (o->controle != nullptr) {
         // A check takes everything from the folder's files.
+        const char *optie = o->herkomst ? "--herkomst" : "--controleer";
         if (n > 0 || kansen || niveaus || werkers || o->hervat)
-            return meld(melding, ruimte,
-                        "--controleer neemt alleen een MAP, geen andere argumenten");
+            return meld(melding, ruimte, "%s neemt alleen een MAP, geen andere argumenten", optie);
         if (o->controle[0] == '\0')
-            return meld(melding, ruimte, "--controleer: MAP is een lege naam");
+            return meld(melding, ruimte, "%s: MAP is een lege naam", optie);
         return 0;
     }
     if (samen) {

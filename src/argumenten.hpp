@@ -27,8 +27,9 @@ struct opdracht {
     int32_t aantalmappen; // with --voeg-samen: how many part folders; 0 for a series
     char **mappen;        // those folders, as given
     int32_t versie;       // 1: only the version line is asked for
-    const char *controle; // with --controleer: the folder to check ("." when none is given);
-                          // nullptr otherwise
+    const char *controle; // with --controleer or --herkomst: the folder to check ("." when none
+                          // is given); nullptr otherwise
+    int32_t herkomst;     // 1: with --herkomst, the check prints its record's line
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:

@@ -1,4 +1,4 @@
-// controle.cpp: brasmolint-reeks --controleer: a series' folder checked with the join's readers.
+// controle.cpp: --controleer and --herkomst: a series' folder checked with the join's readers.
 //
 // Nothing here reads a file itself. The series file and the distribution go through the join's
 // two passes, on the folder as its one part, so every check a join makes is made here too, and
@@ -16,11 +16,31 @@
 #include <sys/stat.h>
 
 #include "argumenten.hpp"
+#include "herkomst.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
 #include "samenvoegen.hpp"
 
-int controleer(const char *map) {
+namespace {
+
+// Prints the line that says the series in folder hier holds, naming the uit - 1 files it
+// recomputed.
+void klopt(const char *hier, int32_t uit) {
+    int64_t seconden = 0;
+    for (int64_t s = 0; s < aantalstukken; s++)
+        seconden += stukken[s].tot - stukken[s].van + 1;
+    std::printf("De reeks in %s klopt: %lld seconde%s, %d kans%s, %d niveau%s;", hier,
+                static_cast<long long>(seconden), seconden == 1 ? "" : "n", telrooster.aantalkansen,
+                telrooster.aantalkansen == 1 ? "" : "en", telrooster.aantalniveaus,
+                telrooster.aantalniveaus == 1 ? "" : "s");
+    for (int32_t i = 1; i < uit; i++)
+        std::printf("%s%s", i == 1 ? " " : i + 1 == uit ? " en " : ", ", UITNAMEN[i]);
+    std::printf(" %s wat %s geeft\n", uit > 2 ? "zijn" : "is", REEKSBESTAND);
+}
+
+} // namespace
+
+int controleer(const char *map, int32_t herkomst) {
     alleencontrole = 1;
     const char *hier = std::strcmp(map, ".") == 0 ? "deze map" : map; // for messages
     // leesdelen takes a join's argument vector; it only reads the names.
@@ -53,16 +73,10 @@ int controleer(const char *map) {
         vergelijkdeel(0, UITNAMEN[i], tekst);
         std::free(tekst);
     }
-    int64_t seconden = 0;
-    for (int64_t s = 0; s < aantalstukken; s++)
-        seconden += stukken[s].tot - stukken[s].van + 1;
-    std::printf("De reeks in %s klopt: %lld seconde%s, %d kans%s, %d niveau%s;", hier,
-                static_cast<long long>(seconden), seconden == 1 ? "" : "n", telrooster.aantalkansen,
-                telrooster.aantalkansen == 1 ? "" : "en", telrooster.aantalniveaus,
-                telrooster.aantalniveaus == 1 ? "" : "s");
-    for (int32_t i = 1; i < uit; i++)
-        std::printf("%s%s", i == 1 ? " " : i + 1 == uit ? " en " : ", ", UITNAMEN[i]);
-    std::printf(" %s wat %s geeft\n", uit > 2 ? "zijn" : "is", REEKSBESTAND);
+    if (herkomst)
+        std::fputs(herkomst_regel().c_str(), stdout);
+    else
+        klopt(hier, uit);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         reeksfout("schrijven", "standaarduitvoer");
     return 0;

@@ -3,11 +3,14 @@
 #ifndef CONTROLE_HPP
 #define CONTROLE_HPP
 
+#include <cstdint>
+
 // Checks the series in folder map: reads its series file and its distribution with the join's
 // readers and every check they make, recomputes each other file of the series from them (the
 // summary; with several chances the critical chances) and compares it with the file there, to
-// the last decimal. When all hold, prints one line saying so and returns 0; a file that fails
-// ends the program with status 2 and one line naming the file and the line.
-int controleer(const char *map);
+// the last decimal. When all hold, prints one line saying so, or with herkomst 1 instead the
+// line of its record (herkomst_regel), and returns 0; a file that fails ends the program with
+// status 2 and one line naming the file and the line.
+int controleer(const char *map, int32_t herkomst);
 
 #endif

@@ -29,6 +29,8 @@ using stuk = std::pair<int64_t, int64_t>; // a stretch of seconds: the first and
 
 // What the record says.
 struct herkomst {
+    std::string programma;               // the program that wrote it
+    std::string versie;                  // and that program's version
     std::vector<std::string> argumenten; // the command line as given
     std::vector<stuk> stukken;           // the seconds, as stretches; sorted when written
     std::vector<stuk> onbekend;          // of those, the seconds of parts without a record
@@ -44,6 +46,8 @@ struct herkomst {
 };
 
 herkomst h;                    // the record of this series or join
+herkomst deel;                 // the record of the part herkomst_deel read last, as it is
+int32_t deelrecord;            // 1: that part had one
 bestand uit;                   // the record while it is written
 int32_t join;                  // 1: the record is a join's
 std::vector<stuk> deelstukken; // the stretches of the part being read, for herkomst_deel
@@ -88,6 +92,14 @@ std::vector<stuk> samengevoegd(std::vector<stuk> s) {
         else
             uit.push_back(x);
     return uit;
+}
+
+// How many seconds the stretches s hold, none counted twice.
+int64_t seconden(const std::vector<stuk> &s) {
+    int64_t n = 0;
+    for (const stuk &x : samengevoegd(s))
+        n += x.second - x.first + 1;
+    return n;
 }
 
 // The stretches s as the record lists them: [[van, tot], ...].
@@ -137,10 +149,72 @@ bool isafdruk(const std::string &s) {
     return true;
 }
 
+// Reads the record at pad into *r, as it is: the program and its version, the model version
+// and the generator (r->bekend 0 when it lacks either; the C library "" when it is not
+// known), the seconds and those of unknown origin, the start, the end and the machines (""
+// and none when not known). Returns 0; 1 when there is no record at pad; or -1 with the
+// refusal in melding (ruimte bytes): a record that cannot be read or is not one.
+int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte) {
+    std::FILE *in = std::fopen(pad.c_str(), "r");
+    if (in == nullptr && errno == ENOENT)
+        return 1;
+    std::string tekst;
+    char blok[1 << 14];
+    for (size_t n; in != nullptr && (n = std::fread(blok, 1, sizeof blok, in)) > 0;)
+        tekst.append(blok, n);
+    if (in == nullptr || std::ferror(in)) {
+        int reden = errno;
+        if (in != nullptr)
+            std::fclose(in);
+        return weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(reden));
+    }
+    std::fclose(in);
+    json j = json::parse(tekst, nullptr, false);
+    const char *fout = nullptr;
+    if (j.is_discarded() || !j.is_object())
+        fout = "geen JSON-object";
+    else if (!j.value("programma", json()).is_string() || !j.value("versie", json()).is_string())
+        fout = "geen programma met versie";
+    else if (!j.contains("modelversie") ||
+             !(j["modelversie"].is_number_integer() || j["modelversie"].is_null()) ||
+             !j.contains("rand") || !j["rand"].is_object() ||
+             !(j["rand"].value("vingerafdruk", json()).is_string() ||
+               j["rand"].value("vingerafdruk", json()).is_null()) ||
+             !(j["rand"].value("bibliotheek", json()).is_string() ||
+               j["rand"].value("bibliotheek", json()).is_null()))
+        fout = "geen modelversie of rand met bibliotheek en vingerafdruk";
+    else if (!j.contains("seconden") || !j["seconden"].is_object() ||
+             !leesstukken(j["seconden"].value("stukken", json()), &r->stukken) ||
+             !leesstukken(j.value("herkomst_onbekend", json::array()), &r->onbekend))
+        fout = "geen seconden met hun stukken";
+    else if (!j.value("machines", json()).is_array() ||
+             !(j.value("begonnen", json()).is_string() || j.value("begonnen", json()).is_null()) ||
+             !(j.value("klaar", json()).is_string() || j.value("klaar", json()).is_null()))
+        fout = "geen machines, begonnen of klaar";
+    if (fout != nullptr)
+        return weiger(melding, ruimte, "%s is geen herkomstbestand van brasmolint-reeks: %s",
+                      pad.c_str(), fout);
+    auto tekstvan = [](const json &x) { return x.is_string() ? x.get<std::string>() : ""; };
+    r->programma = j["programma"].get<std::string>();
+    r->versie = j["versie"].get<std::string>();
+    r->bekend = !j["modelversie"].is_null() && !j["rand"]["vingerafdruk"].is_null();
+    r->modelversie = r->bekend ? j["modelversie"].get<int>() : 0;
+    r->vingerafdruk = tekstvan(j["rand"]["vingerafdruk"]);
+    r->bibliotheek = tekstvan(j["rand"]["bibliotheek"]);
+    r->begonnen = tekstvan(j["begonnen"]);
+    r->klaar = tekstvan(j["klaar"]);
+    for (const json &m : j["machines"])
+        if (m.is_string())
+            r->machines.push_back(m.get<std::string>());
+    return 0;
+}
+
 } // namespace
 
 void herkomst_begin(int argc, char **argv) {
     h = herkomst{};
+    h.programma = "brasmolint-reeks";
+    h.versie = VERSIE;
     h.argumenten.assign(argv, argv + argc);
     h.bekend = 1;
     h.modelversie = MODELVERSIE;
@@ -249,84 +323,72 @@ int herkomst_deel(const char *map, char *melding, size_t ruimte) {
     if (pad.empty() || pad.back() != '/')
         pad += '/';
     pad += HERKOMSTBESTAND;
-    std::FILE *in = std::fopen(pad.c_str(), "r");
-    if (in == nullptr && errno == ENOENT) {
+    deel = herkomst{};
+    deelrecord = 0;
+    int gelezen = leesrecord(pad, &deel, melding, ruimte);
+    if (gelezen < 0)
+        return -1;
+    if (gelezen == 1) {
         // A part of an older version: joined as before, its seconds of unknown origin.
         h.onbekend.insert(h.onbekend.end(), eigen.begin(), eigen.end());
         return 0;
     }
-    std::string tekst;
-    char blok[1 << 14];
-    for (size_t n; in != nullptr && (n = std::fread(blok, 1, sizeof blok, in)) > 0;)
-        tekst.append(blok, n);
-    if (in == nullptr || std::ferror(in)) {
-        int reden = errno;
-        if (in != nullptr)
-            std::fclose(in);
-        return weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(reden));
-    }
-    std::fclose(in);
-    json r = json::parse(tekst, nullptr, false);
-    std::vector<stuk> stukken, onbekend;
-    const char *fout = nullptr;
-    if (r.is_discarded() || !r.is_object())
-        fout = "geen JSON-object";
-    else if (!r.contains("modelversie") ||
-             !(r["modelversie"].is_number_integer() || r["modelversie"].is_null()) ||
-             !r.contains("rand") || !r["rand"].is_object() ||
-             !(r["rand"].value("vingerafdruk", json()).is_string() ||
-               r["rand"].value("vingerafdruk", json()).is_null()) ||
-             !(r["rand"].value("bibliotheek", json()).is_string() ||
-               r["rand"].value("bibliotheek", json()).is_null()))
-        fout = "geen modelversie of rand met bibliotheek en vingerafdruk";
-    else if (!r.contains("seconden") || !r["seconden"].is_object() ||
-             !leesstukken(r["seconden"].value("stukken", json()), &stukken) ||
-             !leesstukken(r.value("herkomst_onbekend", json::array()), &onbekend))
-        fout = "geen seconden met hun stukken";
-    else if (!r.value("machines", json()).is_array() ||
-             !(r.value("begonnen", json()).is_string() || r.value("begonnen", json()).is_null()) ||
-             !(r.value("klaar", json()).is_string() || r.value("klaar", json()).is_null()))
-        fout = "geen machines, begonnen of klaar";
-    if (fout != nullptr)
-        return weiger(melding, ruimte, "%s is geen herkomstbestand van brasmolint-reeks: %s",
-                      pad.c_str(), fout);
-    if (samengevoegd(stukken) != eigen)
+    deelrecord = 1;
+    if (samengevoegd(deel.stukken) != eigen)
         return weiger(
             melding, ruimte,
             "%s noemt andere seconden dan er in %s staan: het hoort bij een andere reeks",
             pad.c_str(),
             (pad.substr(0, pad.size() - std::strlen(HERKOMSTBESTAND)) + REEKSBESTAND).c_str());
-    h.onbekend.insert(h.onbekend.end(), onbekend.begin(), onbekend.end());
+    h.onbekend.insert(h.onbekend.end(), deel.onbekend.begin(), deel.onbekend.end());
     // A record that knows nothing (a join of parts without records) adds only its seconds.
-    if (r["modelversie"].is_null() || r["rand"]["vingerafdruk"].is_null())
+    if (!deel.bekend)
         return 0;
-    int model = r["modelversie"].get<int>();
-    std::string afdruk = r["rand"]["vingerafdruk"].get<std::string>();
-    std::string bieb = r["rand"]["bibliotheek"].is_string()
-                           ? r["rand"]["bibliotheek"].get<std::string>()
-                           : std::string("onbekend");
+    std::string bieb = deel.bibliotheek.empty() ? std::string("onbekend") : deel.bibliotheek;
     if (!h.bekend) {
         h.bekend = 1;
-        h.modelversie = model;
-        h.vingerafdruk = afdruk;
+        h.modelversie = deel.modelversie;
+        h.vingerafdruk = deel.vingerafdruk;
         h.bibliotheek = bieb;
         eerstedeel = pad;
-    } else if (model != h.modelversie || afdruk != h.vingerafdruk) {
+    } else if (deel.modelversie != h.modelversie || deel.vingerafdruk != h.vingerafdruk) {
         return weiger(melding, ruimte, "%s heeft %s, waar %s %s heeft: samen reproduceren ze niets",
-                      pad.c_str(), generator(model, bieb, afdruk).c_str(), eerstedeel.c_str(),
+                      pad.c_str(), generator(deel.modelversie, bieb, deel.vingerafdruk).c_str(),
+                      eerstedeel.c_str(),
                       generator(h.modelversie, h.bibliotheek, h.vingerafdruk).c_str());
     }
-    for (const json &m : r["machines"])
-        if (m.is_string())
-            voegmachinetoe(m.get<std::string>());
-    std::string begin = r["begonnen"].is_string() ? r["begonnen"].get<std::string>() : "";
-    std::string eind = r["klaar"].is_string() ? r["klaar"].get<std::string>() : "";
+    for (const std::string &m : deel.machines)
+        voegmachinetoe(m);
     // ISO 8601 in UTC sorts as time does.
-    if (!begin.empty() && (h.begonnen.empty() || begin < h.begonnen))
-        h.begonnen = begin;
-    if (eind > h.klaar)
-        h.klaar = eind;
+    if (!deel.begonnen.empty() && (h.begonnen.empty() || deel.begonnen < h.begonnen))
+        h.begonnen = deel.begonnen;
+    if (deel.klaar > h.klaar)
+        h.klaar = deel.klaar;
     return 0;
+}
+
+std::string herkomst_regel() {
+    if (!deelrecord)
+        return "";
+    // A field is never empty and holds no tab or line end, so that a shell's read splits the
+    // line where it should.
+    auto veld = [](std::string s) {
+        if (s.empty())
+            return std::string("?");
+        for (char &c : s)
+            if (static_cast<unsigned char>(c) < ' ')
+                c = ' ';
+        return s;
+    };
+    // A checked part has seconds: a series file without rows is refused before its record.
+    std::vector<stuk> stukken = samengevoegd(deel.stukken);
+    return veld(deel.programma) + "\t" + veld(deel.versie) + "\t" +
+           (deel.bekend ? std::to_string(deel.modelversie) : "?") + "\t" +
+           std::to_string(stukken.front().first) + "\t" + std::to_string(stukken.back().second) +
+           "\t" + std::to_string(seconden(stukken)) + "\t" +
+           std::to_string(seconden(deel.onbekend)) + "\t" +
+           (deel.bekend ? veld(deel.bibliotheek) : "?") + "\t" +
+           (deel.bekend ? veld(deel.vingerafdruk) : "?") + "\n";
 }
 
 int herkomst_open() {
@@ -335,23 +397,20 @@ int herkomst_open() {
 
 int herkomst_sluit(const char *const *namen, int32_t aantal) {
     std::vector<stuk> stukken = samengevoegd(h.stukken);
-    int64_t seconden = 0;
-    for (const stuk &s : stukken)
-        seconden += s.second - s.first + 1;
     // A series is done now; a join is as old as the newest of its parts.
     if (!join)
         h.klaar = tijd(std::time(nullptr));
     auto tekst = [](const std::string &s) { return s.empty() ? json() : json(s); };
     json r;
-    r["programma"] = "brasmolint-reeks";
-    r["versie"] = std::string(VERSIE);
+    r["programma"] = h.programma;
+    r["versie"] = h.versie;
     r["modelversie"] = h.bekend ? json(h.modelversie) : json();
     r["rand"] = {{"bibliotheek", h.bekend ? tekst(h.bibliotheek) : json()},
                  {"vingerafdruk", h.bekend ? tekst(h.vingerafdruk) : json()}};
     r["argumenten"] = h.argumenten;
     r["seconden"] = {{"eerste", stukken.empty() ? json() : json(stukken.front().first)},
                      {"laatste", stukken.empty() ? json() : json(stukken.back().second)},
-                     {"aantal", seconden},
+                     {"aantal", seconden(stukken)},
                      {"stukken", stukkenjson(stukken)}};
     r["herkomst_onbekend"] = stukkenjson(samengevoegd(h.onbekend));
     r["kansen"] = h.kansen;

@@ -43,6 +43,13 @@ void herkomst_stuk(int64_t van, int64_t tot);
 // whose model version or generator is not that of the first part with a record (both named).
 int herkomst_deel(const char *map, char *melding, size_t ruimte);
 
+// For a check of one folder, after herkomst_deel accepted its part: what the part's record says
+// of where its results came from, as one line of tab-separated fields: the program and its
+// version, the model version, the first and the last second, how many seconds, how many of
+// them are of unknown origin, the C library and the generator's fingerprint; "?" for what the
+// record does not know. "" when the part has no record.
+std::string herkomst_regel();
+
 // For a join: notes the grid the parts share.
 void herkomst_rooster(const rooster *r);
 

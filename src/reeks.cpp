@@ -50,6 +50,12 @@ void hulp() {
         "                   samenvoeging haar delen, en rekent de samenvatting en de kritieke\n"
         "                   kansen na; afloopstatus 2 en een regel met bestand en regel als\n"
         "                   iets niet klopt\n"
+        "  --herkomst [MAP] controleert als --controleer, en schrijft dan in plaats van die\n"
+        "                   zin een regel met tabs uit %s: programma,\n"
+        "                   versie, modelversie, eerste en laatste seconde, aantal seconden,\n"
+        "                   hoeveel daarvan van onbekende herkomst zijn, C-bibliotheek en\n"
+        "                   vingerafdruk van rand (? wat het bestand niet weet); niets als\n"
+        "                   het bestand er niet is\n"
         "  --version        de versie van het programma en van het model, en de generator\n"
         "  -h, --help       deze uitleg\n\n"
         "LIJST: getallen van 0 tot en met 100 en reeksen A-B of A-B:STAP, gescheiden door\n"
@@ -61,8 +67,8 @@ void hulp() {
         "uitbraken ophouden groot te worden), en %s: waar de uitkomsten vandaan\n"
         "komen (versies, generator, argumenten, seconden, tijden, machines).\n\n"
         "De seconde van een tijdstip: date -d '2026-03-01 12:00:00 UTC' +%%s\n",
-        GEBRUIK, VOORTGANGBESTAND, REEKSBESTAND, VERDELINGBESTAND, GENERATIESBESTAND, GRADENBESTAND,
-        SAMENVATTINGBESTAND, KRITIEKBESTAND, HERKOMSTBESTAND);
+        GEBRUIK, VOORTGANGBESTAND, HERKOMSTBESTAND, REEKSBESTAND, VERDELINGBESTAND,
+        GENERATIESBESTAND, GRADENBESTAND, SAMENVATTINGBESTAND, KRITIEKBESTAND, HERKOMSTBESTAND);
 }
 
 // Counts level index l of chance index k of a run: its contact counts and its persons per
@@ -192,7 +198,7 @@ int main(int argc, char **argv) {
     }
     // A check writes nothing, and a series puts its files in place whole: no lock.
     if (o.controle != nullptr)
-        return controleer(o.controle);
+        return controleer(o.controle, o.herkomst);
     herkomst_reeks(&o);
 
     // Reserved here, before the workers: a lack of memory shows once, and they inherit it.

@@ -141,8 +141,16 @@ TEST(Leesopdracht, ReadsTheSeriesTheGridAndTheOptions) {
     EXPECT_EQ(o.aantalmappen, 0);
     ASSERT_EQ(lees({"--controleer", "-a"}, &o, &m), 0) << m;
     EXPECT_STREQ(o.controle, "-a") << "what follows --controleer is its folder";
+    EXPECT_EQ(o.herkomst, 0);
+    // The same check, that prints the record's line.
+    ASSERT_EQ(lees({"--herkomst"}, &o, &m), 0) << m;
+    EXPECT_STREQ(o.controle, ".");
+    EXPECT_EQ(o.herkomst, 1);
+    ASSERT_EQ(lees({"--herkomst", "a"}, &o, &m), 0) << m;
+    EXPECT_STREQ(o.controle, "a");
     ASSERT_EQ(lees({"7"}, &o, &m), 0) << m;
     EXPECT_EQ(o.controle, nullptr);
+    EXPECT_EQ(o.herkomst, 0);
 }
 
 TEST(Leesopdracht, BadCommandLinesNameWhatIsWrong) {
@@ -164,6 +172,9 @@ TEST(Leesopdracht, BadCommandLinesNameWhatIsWrong) {
                     {{"5", "--controleer"}, "--controleer neemt alleen een MAP"},
                     {{"-j", "2", "--controleer", "a"}, "--controleer neemt alleen een MAP"},
                     {{"--controleer", ""}, "--controleer: MAP is een lege naam"},
+                    {{"--herkomst", "a", "b"}, "--herkomst neemt een MAP, niet meer: 'b'"},
+                    {{"--kans", "20", "--herkomst"}, "--herkomst neemt alleen een MAP"},
+                    {{"--herkomst", ""}, "--herkomst: MAP is een lege naam"},
                     {{"9223372036854775807", "2"}, "EERSTE + AANTAL - 1"},
                     // Runs are numbered over seconds and chances in 64 bits.
                     {{"--kans", "0-1", "0", "9223372036854775807"}, "te groot"}};

@@ -1,4 +1,5 @@
-// test_controle.cpp: brasmolint-reeks --controleer on a real series' folder, good and damaged.
+// test_controle.cpp: brasmolint-reeks --controleer and --herkomst on a real series' folder, good
+// and damaged.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "hulp.hpp"
+#include "versie.hpp"
 
 namespace {
 
@@ -172,3 +174,79 @@ INSTANTIATE_TEST_SUITE_P(
         schade{"ReeksMetCrlf", "sed -i 's/$/\\r/' brasmolint-reeks.tsv",
                "./brasmolint-reeks.tsv, regel 1: de regel eindigt op CR LF"}),
     [](const ::testing::TestParamInfo<schade> &i) { return std::string(i.param.naam); });
+
+// ---- the record's line ----
+
+namespace {
+
+// The line --herkomst gives for the good series, with onbekend seconds of unknown origin and
+// the C library bieb.
+std::string herkomstregel(const std::string &onbekend, const std::string &bieb) {
+    return std::string("brasmolint-reeks\t") + VERSIE + "\t" + std::to_string(MODELVERSIE) +
+           "\t1772366400\t1772366402\t3\t" + onbekend + "\t" + bieb + "\t" + vingerafdruk() + "\n";
+}
+
+// The good series' record, changed, and what --herkomst then says.
+struct herkomstgeval {
+    const char *naam;
+    const char *opzet;   // shell command run in a copy of the good series, $ANDER the other one
+    std::string uit;     // all of standard output
+    int status;          // the exit status
+    const char *melding; // the one line on standard error, after "brasmolint-reeks: " and up
+                         // to here ("": none)
+};
+
+class Herkomstregel : public Controle, public ::testing::WithParamInterface<herkomstgeval> {};
+
+} // namespace
+
+TEST_P(Herkomstregel, ChecksTheSeriesAndGivesItsRecordInOneLine) {
+    const herkomstgeval &g = GetParam();
+    std::string map = kopie();
+    ASSERT_EQ(std::system(("cd '" + map + "' && ANDER='" + ander + "' && " + g.opzet).c_str()), 0);
+    afloop a = voeruit(map, "'" + REEKS + "' --herkomst");
+    EXPECT_EQ(status(a), g.status) << a.fout;
+    EXPECT_EQ(a.uit, g.uit);
+    if (g.melding[0] == '\0') {
+        EXPECT_EQ(a.fout, "");
+    } else {
+        std::vector<std::string> f = regels(a.fout);
+        ASSERT_EQ(f.size(), 1u) << a.fout;
+        std::string begin = std::string("brasmolint-reeks: ") + g.melding;
+        EXPECT_EQ(f[0].substr(0, begin.size()), begin) << f[0];
+    }
+    if (g.status == 0) {
+        afloop daar = voeruit(tijdelijkemap(), "'" + REEKS + "' --herkomst '" + map + "'");
+        EXPECT_EQ(daar.uit, g.uit) << "of the folder named";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controle, Herkomstregel,
+    ::testing::Values(
+        herkomstgeval{"Goed", "true", herkomstregel("0", cbibliotheek()), 0, ""},
+        // Two stretches of unknown origin, as a join of older parts leaves them.
+        herkomstgeval{
+            "DeelsOnbekend",
+            "sed -i 's/\"herkomst_onbekend\": \\[\\]/\"herkomst_onbekend\": "
+            "[[1772366400, 1772366400], [1772366402, 1772366402]]/' brasmolint-reeks.json",
+            herkomstregel("2", cbibliotheek()), 0, ""},
+        // A tab in a field would move every field after it.
+        herkomstgeval{"TabInBibliotheek",
+                      "sed -i 's/\"bibliotheek\": \"[^\"]*\"/\"bibliotheek\": \"glibc\\\\t9\"/' "
+                      "brasmolint-reeks.json",
+                      herkomstregel("0", "glibc 9"), 0, ""},
+        // A series of an older version, without a record: it holds, and there is no line.
+        herkomstgeval{"GeenRecord", "rm brasmolint-reeks.json", "", 0, ""},
+        herkomstgeval{"GeenJSON", "echo '{' >brasmolint-reeks.json", "", 2,
+                      "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: geen "
+                      "JSON-object"},
+        herkomstgeval{"RecordVanEenAndereReeks", "cp \"$ANDER/brasmolint-reeks.json\" .", "", 2,
+                      "./brasmolint-reeks.json noemt andere seconden dan er in "
+                      "./brasmolint-reeks.tsv staan: het hoort bij een andere reeks"},
+        // The rest of the series is checked as --controleer checks it.
+        herkomstgeval{"SamenvattingMistEenRij", "sed -i '$d' brasmolint-reeks-samenvatting.tsv", "",
+                      2,
+                      "./brasmolint-reeks-samenvatting.tsv, regel 7: het bestand houdt op, waar "
+                      "brasmolint-reeks.tsv nog een rij geeft: 37\t100\t"}),
+    [](const ::testing::TestParamInfo<herkomstgeval> &i) { return std::string(i.param.naam); });

@@ -335,6 +335,12 @@ TEST(Herkomst, AJoinMergesTheSecondsMachinesStartAndEndOfItsParts) {
               (std::vector<std::string>{"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
                                         "brasmolint-generaties.tsv", "brasmolint-graden.tsv",
                                         "brasmolint-reeks-samenvatting.tsv"}));
+    // Its line gives the seconds over the gap, and only those the join holds.
+    afloop h = reeks(map, "--herkomst");
+    EXPECT_TRUE(goedafgelopen(h)) << h.fout;
+    EXPECT_EQ(h.uit, std::string("brasmolint-reeks\t") + VERSIE +
+                         "\t1\t1772366400\t1772366405\t5\t0\t" + cbibliotheek() + "\t" +
+                         vingerafdruk() + "\n");
 }
 
 TEST(Herkomst, APartWithoutARecordIsJoinedAsBeforeItsSecondsOfUnknownOrigin) {
@@ -377,6 +383,11 @@ TEST(Herkomst, APartWithoutARecordIsJoinedAsBeforeItsSecondsOfUnknownOrigin) {
     EXPECT_EQ(r["machines"], json::array());
     EXPECT_EQ(r["herkomst_onbekend"],
               stukken({{1772366402, 1772366403}, {1772366405, 1772366405}}));
+    afloop h = reeks(niets, "--herkomst");
+    EXPECT_TRUE(goedafgelopen(h)) << h.fout;
+    EXPECT_EQ(h.uit, std::string("brasmolint-reeks\t") + VERSIE +
+                         "\t?\t1772366402\t1772366405\t3\t3\t?\t?\n")
+        << "what the record does not know";
 }
 
 // A part b whose record keeps it out of a join with part a, every other check passing.
@@ -438,6 +449,15 @@ INSTANTIATE_TEST_SUITE_P(
                          std::ofstream(b + "/" + RECORD) << "{\"programma\": ";
                          *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
                                     "brasmolint-reeks: geen JSON-object";
+                         return true;
+                     }},
+        herkomstfout{"ZonderVersie",
+                     [](const std::string &b, std::string *melding) {
+                         json r = record(b);
+                         r["versie"] = 1;
+                         schrijf(b, r);
+                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
+                                    "brasmolint-reeks: geen programma met versie";
                          return true;
                      }},
         herkomstfout{"ZonderGenerator",

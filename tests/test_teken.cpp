@@ -1126,8 +1126,6 @@ class Voet : public ::testing::TestWithParam<voet> {};
 
 TEST_P(Voet, EveryPictureSaysWhereItsResultsCameFrom) {
     const voet &v = GetParam();
-    if (!heeft("jq"))
-        GTEST_SKIP() << "needs jq";
     std::string map = tijdelijkemap();
     // gnuplot and sfdp stand-ins that keep what they were given: the commands on standard
     // input, the graph in the file named last.
@@ -1164,19 +1162,25 @@ INSTANTIATE_TEST_SUITE_P(
     Teken, Voet,
     ::testing::Values(
         voet{"UitHetRecord", "true", reeksvoet("2"), ""},
-        voet{
-            "DeelsOnbekend",
-            "jq '.herkomst_onbekend = [[1772366401, 1772366401]]' brasmolint-reeks.json >x && mv x "
-            "brasmolint-reeks.json",
-            reeksvoet("2, 1 van onbekende herkomst"), ""},
+        voet{"DeelsOnbekend",
+             "sed -i 's/\"herkomst_onbekend\": \\[\\]/\"herkomst_onbekend\": [[1772366401, "
+             "1772366401]]/' brasmolint-reeks.json",
+             reeksvoet("2, 1 van onbekende herkomst"), ""},
+        // A join of parts without records knows nothing of the runs but their seconds.
+        voet{"GeneratorOnbekend",
+             "sed -i -e 's/\"modelversie\": 1,/\"modelversie\": null,/' -e "
+             "'s/\"\\(bibliotheek\\|vingerafdruk\\)\": \"[^\"]*\"/\"\\1\": null/' "
+             "brasmolint-reeks.json",
+             std::string("brasmolint-reeks ") + VERSIE +
+                 ", modelversie onbekend, seconden 1772366400-1772366401 (2), rand onbekend "
+                 "onbekend",
+             ""},
         voet{"GeenRecord", "rm brasmolint-reeks.json",
              std::string("getekend met brasmolint-teken ") + bronversie() +
                  "; herkomst onbekend (geen brasmolint-reeks.json)",
              ""},
         voet{"AndereSeconden",
-             "jq '.seconden.stukken = [[1772366399, 1772366401]]' brasmolint-reeks.json >x && mv "
-             "x brasmolint-reeks.json",
-             "",
+             "sed -i 's/^\\( *\\)1772366400,$/\\11772366399,/' brasmolint-reeks.json", "",
              "brasmolint-reeks.json noemt andere seconden dan er in brasmolint-reeks.tsv staan: "
              "het hoort bij een andere reeks"},
         voet{"GeenJSON", "echo '{' >brasmolint-reeks.json", "",
