@@ -29,6 +29,7 @@ struct opdracht {
     int32_t versie;       // 1: only the version line is asked for
     const char *controle; // with --controleer: the folder to check ("." when none is given);
                           // nullptr otherwise
+    int32_t grens;        // the size from which an outbreak is large: GROOTGRENS or --grens
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:

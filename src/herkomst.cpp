@@ -48,6 +48,17 @@ bestand uit;                   // the record while it is written
 int32_t join;                  // 1: the record is a join's
 std::vector<stuk> deelstukken; // the stretches of the part being read, for herkomst_deel
 std::string eerstedeel;        // the record of the first part that had one, for messages
+
+// The record of the part being joined, as herkomst_leesdeel read it for herkomst_deel.
+struct deelrecord {
+    std::string pad;            // MAP/brasmolint-reeks.json
+    int32_t heeft;              // 1: the part has a record; 0: its origin is unknown
+    json r;                     // the record
+    std::vector<stuk> stukken;  // the seconds it names
+    std::vector<stuk> onbekend; // those of them of unknown origin
+};
+deelrecord deel;
+
 // The words that open the progress file's origin lines.
 constexpr char KOPMODEL[] = "modelversie ";
 constexpr char KOPRAND[] = "rand ";      // then the fingerprint and the C library
@@ -234,7 +245,7 @@ void herkomst_stuk(int64_t van, int64_t tot) {
     deelstukken.emplace_back(van, tot);
 }
 
-int herkomst_deel(const char *map, char *melding, size_t ruimte) {
+int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t ruimte) {
     if (!join) {
         // The first part: all the record knows of the runs comes from the parts' records.
         join = 1;
@@ -242,19 +253,15 @@ int herkomst_deel(const char *map, char *melding, size_t ruimte) {
         h.begonnen.clear();
         h.bekend = 0;
     }
-    std::vector<stuk> eigen = samengevoegd(std::move(deelstukken));
-    deelstukken.clear();
-    h.stukken.insert(h.stukken.end(), eigen.begin(), eigen.end());
-    std::string pad = map;
-    if (pad.empty() || pad.back() != '/')
-        pad += '/';
-    pad += HERKOMSTBESTAND;
-    std::FILE *in = std::fopen(pad.c_str(), "r");
-    if (in == nullptr && errno == ENOENT) {
-        // A part of an older version: joined as before, its seconds of unknown origin.
-        h.onbekend.insert(h.onbekend.end(), eigen.begin(), eigen.end());
-        return 0;
-    }
+    deel = deelrecord{};
+    deel.pad = map;
+    if (deel.pad.empty() || deel.pad.back() != '/')
+        deel.pad += '/';
+    deel.pad += HERKOMSTBESTAND;
+    *grens = GROOTGRENS;
+    std::FILE *in = std::fopen(deel.pad.c_str(), "r");
+    if (in == nullptr && errno == ENOENT)
+        return 1; // a part of an older version, which knew no other cut
     std::string tekst;
     char blok[1 << 14];
     for (size_t n; in != nullptr && (n = std::fread(blok, 1, sizeof blok, in)) > 0;)
@@ -263,11 +270,12 @@ int herkomst_deel(const char *map, char *melding, size_t ruimte) {
         int reden = errno;
         if (in != nullptr)
             std::fclose(in);
-        return weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(reden));
+        return weiger(melding, ruimte, "kan %s niet lezen: %s", deel.pad.c_str(),
+                      std::strerror(reden));
     }
     std::fclose(in);
-    json r = json::parse(tekst, nullptr, false);
-    std::vector<stuk> stukken, onbekend;
+    json &r = deel.r;
+    r = json::parse(tekst, nullptr, false);
     const char *fout = nullptr;
     if (r.is_discarded() || !r.is_object())
         fout = "geen JSON-object";
@@ -280,23 +288,42 @@ int herkomst_deel(const char *map, char *melding, size_t ruimte) {
                r["rand"].value("bibliotheek", json()).is_null()))
         fout = "geen modelversie of rand met bibliotheek en vingerafdruk";
     else if (!r.contains("seconden") || !r["seconden"].is_object() ||
-             !leesstukken(r["seconden"].value("stukken", json()), &stukken) ||
-             !leesstukken(r.value("herkomst_onbekend", json::array()), &onbekend))
+             !leesstukken(r["seconden"].value("stukken", json()), &deel.stukken) ||
+             !leesstukken(r.value("herkomst_onbekend", json::array()), &deel.onbekend))
         fout = "geen seconden met hun stukken";
+    else if (!r.value("grens", json()).is_number_integer() || r["grens"].get<int64_t>() < 1 ||
+             r["grens"].get<int64_t>() > PERSONEN)
+        fout = "geen grens van 1 tot en met 5000";
     else if (!r.value("machines", json()).is_array() ||
              !(r.value("begonnen", json()).is_string() || r.value("begonnen", json()).is_null()) ||
              !(r.value("klaar", json()).is_string() || r.value("klaar", json()).is_null()))
         fout = "geen machines, begonnen of klaar";
     if (fout != nullptr)
         return weiger(melding, ruimte, "%s is geen herkomstbestand van brasmolint-reeks: %s",
-                      pad.c_str(), fout);
-    if (samengevoegd(stukken) != eigen)
+                      deel.pad.c_str(), fout);
+    deel.heeft = 1;
+    *grens = r["grens"].get<int32_t>();
+    return 0;
+}
+
+int herkomst_deel(char *melding, size_t ruimte) {
+    std::vector<stuk> eigen = samengevoegd(std::move(deelstukken));
+    deelstukken.clear();
+    h.stukken.insert(h.stukken.end(), eigen.begin(), eigen.end());
+    if (!deel.heeft) {
+        // Joined as before records were kept, its seconds of unknown origin.
+        h.onbekend.insert(h.onbekend.end(), eigen.begin(), eigen.end());
+        return 0;
+    }
+    const std::string &pad = deel.pad;
+    json &r = deel.r;
+    if (samengevoegd(deel.stukken) != eigen)
         return weiger(
             melding, ruimte,
             "%s noemt andere seconden dan er in %s staan: het hoort bij een andere reeks",
             pad.c_str(),
             (pad.substr(0, pad.size() - std::strlen(HERKOMSTBESTAND)) + REEKSBESTAND).c_str());
-    h.onbekend.insert(h.onbekend.end(), onbekend.begin(), onbekend.end());
+    h.onbekend.insert(h.onbekend.end(), deel.onbekend.begin(), deel.onbekend.end());
     // A record that knows nothing (a join of parts without records) adds only its seconds.
     if (r["modelversie"].is_null() || r["rand"]["vingerafdruk"].is_null())
         return 0;
@@ -356,7 +383,7 @@ int herkomst_sluit(const char *const *namen, int32_t aantal) {
     r["herkomst_onbekend"] = stukkenjson(samengevoegd(h.onbekend));
     r["kansen"] = h.kansen;
     r["niveaus"] = h.niveaus;
-    r["grens"] = GROOTGRENS; // the model's cut, until one can be chosen
+    r["grens"] = grootgrens;
     r["begonnen"] = tekst(h.begonnen);
     r["klaar"] = tekst(h.klaar);
     r["machines"] = h.machines;

@@ -41,6 +41,9 @@ void hulp() {
         "                   model); elke seconde loopt eens per kans\n"
         "  --niveaus LIJST  de contactniveaus van elke sweep, in die volgorde (standaard\n"
         "                   10-100:10)\n"
+        "  --grens N        een uitbraak is groot vanaf N besmetten, 1 tot en met 5000\n"
+        "                   (standaard %d): voor de kolommen groot_*, de generaties van de\n"
+        "                   grote uitbraken en de kleine uitbraken van de kritieke kansen\n"
         "  --hervat         zet een onderbroken reeks voort vanuit %s\n"
         "  --voeg-samen MAP...\n"
         "                   voegt de reeksen in de mappen MAP samen in deze map, precies zoals\n"
@@ -61,8 +64,8 @@ void hulp() {
         "uitbraken ophouden groot te worden), en %s: waar de uitkomsten vandaan\n"
         "komen (versies, generator, argumenten, seconden, tijden, machines).\n\n"
         "De seconde van een tijdstip: date -d '2026-03-01 12:00:00 UTC' +%%s\n",
-        GEBRUIK, VOORTGANGBESTAND, REEKSBESTAND, VERDELINGBESTAND, GENERATIESBESTAND, GRADENBESTAND,
-        SAMENVATTINGBESTAND, KRITIEKBESTAND, HERKOMSTBESTAND);
+        GEBRUIK, GROOTGRENS, VOORTGANGBESTAND, REEKSBESTAND, VERDELINGBESTAND, GENERATIESBESTAND,
+        GRADENBESTAND, SAMENVATTINGBESTAND, KRITIEKBESTAND, HERKOMSTBESTAND);
 }
 
 // Counts level index l of chance index k of a run: its contact counts and its persons per
@@ -193,6 +196,8 @@ int main(int argc, char **argv) {
     // A check writes nothing, and a series puts its files in place whole: no lock.
     if (o.controle != nullptr)
         return controleer(o.controle);
+    // Every run, every file and the resumed records of a series count large outbreaks by it.
+    grootgrens = o.grens;
     herkomst_reeks(&o);
 
     // Reserved here, before the workers: a lack of memory shows once, and they inherit it.
