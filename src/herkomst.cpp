@@ -270,8 +270,9 @@ int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t rui
         int reden = errno;
         if (in != nullptr)
             std::fclose(in);
-        return weiger(melding, ruimte, "kan %s niet lezen: %s", deel.pad.c_str(),
-                      std::strerror(reden));
+        weiger(melding, ruimte, "kan %s niet lezen: %s", deel.pad.c_str(), std::strerror(reden));
+        errno = reden;
+        return -1;
     }
     std::fclose(in);
     json &r = deel.r;
@@ -298,6 +299,7 @@ int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t rui
              !(r.value("begonnen", json()).is_string() || r.value("begonnen", json()).is_null()) ||
              !(r.value("klaar", json()).is_string() || r.value("klaar", json()).is_null()))
         fout = "geen machines, begonnen of klaar";
+    errno = 0; // a refusal is of what the record says, not of reading it
     if (fout != nullptr)
         return weiger(melding, ruimte, "%s is geen herkomstbestand van brasmolint-reeks: %s",
                       deel.pad.c_str(), fout);

@@ -39,8 +39,8 @@ void herkomst_stuk(int64_t van, int64_t tot);
 // For a join: reads the record in folder map of the next part, before any of its files, and
 // puts in *grens the cut by which its large outbreaks were counted: the record's, or GROOTGRENS
 // for a part without a record, of a version that knew no other. Returns 0, 1 when the part has
-// no record, or -1 with the refusal in melding (ruimte bytes): a record that cannot be read or
-// is not one.
+// no record, or -1 with the refusal in melding (ruimte bytes): a record that cannot be read
+// (errno set) or is not one (errno 0).
 int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t ruimte);
 
 // For a join: holds the record herkomst_leesdeel read to the part's stretches, noted since, and

@@ -705,12 +705,17 @@ void leesgrens(int32_t d) {
     char melding[2 * PATH_MAX + 512], naam[PATH_MAX + 64];
     int32_t grens = 0;
     int r = herkomst_leesdeel(delen[d], &grens, melding, sizeof melding);
+    int reden = errno;
+    if (r == 1)
+        std::snprintf(naam, sizeof naam, "%s, zonder %s,", delen[d], HERKOMSTBESTAND);
+    else
+        maakpad(naam, delen[d], HERKOMSTBESTAND);
+    if (r < 0 && reden != 0) {
+        errno = reden;
+        onleesbaar(naam);
+    }
     if (r < 0)
         weiger("%s", melding);
-    if (r == 0)
-        maakpad(naam, delen[d], HERKOMSTBESTAND);
-    else
-        std::snprintf(naam, sizeof naam, "%s, zonder %s,", delen[d], HERKOMSTBESTAND);
     if (d == 0) {
         grootgrens = grens;
         std::snprintf(grensdeel, sizeof grensdeel, "%s", naam);
