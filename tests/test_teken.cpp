@@ -932,7 +932,8 @@ TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirColumnsAre) {
 TEST(Teken, ASeriesOfAnotherCutIsDrawnAndNamedByIt) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
-    const std::string rooster = " --kans 20,37 --niveaus 10,20,100 1772366400 2";
+    // At chance 30, the one shown, many outbreaks at level 10 end between 40 and 100 persons.
+    const std::string rooster = " --kans 25,30 --niveaus 10,20,100 1772366400 2";
     afloop veertig = voeruit(tijdelijkemap(), "'" + REEKS + "' --grens 40" + rooster);
     afloop honderd = voeruit(tijdelijkemap(), "'" + REEKS + "'" + rooster);
     ASSERT_TRUE(goedafgelopen(veertig)) << veertig.fout;
@@ -974,7 +975,7 @@ TEST(Teken, ASeriesOfAnotherCutIsDrawnAndNamedByIt) {
         double alle = 0, groot = 0;
         for (const std::string &r : regels(lees(map + "/brasmolint-verdeling.tsv"))) {
             std::vector<std::string> v = velden(r);
-            if (v[0] == "37" && v[1] == "10") {
+            if (v[0] == "30" && v[1] == "10") {
                 alle += std::stod(v[3]);
                 groot += std::stod(v[2]) >= grens ? std::stod(v[3]) : 0;
             }
