@@ -893,6 +893,9 @@ TEST(Reeks, HelpPrintsTheUsageAndExits0) {
         EXPECT_TRUE(goedafgelopen(a)) << vraag;
         EXPECT_EQ(a.uit.rfind(GEBRUIK, 0), 0u) << vraag;
         EXPECT_NE(a.uit.find("--kans LIJST"), std::string::npos);
+        EXPECT_NE(a.uit.find("\n  --grens N        een uitbraak is groot vanaf N besmetten"),
+                  std::string::npos)
+            << a.uit;
         EXPECT_EQ(a.fout, "");
         EXPECT_EQ(inhoudvan(a.map), "") << vraag;
     }
