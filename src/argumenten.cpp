@@ -11,7 +11,8 @@
 #include <unistd.h>
 
 const char GEBRUIK[] =
-    "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] EERSTE [AANTAL]\n"
+    "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N] "
+    "EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 
 namespace {
@@ -151,10 +152,11 @@ int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, s
 }
 
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte) {
-    *o = opdracht{0, 1, 0, eigenrooster(), 0, 0, 0, nullptr, 0, nullptr, 0};
+    *o = opdracht{0, 1, 0, eigenrooster(), 0, 0, 0, nullptr, 0, nullptr, 0, GROOTGRENS};
     const char *woorden[2] = {nullptr, nullptr}; // EERSTE and AANTAL as given
     int n = 0;
-    bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false;
+    bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false,
+         grens = false;
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
         if (opties && (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0)) {
@@ -189,6 +191,18 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
                            &o->r.aantalniveaus, melding, ruimte) != 0)
                 return -1;
             niveaus = true;
+        } else if (opties &&
+                   (std::strcmp(a, "--grens") == 0 || std::strncmp(a, "--grens=", 8) == 0)) {
+            const char *w = waarde(argc, argv, &i, 7);
+            if (w == nullptr)
+                return meld(melding, ruimte, "--grens vraagt een uitbraakgrootte N");
+            int64_t g = 0;
+            if (getal(w, &g) != 1 || g < 1 || g > PERSONEN)
+                return meld(melding, ruimte,
+                            "N van --grens is geen geheel getal van 1 tot en met %d: '%s'",
+                            PERSONEN, w);
+            o->grens = static_cast<int32_t>(g);
+            grens = true;
         } else if (opties && std::strcmp(a, "--voeg-samen") == 0) {
             samen = true;
             o->mappen = argv + i + 1;
@@ -212,15 +226,15 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
     if (o->controle != nullptr) {
         // A check takes everything from the folder's files.
         const char *optie = o->herkomst ? "--herkomst" : "--controleer";
-        if (n > 0 || kansen || niveaus || werkers || o->hervat)
+        if (n > 0 || kansen || niveaus || grens || werkers || o->hervat)
             return meld(melding, ruimte, "%s neemt alleen een MAP, geen andere argumenten", optie);
         if (o->controle[0] == '\0')
             return meld(melding, ruimte, "%s: MAP is een lege naam", optie);
         return 0;
     }
     if (samen) {
-        // A join takes its seconds, chances and levels from the parts.
-        if (n > 0 || kansen || niveaus || werkers || o->hervat)
+        // A join takes its seconds, chances, levels and cut from the parts.
+        if (n > 0 || kansen || niveaus || grens || werkers || o->hervat)
             return meld(melding, ruimte,
                         "--voeg-samen neemt alleen mappen, geen andere argumenten");
         if (o->aantalmappen == 0)

@@ -30,6 +30,7 @@ struct opdracht {
     const char *controle; // with --controleer or --herkomst: the folder to check ("." when none
                           // is given); nullptr otherwise
     int32_t herkomst;     // 1: with --herkomst, the check prints its record's line
+    int32_t grens;        // the size from which an outbreak is large: GROOTGRENS or --grens
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:

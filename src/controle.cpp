@@ -29,10 +29,14 @@ void klopt(const char *hier, int32_t uit) {
     int64_t seconden = 0;
     for (int64_t s = 0; s < aantalstukken; s++)
         seconden += stukken[s].tot - stukken[s].van + 1;
-    std::printf("De reeks in %s klopt: %lld seconde%s, %d kans%s, %d niveau%s;", hier,
+    std::printf("De reeks in %s klopt: %lld seconde%s, %d kans%s, %d niveau%s", hier,
                 static_cast<long long>(seconden), seconden == 1 ? "" : "n", telrooster.aantalkansen,
                 telrooster.aantalkansen == 1 ? "" : "en", telrooster.aantalniveaus,
                 telrooster.aantalniveaus == 1 ? "" : "s");
+    // The cut by which the files were read; the default goes unsaid.
+    if (grootgrens != GROOTGRENS)
+        std::printf(", grens %d", grootgrens);
+    std::putchar(';');
     for (int32_t i = 1; i < uit; i++)
         std::printf("%s%s", i == 1 ? " " : i + 1 == uit ? " en " : ", ", UITNAMEN[i]);
     std::printf(" %s wat %s geeft\n", uit > 2 ? "zijn" : "is", REEKSBESTAND);

@@ -43,15 +43,18 @@ struct herkomst {
     std::string begonnen;                // when the runs began, UTC; "" when unknown
     std::string klaar;                   // when they were done; "" until the record is written
     std::vector<std::string> machines;   // the host names that ran them
+    int32_t grens;                       // the cut by which its large outbreaks were counted
 };
 
 herkomst h;                    // the record of this series or join
-herkomst deel;                 // the record of the part herkomst_deel read last, as it is
+herkomst deel;                 // the record of the part herkomst_leesdeel read last, as it is
 int32_t deelrecord;            // 1: that part had one
+std::string deelpad;           // that part's MAP/brasmolint-reeks.json
 bestand uit;                   // the record while it is written
 int32_t join;                  // 1: the record is a join's
 std::vector<stuk> deelstukken; // the stretches of the part being read, for herkomst_deel
 std::string eerstedeel;        // the record of the first part that had one, for messages
+
 // The words that open the progress file's origin lines.
 constexpr char KOPMODEL[] = "modelversie ";
 constexpr char KOPRAND[] = "rand ";      // then the fingerprint and the C library
@@ -152,8 +155,9 @@ bool isafdruk(const std::string &s) {
 // Reads the record at pad into *r, as it is: the program and its version, the model version
 // and the generator (r->bekend 0 when it lacks either; the C library "" when it is not
 // known), the seconds and those of unknown origin, the start, the end and the machines (""
-// and none when not known). Returns 0; 1 when there is no record at pad; or -1 with the
-// refusal in melding (ruimte bytes): a record that cannot be read or is not one.
+// and none when not known) and the cut of its large outbreaks. Returns 0; 1 when there is no
+// record at pad; or -1 with the refusal in melding (ruimte bytes): a record that cannot be read
+// (errno set) or is not one (errno 0).
 int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte) {
     std::FILE *in = std::fopen(pad.c_str(), "r");
     if (in == nullptr && errno == ENOENT)
@@ -166,7 +170,9 @@ int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte
         int reden = errno;
         if (in != nullptr)
             std::fclose(in);
-        return weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(reden));
+        weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(reden));
+        errno = reden;
+        return -1;
     }
     std::fclose(in);
     json j = json::parse(tekst, nullptr, false);
@@ -187,10 +193,14 @@ int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte
              !leesstukken(j["seconden"].value("stukken", json()), &r->stukken) ||
              !leesstukken(j.value("herkomst_onbekend", json::array()), &r->onbekend))
         fout = "geen seconden met hun stukken";
+    else if (!j.value("grens", json()).is_number_integer() || j["grens"].get<int64_t>() < 1 ||
+             j["grens"].get<int64_t>() > PERSONEN)
+        fout = "geen grens van 1 tot en met 5000";
     else if (!j.value("machines", json()).is_array() ||
              !(j.value("begonnen", json()).is_string() || j.value("begonnen", json()).is_null()) ||
              !(j.value("klaar", json()).is_string() || j.value("klaar", json()).is_null()))
         fout = "geen machines, begonnen of klaar";
+    errno = 0; // a refusal is of what the record says, not of reading it
     if (fout != nullptr)
         return weiger(melding, ruimte, "%s is geen herkomstbestand van brasmolint-reeks: %s",
                       pad.c_str(), fout);
@@ -203,6 +213,7 @@ int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte
     r->bibliotheek = tekstvan(j["rand"]["bibliotheek"]);
     r->begonnen = tekstvan(j["begonnen"]);
     r->klaar = tekstvan(j["klaar"]);
+    r->grens = j["grens"].get<int32_t>();
     for (const json &m : j["machines"])
         if (m.is_string())
             r->machines.push_back(m.get<std::string>());
@@ -308,7 +319,7 @@ void herkomst_stuk(int64_t van, int64_t tot) {
     deelstukken.emplace_back(van, tot);
 }
 
-int herkomst_deel(const char *map, char *melding, size_t ruimte) {
+int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t ruimte) {
     if (!join) {
         // The first part: all the record knows of the runs comes from the parts' records.
         join = 1;
@@ -316,24 +327,31 @@ int herkomst_deel(const char *map, char *melding, size_t ruimte) {
         h.begonnen.clear();
         h.bekend = 0;
     }
+    deelpad = map;
+    if (deelpad.empty() || deelpad.back() != '/')
+        deelpad += '/';
+    deelpad += HERKOMSTBESTAND;
+    deel = herkomst{};
+    deelrecord = 0;
+    *grens = GROOTGRENS; // a part of an older version knew no other cut
+    int gelezen = leesrecord(deelpad, &deel, melding, ruimte);
+    if (gelezen != 0)
+        return gelezen;
+    deelrecord = 1;
+    *grens = deel.grens;
+    return 0;
+}
+
+int herkomst_deel(char *melding, size_t ruimte) {
     std::vector<stuk> eigen = samengevoegd(std::move(deelstukken));
     deelstukken.clear();
     h.stukken.insert(h.stukken.end(), eigen.begin(), eigen.end());
-    std::string pad = map;
-    if (pad.empty() || pad.back() != '/')
-        pad += '/';
-    pad += HERKOMSTBESTAND;
-    deel = herkomst{};
-    deelrecord = 0;
-    int gelezen = leesrecord(pad, &deel, melding, ruimte);
-    if (gelezen < 0)
-        return -1;
-    if (gelezen == 1) {
-        // A part of an older version: joined as before, its seconds of unknown origin.
+    if (!deelrecord) {
+        // Joined as before records were kept, its seconds of unknown origin.
         h.onbekend.insert(h.onbekend.end(), eigen.begin(), eigen.end());
         return 0;
     }
-    deelrecord = 1;
+    const std::string &pad = deelpad;
     if (samengevoegd(deel.stukken) != eigen)
         return weiger(
             melding, ruimte,
@@ -388,7 +406,7 @@ std::string herkomst_regel() {
            "\t" + std::to_string(seconden(stukken)) + "\t" +
            std::to_string(seconden(deel.onbekend)) + "\t" +
            (deel.bekend ? veld(deel.bibliotheek) : "?") + "\t" +
-           (deel.bekend ? veld(deel.vingerafdruk) : "?") + "\n";
+           (deel.bekend ? veld(deel.vingerafdruk) : "?") + "\t" + std::to_string(deel.grens) + "\n";
 }
 
 int herkomst_open() {
@@ -415,7 +433,7 @@ int herkomst_sluit(const char *const *namen, int32_t aantal) {
     r["herkomst_onbekend"] = stukkenjson(samengevoegd(h.onbekend));
     r["kansen"] = h.kansen;
     r["niveaus"] = h.niveaus;
-    r["grens"] = GROOTGRENS; // the model's cut, until one can be chosen
+    r["grens"] = grootgrens;
     r["begonnen"] = tekst(h.begonnen);
     r["klaar"] = tekst(h.klaar);
     r["machines"] = h.machines;

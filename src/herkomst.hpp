@@ -36,18 +36,25 @@ int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding
 // For a join: notes a stretch of seconds, van to tot, of the part being read.
 void herkomst_stuk(int64_t van, int64_t tot);
 
-// For a join: reads the record in folder map of the part whose stretches were noted since the
-// last call. A part without a record is joined as one of unknown origin: its seconds are listed
-// under herkomst_onbekend. Returns 0, or -1 with the refusal in melding (ruimte bytes): a record
-// that cannot be read or is not one, whose seconds are not those of the part's series file, or
-// whose model version or generator is not that of the first part with a record (both named).
-int herkomst_deel(const char *map, char *melding, size_t ruimte);
+// For a join: reads the record in folder map of the next part, before any of its files, and
+// puts in *grens the cut by which its large outbreaks were counted: the record's, or GROOTGRENS
+// for a part without a record, of a version that knew no other. Returns 0, 1 when the part has
+// no record, or -1 with the refusal in melding (ruimte bytes): a record that cannot be read
+// (errno set) or is not one (errno 0).
+int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t ruimte);
+
+// For a join: holds the record herkomst_leesdeel read to the part's stretches, noted since, and
+// merges it into the join's. A part without a record is joined as one of unknown origin: its
+// seconds are listed under herkomst_onbekend. Returns 0, or -1 with the refusal in melding
+// (ruimte bytes): a record whose seconds are not those of the part's series file, or whose
+// model version or generator is not that of the first part with a record (both named).
+int herkomst_deel(char *melding, size_t ruimte);
 
 // For a check of one folder, after herkomst_deel accepted its part: what the part's record says
 // of where its results came from, as one line of tab-separated fields: the program and its
 // version, the model version, the first and the last second, how many seconds, how many of
-// them are of unknown origin, the C library and the generator's fingerprint; "?" for what the
-// record does not know. "" when the part has no record.
+// them are of unknown origin, the C library, the generator's fingerprint and the cut of the
+// large outbreaks; "?" for what the record does not know. "" when the part has no record.
 std::string herkomst_regel();
 
 // For a join: notes the grid the parts share.

@@ -6,6 +6,8 @@
 
 #include "besmetting.hpp"
 
+int32_t grootgrens = GROOTGRENS;
+
 rooster eigenrooster() {
     rooster r{};
     r.kansen[0] = BESMETGRENS;
@@ -20,7 +22,7 @@ void telgroot(int32_t *groot, int32_t *som) {
     *groot = 0;
     *som = 0;
     for (int32_t n : grootte)
-        if (n >= GROOTGRENS) {
+        if (n >= grootgrens) {
             ++*groot;
             *som += n;
         }
@@ -62,7 +64,7 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
         telgraden(&u[k]);
         std::memset(u[k].generaties, 0, sizeof u[k].generaties);
         std::memset(u[k].grootgeneraties, 0, sizeof u[k].grootgeneraties);
-        m.besmet = groeisnelheid_generaties(u[k].generaties, u[k].grootgeneraties, GROOTGRENS);
+        m.besmet = groeisnelheid_generaties(u[k].generaties, u[k].grootgeneraties, grootgrens);
         telgroot(&m.groot, &m.grootsom);
         std::memset(u[k].verdeling, 0, sizeof u[k].verdeling);
         m.besmetsom = 0;

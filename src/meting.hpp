@@ -9,8 +9,13 @@
 constexpr int32_t HOOGSTE = 100;              // the largest chance (in %) or contact level
 constexpr int32_t MAXNIVEAUS = HOOGSTE + 1;   // contact levels of a sweep: each of 0..100 once
 constexpr int32_t MAXKANSEN = HOOGSTE + 1;    // infection chances of a series: each once
-constexpr int32_t GROOTGRENS = PERSONEN / 50; // an outbreak infecting this many (2 %) is large
+constexpr int32_t GROOTGRENS = PERSONEN / 50; // the default cut: infecting 2 % is large
 static_assert(GROOTGRENS == 100, "a large outbreak infects at least 100 of the 5000");
+
+// The size from which an outbreak counts as large, 1 to PERSONEN: GROOTGRENS unless a series
+// asks for another or the parts of a join have another. Set once, before any run is measured or
+// any file is read; every count of large outbreaks, and every check of one, uses it.
+extern int32_t grootgrens;
 
 // The grid of a series: every second of it is run once per chance, each run sweeping the levels.
 struct rooster {
@@ -50,16 +55,16 @@ struct niveauuitslag {
     int32_t grootgeneraties[PERSONEN]; // the same over the large outbreaks only
 };
 
-// The number of large outbreaks in grootte, and their sizes added up.
+// The number of large outbreaks in grootte (of grootgrens or more), and their sizes added up.
 void telgroot(int32_t *groot, int32_t *som);
 
 // The sweep of a brasmolint run started in second seconde, with the infection chance kans (in
 // whole percent) in place of the model's 37 and the levels niveaus[0..aantal-1] in that order
 // in place of 10, 20, ..., 100: seeded as that run is, so with the model's chance and levels
 // every draw is the run's own. Measures each level into u without a draw of its own: the
-// contact counts after thinning, the sizes and the generations of the 5000 outbreaks. The final
-// outbreak search and the snapshot, which come after the sweep, are left out. Requires
-// maakgraaf to have succeeded. Leaves kansgrens at kans.
+// contact counts after thinning, the sizes and the generations of the 5000 outbreaks, those of
+// the large ones by grootgrens. The final outbreak search and the snapshot, which come after the
+// sweep, are left out. Requires maakgraaf to have succeeded. Leaves kansgrens at kans.
 void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
              niveauuitslag *u);
 

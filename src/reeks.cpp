@@ -41,6 +41,9 @@ void hulp() {
         "                   model); elke seconde loopt eens per kans\n"
         "  --niveaus LIJST  de contactniveaus van elke sweep, in die volgorde (standaard\n"
         "                   10-100:10)\n"
+        "  --grens N        een uitbraak is groot vanaf N besmetten, 1 tot en met 5000\n"
+        "                   (standaard %d): voor de kolommen groot_*, de generaties van de\n"
+        "                   grote uitbraken en de kleine uitbraken van de kritieke kansen\n"
         "  --hervat         zet een onderbroken reeks voort vanuit %s\n"
         "  --voeg-samen MAP...\n"
         "                   voegt de reeksen in de mappen MAP samen in deze map, precies zoals\n"
@@ -54,8 +57,8 @@ void hulp() {
         "                   zin een regel met tabs uit %s: programma,\n"
         "                   versie, modelversie, eerste en laatste seconde, aantal seconden,\n"
         "                   hoeveel daarvan van onbekende herkomst zijn, C-bibliotheek en\n"
-        "                   vingerafdruk van rand (? wat het bestand niet weet); niets als\n"
-        "                   het bestand er niet is\n"
+        "                   vingerafdruk van rand (? wat het bestand niet weet) en de grens\n"
+        "                   van de grote uitbraken; niets als het bestand er niet is\n"
         "  --version        de versie van het programma en van het model, en de generator\n"
         "  -h, --help       deze uitleg\n\n"
         "LIJST: getallen van 0 tot en met 100 en reeksen A-B of A-B:STAP, gescheiden door\n"
@@ -67,7 +70,7 @@ void hulp() {
         "uitbraken ophouden groot te worden), en %s: waar de uitkomsten vandaan\n"
         "komen (versies, generator, argumenten, seconden, tijden, machines).\n\n"
         "De seconde van een tijdstip: date -d '2026-03-01 12:00:00 UTC' +%%s\n",
-        GEBRUIK, VOORTGANGBESTAND, HERKOMSTBESTAND, REEKSBESTAND, VERDELINGBESTAND,
+        GEBRUIK, GROOTGRENS, VOORTGANGBESTAND, HERKOMSTBESTAND, REEKSBESTAND, VERDELINGBESTAND,
         GENERATIESBESTAND, GRADENBESTAND, SAMENVATTINGBESTAND, KRITIEKBESTAND, HERKOMSTBESTAND);
 }
 
@@ -199,6 +202,8 @@ int main(int argc, char **argv) {
     // A check writes nothing, and a series puts its files in place whole: no lock.
     if (o.controle != nullptr)
         return controleer(o.controle, o.herkomst);
+    // Every run, every file and the resumed records of a series count large outbreaks by it.
+    grootgrens = o.grens;
     herkomst_reeks(&o);
 
     // Reserved here, before the workers: a lack of memory shows once, and they inherit it.

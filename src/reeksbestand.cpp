@@ -219,7 +219,7 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
         return "meer contacten over dan gebouwd";
     if (gemiddelde(m->besmetsom) != m->besmet)
         return "besmet_n is niet het gemiddelde van besmet_som";
-    if (m->grootsom < static_cast<int64_t>(GROOTGRENS) * m->groot ||
+    if (m->grootsom < static_cast<int64_t>(grootgrens) * m->groot ||
         m->grootsom > static_cast<int64_t>(PERSONEN) * m->groot || m->grootsom > m->besmetsom)
         return "groot_som past niet bij groot_n en besmet_som";
     char gem[32];

@@ -83,7 +83,8 @@ int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, cons
 
 // Reads regel (without its line end) as a row of the series file. Checks that every field is
 // a whole number in its range and that the figures agree with each other (the mean and the
-// large outbreaks' mean are those of the sums). Returns nullptr, or what is wrong with it.
+// large outbreaks' mean are those of the sums, and no large outbreak is smaller than
+// grootgrens). Returns nullptr, or what is wrong with it.
 const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t *niveau, meting *m);
 
 // Reads regel (without its line end) as a row of the distribution file. Returns nullptr, or

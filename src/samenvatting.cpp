@@ -126,7 +126,8 @@ void rtabel(std::FILE *f, int32_t k) {
     }
 }
 
-// Which seconds the series covers: one stretch on the opening line, several one a line.
+// Which seconds the series covers: one stretch on the opening line, several one a line; and the
+// cut, where it is not the default.
 void openingsregels(std::FILE *f) {
     int64_t seconden = 0;
     for (int64_t s = 0; s < aantalstukken; s++)
@@ -146,6 +147,9 @@ void openingsregels(std::FILE *f) {
             std::fprintf(f, "%s(%s tot en met %s UTC)", aantalstukken > 1 ? " " : "\n", van, tot);
         std::fputs(s + 1 < aantalstukken ? ",\n" : ".\n", f);
     }
+    if (grootgrens != GROOTGRENS)
+        std::fprintf(f, "Een uitbraak is groot vanaf %d besmetten, niet vanaf %d.\n", grootgrens,
+                     GROOTGRENS);
 }
 
 // Adds a row's fields of contact counts and generations to o.
@@ -452,7 +456,7 @@ void toon(std::FILE *f) {
         "gekozen, zodat contacten elkaar overlappen.\n"
         "NA: dat cijfer bestaat niet (een interval uit een run, een gemiddelde grootte\n"
         "zonder grote uitbraken, een verhouding zonder besmetten).\n",
-        GROOTGRENS);
+        grootgrens);
     if (telrooster.aantalkansen < 2)
         return;
     std::fprintf(f,

@@ -1,11 +1,12 @@
 // samenvoegen.cpp: joining the parts of a series: every part checked whole, then merged by second.
 //
-// A join reads each part's series file twice. The first pass checks all of every part (headers,
-// rows, the order of seconds, chances and levels, the distribution's counts), counts the
-// distributions, and notes the stretches of consecutive seconds each series file holds and where
-// in the file each begins. Only when every part is sound and no second is in two parts are the
-// output files opened. The second pass takes the stretches in order of second, whichever part
-// holds them, and counts and writes their rows through the series' own functions, in the order
+// A join reads each part's series file twice. The first pass checks all of every part (its
+// record first, for the cut by which its files count large outbreaks, the same in every part;
+// then headers, rows, the order of seconds, chances and levels, the distribution's counts),
+// counts the distributions, and notes the stretches of consecutive seconds each series file holds
+// and where in the file each begins. Only when every part is sound and no second is in two parts
+// are the output files opened. The second pass takes the stretches in order of second, whichever
+// part holds them, and counts and writes their rows through the series' own functions, in the order
 // a series does: so the files and the summary are a series' own, byte for byte. Memory holds
 // the stretches and the summary's tables, never the rows. The same two passes, on one folder
 // and without writing, are how --controleer reads a series (controle.cpp), and vergelijkdeel
@@ -86,7 +87,8 @@ int64_t aantaldeelstukken;
 int64_t ruimtedeelstukken;
 invoerbestand *invoer; // the files read, INVOERPERDEEL per part
 int32_t aantalinvoer;
-deeltotaal totalen[MAXRIJEN]; // of the part being read, at index k * aantalniveaus + l
+deeltotaal totalen[MAXRIJEN];  // of the part being read, at index k * aantalniveaus + l
+char grensdeel[PATH_MAX + 64]; // the record (or the part without one) that gave the cut
 
 // Reports a part that is refused, as printf does, with the usage, and exits.
 [[noreturn]] __attribute__((format(printf, 1, 2))) void weiger(const char *formaat, ...) {
@@ -477,7 +479,7 @@ void leesverdeling(int32_t d, int64_t seconden) {
         }
         b.aantal += aantal;
         b.som += grootte * aantal;
-        if (grootte >= GROOTGRENS) {
+        if (grootte >= grootgrens) {
             b.groot += aantal;
             b.grootsom += grootte * aantal;
         }
@@ -696,13 +698,42 @@ int32_t velden(const char *regel, size_t n) {
     std::abort();
 }
 
-// Reads the record of part d, whose stretches begin at deelstukken[eerste], and refuses a part
-// whose record does not go with its series file or with the parts before it.
-void leesherkomst(int32_t d, int64_t eerste) {
+// Reads the record of part d before its files, for the cut by which they count large outbreaks:
+// the first part's becomes grootgrens, by which every part is read, and a part of another cut
+// is refused, naming both.
+void leesgrens(int32_t d) {
+    char melding[2 * PATH_MAX + 512], naam[PATH_MAX + 64];
+    int32_t grens = 0;
+    int r = herkomst_leesdeel(delen[d], &grens, melding, sizeof melding);
+    int reden = errno;
+    if (r == 1)
+        std::snprintf(naam, sizeof naam, "%s, zonder %s,", delen[d], HERKOMSTBESTAND);
+    else
+        maakpad(naam, delen[d], HERKOMSTBESTAND);
+    if (r < 0 && reden != 0) {
+        errno = reden;
+        onleesbaar(naam);
+    }
+    if (r < 0)
+        weiger("%s", melding);
+    if (d == 0) {
+        grootgrens = grens;
+        std::snprintf(grensdeel, sizeof grensdeel, "%s", naam);
+    } else if (grens != grootgrens) {
+        weiger("%s heeft grens %d, waar %s grens %d heeft: hun grote uitbraken zijn niet "
+               "dezelfde",
+               naam, grens, grensdeel, grootgrens);
+    }
+}
+
+// Holds the record of part d, read by leesgrens, to the part's stretches, which begin at
+// deelstukken[eerste], and refuses a part whose record does not go with its series file or with
+// the parts before it.
+void leesherkomst(int64_t eerste) {
     for (int64_t i = eerste; i < aantaldeelstukken; i++)
         herkomst_stuk(deelstukken[i].van, deelstukken[i].tot);
     char melding[2 * PATH_MAX + 512];
-    if (herkomst_deel(delen[d], melding, sizeof melding) != 0)
+    if (herkomst_deel(melding, sizeof melding) != 0)
         weiger("%s", melding);
 }
 
@@ -722,6 +753,7 @@ void leesdelen(char **mappen, int32_t aantal) {
     for (int32_t d = 0; d < aantal; d++) {
         rooster r;
         int64_t stukken = aantaldeelstukken;
+        leesgrens(d);
         int64_t seconden = leesreeks(d, &r);
         if (d == 0)
             beginrooster(&r);
@@ -730,7 +762,7 @@ void leesdelen(char **mappen, int32_t aantal) {
         leesverdeling(d, seconden);
         leesgeneraties(d);
         leesgraden(d, seconden);
-        leesherkomst(d, stukken);
+        leesherkomst(stukken);
     }
     herkomst_rooster(&deelrooster);
     std::sort(deelstukken, deelstukken + aantaldeelstukken,

@@ -17,10 +17,10 @@ extern int32_t alleencontrole;
 int voegsamen(char **mappen, int32_t aantal);
 
 // The join's first pass over the parts mappen[0 .. aantal - 1]: reads and checks every part
-// whole (each file's header, its rows and their order, the distribution's counts against the
-// series file), sets up the summary's tables for their grid (telrooster) and counts their
-// distributions, and refuses a second that is in two parts. A part that is refused ends the
-// program with status 2.
+// whole (its cut, which becomes grootgrens, each file's header, its rows and their order, the
+// distribution's counts against the series file), sets up the summary's tables for their grid
+// (telrooster) and counts their distributions, and refuses a second that is in two parts. A part
+// that is refused ends the program with status 2.
 void leesdelen(char **mappen, int32_t aantal);
 
 // The join's second pass, after leesdelen: counts the parts' rows into the summary's tables in

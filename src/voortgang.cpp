@@ -1,11 +1,12 @@
 // voortgang.cpp: a series' progress file: a whole record per finished run, read back to resume.
 //
-// The file opens with a header that names the series' arguments, then says where its runs come
-// from (the model version and the generator, herkomst.hpp); then comes one record per
-// finished run, in order of run: the run's rows of the series file, a line per level with its
-// outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), a line per
-// level with its contact counts ("graden" and graad:aantal), a line per level with its persons
-// per generation ("generaties" and generatie:besmet:groot from generation 0 on), and last
+// The file opens with a header that names the series' arguments (the cut only when it is not
+// the default, so that a file of a series begun before the cut could be chosen still resumes),
+// then says where its runs come from (the model version and the generator, herkomst.hpp); then
+// comes one record per finished run, in order of run: the run's rows of the series file, a line per
+// level with its outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), a
+// line per level with its contact counts ("graden" and graad:aantal), a line per level with its
+// persons per generation ("generaties" and generatie:besmet:groot from generation 0 on), and last
 // "klaar j c", where c is the CRC-32 of every byte of the record before it (up to and including
 // the space in front of it) in eight lowercase hexadecimal digits. That is everything the
 // series' files need of the run. A record is written in one write, so a kill leaves at most the
@@ -58,6 +59,10 @@ char *maakkop(const opdracht *o, size_t *lengte) {
     std::fprintf(f, "eerste %lld\naantal %lld\nkansen ", static_cast<long long>(o->eerste),
                  static_cast<long long>(o->aantal));
     schrijflijst(f, o->r.kansen, o->r.aantalkansen);
+    // Not the last line of the arguments: a header with it and one without then differ in a line
+    // that both have, and each is refused as one of other arguments when the other is resumed.
+    if (o->grens != GROOTGRENS)
+        std::fprintf(f, "grens %d\n", o->grens);
     std::fputs("niveaus ", f);
     schrijflijst(f, o->r.niveaus, o->r.aantalniveaus);
     if (std::fclose(f) != 0) {
@@ -87,7 +92,7 @@ const char *leesverdeling(const char *regel, niveauuitslag *u) {
         vorige = g;
         gevallen += a;
         som += g * a;
-        if (g >= GROOTGRENS) {
+        if (g >= grootgrens) {
             groot += a;
             grootsom += g * a;
         }
@@ -379,7 +384,8 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
             else
                 std::snprintf(melding, ruimte,
                               "%s hoort bij een reeks met andere argumenten; hervat met "
-                              "dezelfde EERSTE, AANTAL, --kans en --niveaus, of verwijder het",
+                              "dezelfde EERSTE, AANTAL, --kans, --niveaus en --grens, of "
+                              "verwijder het",
                               VOORTGANGBESTAND);
             errno = 0;
             goto uit;

@@ -108,10 +108,13 @@ TEST(Leeslijst, BadListsAreRefusedWithAReason) {
 TEST(Leesopdracht, ReadsTheSeriesTheGridAndTheOptions) {
     opdracht o;
     std::string m;
-    ASSERT_EQ(
-        lees({"-j", "3", "--hervat", "--kans", "37,5-6", "--niveaus=100,0", "12", "4"}, &o, &m), 0)
+    ASSERT_EQ(lees({"-j", "3", "--hervat", "--kans", "37,5-6", "--niveaus=100,0", "--grens", "40",
+                    "12", "4"},
+                   &o, &m),
+              0)
         << m;
     EXPECT_EQ(o.eerste, 12);
+    EXPECT_EQ(o.grens, 40);
     EXPECT_EQ(o.aantal, 4);
     EXPECT_EQ(o.werkers, 3);
     EXPECT_EQ(o.hervat, 1);
@@ -129,6 +132,13 @@ TEST(Leesopdracht, ReadsTheSeriesTheGridAndTheOptions) {
     EXPECT_EQ(std::vector<int32_t>(o.r.kansen, o.r.kansen + o.r.aantalkansen),
               std::vector<int32_t>{37});
     EXPECT_EQ(std::vector<int32_t>(o.r.niveaus, o.r.niveaus + o.r.aantalniveaus), van(10, 100, 10));
+    EXPECT_EQ(o.grens, 100);
+
+    // The cut's edges: one infected person, and everyone.
+    ASSERT_EQ(lees({"--grens=1", "7"}, &o, &m), 0) << m;
+    EXPECT_EQ(o.grens, 1);
+    ASSERT_EQ(lees({"--grens", "5000", "7"}, &o, &m), 0) << m;
+    EXPECT_EQ(o.grens, 5000);
 
     ASSERT_EQ(lees({"--voeg-samen", "a", "-b"}, &o, &m), 0) << m;
     ASSERT_EQ(o.aantalmappen, 2);
@@ -175,6 +185,19 @@ TEST(Leesopdracht, BadCommandLinesNameWhatIsWrong) {
                     {{"--herkomst", "a", "b"}, "--herkomst neemt een MAP, niet meer: 'b'"},
                     {{"--kans", "20", "--herkomst"}, "--herkomst neemt alleen een MAP"},
                     {{"--herkomst", ""}, "--herkomst: MAP is een lege naam"},
+                    {{"--grens", "0", "5"},
+                     "N van --grens is geen geheel getal van 1 tot en met 5000: '0'"},
+                    {{"--grens", "5001", "5"},
+                     "N van --grens is geen geheel getal van 1 tot en met 5000: '5001'"},
+                    {{"--grens=99999999999999999999", "5"}, "'99999999999999999999'"},
+                    {{"--grens", "abc", "5"}, "N van --grens is geen geheel getal"},
+                    {{"--grens=10x", "5"}, "'10x'"},
+                    {{"--grens", "+40", "5"}, "'+40'"},
+                    {{"--grens", "", "5"}, "N van --grens is geen geheel getal"},
+                    {{"--grens="}, "N van --grens is geen geheel getal"},
+                    {{"5", "--grens"}, "--grens vraagt een uitbraakgrootte N"},
+                    {{"--grens", "40", "--voeg-samen", "a"}, "alleen mappen"},
+                    {{"--grens", "40", "--controleer"}, "--controleer neemt alleen een MAP"},
                     {{"9223372036854775807", "2"}, "EERSTE + AANTAL - 1"},
                     // Runs are numbered over seconds and chances in 64 bits.
                     {{"--kans", "0-1", "0", "9223372036854775807"}, "te groot"}};

@@ -167,6 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
         schade{"RecordVanEenAndereReeks", "cp \"$ANDER/brasmolint-reeks.json\" .",
                "./brasmolint-reeks.json noemt andere seconden dan er in ./brasmolint-reeks.tsv "
                "staan: het hoort bij een andere reeks"},
+        // The record: another cut, by which the large outbreaks of the distribution are not
+        // those of the series file.
+        schade{"RecordMetAndereGrens",
+               "sed -i 's/\"grens\": 100,/\"grens\": 40,/' brasmolint-reeks.json",
+               "./brasmolint-verdeling.tsv, regel 475: de uitbraakgrootten van kans 30 %, niveau "
+               "10 passen niet bij besmet_som, groot_n en groot_som in ./brasmolint-reeks.tsv"},
         // The series file: a row missing, CR LF.
         schade{"ReeksMistEenRij", "sed -i '9d' brasmolint-reeks.tsv",
                "./brasmolint-reeks.tsv, regel 9: seconde 1772366401 heeft kans 30 %, niveau 100 "
@@ -180,10 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // The line --herkomst gives for the good series, with onbekend seconds of unknown origin and
-// the C library bieb.
+// the C library bieb; its cut is the default.
 std::string herkomstregel(const std::string &onbekend, const std::string &bieb) {
     return std::string("brasmolint-reeks\t") + VERSIE + "\t" + std::to_string(MODELVERSIE) +
-           "\t1772366400\t1772366402\t3\t" + onbekend + "\t" + bieb + "\t" + vingerafdruk() + "\n";
+           "\t1772366400\t1772366402\t3\t" + onbekend + "\t" + bieb + "\t" + vingerafdruk() +
+           "\t100\n";
 }
 
 // The good series' record, changed, and what --herkomst then says.

@@ -340,7 +340,7 @@ TEST(Herkomst, AJoinMergesTheSecondsMachinesStartAndEndOfItsParts) {
     EXPECT_TRUE(goedafgelopen(h)) << h.fout;
     EXPECT_EQ(h.uit, std::string("brasmolint-reeks\t") + VERSIE +
                          "\t1\t1772366400\t1772366405\t5\t0\t" + cbibliotheek() + "\t" +
-                         vingerafdruk() + "\n");
+                         vingerafdruk() + "\t100\n");
 }
 
 TEST(Herkomst, APartWithoutARecordIsJoinedAsBeforeItsSecondsOfUnknownOrigin) {
@@ -386,7 +386,7 @@ TEST(Herkomst, APartWithoutARecordIsJoinedAsBeforeItsSecondsOfUnknownOrigin) {
     afloop h = reeks(niets, "--herkomst");
     EXPECT_TRUE(goedafgelopen(h)) << h.fout;
     EXPECT_EQ(h.uit, std::string("brasmolint-reeks\t") + VERSIE +
-                         "\t?\t1772366402\t1772366405\t3\t3\t?\t?\n")
+                         "\t?\t1772366402\t1772366405\t3\t3\t?\t?\t100\n")
         << "what the record does not know";
 }
 
@@ -444,6 +444,43 @@ INSTANTIATE_TEST_SUITE_P(
                                     generator(vingerafdruk()) + " heeft";
                          return true;
                      }},
+        // Counted by another cut: every check of its files passes, as they agree with it.
+        herkomstfout{"AndereGrens",
+                     [](const std::string &b, std::string *melding) {
+                         std::system(("rm -rf '" + b + "'/* && mkdir -p '" + b + "'").c_str());
+                         if (!goedafgelopen(reeks(b, "--grens 40 " + DEELOPTIES + "1772366402 2")))
+                             return false;
+                         *melding = "{B}/brasmolint-reeks.json heeft grens 40, waar "
+                                    "{A}/brasmolint-reeks.json grens 100 heeft";
+                         return true;
+                     }},
+        herkomstfout{"GrensGeenGetal",
+                     [](const std::string &b, std::string *melding) {
+                         json r = record(b);
+                         r["grens"] = "100";
+                         schrijf(b, r);
+                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
+                                    "brasmolint-reeks: geen grens van 1 tot en met 5000";
+                         return true;
+                     }},
+        herkomstfout{"GrensNul",
+                     [](const std::string &b, std::string *melding) {
+                         json r = record(b);
+                         r["grens"] = 0;
+                         schrijf(b, r);
+                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
+                                    "brasmolint-reeks: geen grens";
+                         return true;
+                     }},
+        herkomstfout{"ZonderGrens",
+                     [](const std::string &b, std::string *melding) {
+                         json r = record(b);
+                         r.erase("grens");
+                         schrijf(b, r);
+                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
+                                    "brasmolint-reeks: geen grens";
+                         return true;
+                     }},
         herkomstfout{"GeenJSON",
                      [](const std::string &b, std::string *melding) {
                          std::ofstream(b + "/" + RECORD) << "{\"programma\": ";
@@ -487,6 +524,38 @@ INSTANTIATE_TEST_SUITE_P(
                          return true;
                      }}),
     [](const ::testing::TestParamInfo<herkomstfout> &i) { return std::string(i.param.naam); });
+
+TEST(Herkomst, PartsOfACutOfTheirOwnJoinByItAndNotBesideAPartOfAnother) {
+    std::string w = tijdelijkemap();
+    for (const auto &[naam, seconden] : std::vector<std::pair<std::string, std::string>>{
+             {"a", "1772366400 2"}, {"b", "1772366402 1"}, {"heel", "1772366400 3"}}) {
+        std::string map = w + "/" + naam;
+        mkdir(map.c_str(), 0777);
+        ASSERT_TRUE(goedafgelopen(reeks(map, "--grens 40 " + DEELOPTIES + seconden))) << naam;
+    }
+    std::string map = tijdelijkemap();
+    afloop j = voegsamen(map, "'" + w + "/b' '" + w + "/a'");
+    ASSERT_TRUE(goedafgelopen(j)) << j.fout;
+    for (const char *naam :
+         {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv", "brasmolint-generaties.tsv",
+          "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv"})
+        EXPECT_TRUE(lees(map + "/" + naam) == lees(w + "/heel/" + naam)) << naam << " differs";
+    EXPECT_EQ(record(map)["grens"], 40);
+    EXPECT_NE(j.uit.find("Een uitbraak is groot vanaf 40 besmetten"), std::string::npos) << j.uit;
+    // A part without a record is of a version that knew no cut but 100.
+    std::string oud = kopie("c");
+    ASSERT_EQ(std::remove((oud + "/" + RECORD).c_str()), 0);
+    std::string weer = tijdelijkemap();
+    j = voegsamen(weer, "'" + oud + "' '" + w + "/a'");
+    ASSERT_TRUE(WIFEXITED(j.status));
+    EXPECT_EQ(WEXITSTATUS(j.status), 2) << j.fout;
+    std::string melding = "brasmolint-reeks: " + w + "/a/brasmolint-reeks.json heeft grens 40, " +
+                          "waar " + oud + ", zonder brasmolint-reeks.json, grens 100 heeft";
+    EXPECT_NE(j.fout.find(melding),
+              std::string::npos)
+        << j.fout;
+    EXPECT_EQ(inhoudvan(weer), "");
+}
 
 // ---- resuming ----
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include "besmetting.hpp"
@@ -35,7 +36,8 @@ const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacte
                         "besmet_som\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\t"
                         "eerste_besmet\tgeneratie1_som\tgeneratie2_som";
 const std::string GEBRUIK =
-    "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] EERSTE [AANTAL]\n"
+    "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N] "
+    "EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 // The files a series leaves, the file of critical chances only with several chances.
 const char *const BESTANDEN[] = {
@@ -592,6 +594,163 @@ TEST(Reeks, TheModelsOwnChanceAndLevelsChangeNothing) {
     EXPECT_EQ(lees(met.map + "/brasmolint-kritiek.tsv"), "") << "one chance has no critical one";
 }
 
+// The column named naam of the tab-separated file tekst, as a map from the row's first two
+// fields (chance and level, or level and share kept) to the column's field.
+std::map<std::pair<std::string, std::string>, std::string> kolomvan(const std::string &tekst,
+                                                                    const std::string &naam) {
+    std::vector<std::string> kop = velden(regels(tekst).at(0));
+    size_t k = std::find(kop.begin(), kop.end(), naam) - kop.begin();
+    std::map<std::pair<std::string, std::string>, std::string> v;
+    for (const std::vector<std::string> &r : rijen(tekst))
+        v[{r.at(0), r.at(1)}] = r.at(k);
+    return v;
+}
+
+TEST(Reeks, TheDefaultCutGivenChangesNoByte) {
+    const std::string rooster = "-j 2 --kans 20,37 --niveaus 10,100 1772366400 2";
+    afloop zonder = reeks(tijdelijkemap(), rooster);
+    afloop met = reeks(tijdelijkemap(), "--grens 100 " + rooster);
+    ASSERT_TRUE(goedafgelopen(zonder)) << zonder.fout;
+    ASSERT_TRUE(goedafgelopen(met)) << met.fout;
+    zelfde(zonder, met, "--grens 100");
+    EXPECT_EQ(zonder.fout, met.fout);
+    // The record differs only in the command line and the moments it was run at.
+    using json = nlohmann::ordered_json;
+    json a = json::parse(lees(zonder.map + "/brasmolint-reeks.json"));
+    json b = json::parse(lees(met.map + "/brasmolint-reeks.json"));
+    EXPECT_EQ(b["argumenten"][1], "--grens");
+    for (json *r : {&a, &b})
+        for (const char *veld : {"argumenten", "begonnen", "klaar"})
+            r->erase(veld);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a["grens"], 100);
+    EXPECT_EQ(inhoudvan(zonder.map), inhoudvan(met.map));
+}
+
+TEST(Reeks, ACutOfItsOwnCountsTheLargeOutbreaksTheDistributionHolds) {
+    // At levels 10 and 20 many outbreaks end between 40 and 100 persons.
+    const std::string rooster = "-j 4 --kans 20,25,30,35 --niveaus 10,20,100 1772366400 3";
+    afloop veertig = reeks(tijdelijkemap(), "--grens 40 " + rooster);
+    afloop honderd = reeks(tijdelijkemap(), rooster);
+    ASSERT_TRUE(goedafgelopen(veertig)) << veertig.fout;
+    ASSERT_TRUE(goedafgelopen(honderd)) << honderd.fout;
+    // The cut changes no outbreak, only which ones are large.
+    std::string verdeling = lees(veertig.map + "/brasmolint-verdeling.tsv");
+    EXPECT_EQ(verdeling, lees(honderd.map + "/brasmolint-verdeling.tsv"));
+    // Per cut, chance and level, recounted from the distribution: the large outbreaks, their
+    // sizes added up, and the same of the small ones.
+    std::map<int, std::map<std::pair<std::string, std::string>, std::vector<double>>> teller;
+    for (const std::vector<std::string> &r : rijen(verdeling))
+        for (int grens : {40, 100}) {
+            std::vector<double> &t = teller[grens][{r[0], r[1]}];
+            t.resize(4);
+            double g = std::stod(r[2]), n = std::stod(r[3]);
+            t[g >= grens ? 0 : 2] += n;
+            t[g >= grens ? 1 : 3] += g * n;
+        }
+    int verschillen = 0; // chances and levels where the cuts count differently
+    for (const auto &[sleutel, t] : teller[40])
+        verschillen += t[0] != teller[100][sleutel][0];
+    EXPECT_GE(verschillen, 4) << "the test needs outbreaks between the cuts";
+    for (auto [grens, a] : {std::pair<int, afloop>{40, veertig}, {100, honderd}}) {
+        const auto &geteld = teller[grens];
+        // The rows' groot_n and groot_som are the recount.
+        std::map<std::pair<std::string, std::string>, std::vector<double>> rij;
+        for (const std::vector<std::string> &r : rijen(lees(a.map + "/brasmolint-reeks.tsv"))) {
+            std::vector<double> &v = rij[{r[1], r[2]}];
+            v.resize(3);
+            v[0] += std::stod(r[7]);
+            v[1] += std::stod(r[8]);
+            v[2]++;
+        }
+        ASSERT_EQ(rij.size(), 12u);
+        // The large outbreaks' generations are those of the same outbreaks.
+        std::map<std::pair<std::string, std::string>, std::vector<double>> generaties;
+        for (const std::vector<std::string> &r :
+             rijen(lees(a.map + "/brasmolint-generaties.tsv"))) {
+            std::vector<double> &g = generaties[{r[0], r[1]}];
+            g.resize(2);
+            g[0] += r[2] == "0" ? std::stod(r[4]) : 0;
+            g[1] += std::stod(r[4]);
+        }
+        std::string samenvatting = lees(a.map + "/brasmolint-reeks-samenvatting.tsv");
+        auto grootkans = kolomvan(samenvatting, "groot_kans");
+        auto grootgem = kolomvan(samenvatting, "groot_gem");
+        for (const auto &[sleutel, v] : rij) {
+            std::string waar = "cut " + std::to_string(grens) + ", chance " + sleutel.first +
+                               ", level " + sleutel.second;
+            const std::vector<double> &t = geteld.at(sleutel);
+            EXPECT_EQ(v[0], t[0]) << waar;
+            EXPECT_EQ(v[1], t[1]) << waar;
+            EXPECT_EQ(generaties[sleutel], (std::vector<double>{t[0], t[1]})) << waar;
+            EXPECT_EQ(grootkans[sleutel], decimaal(100 * t[0] / (5000 * v[2]))) << waar;
+            EXPECT_EQ(grootgem[sleutel], t[0] > 0 ? decimaal(t[1] / t[0]) : "NA") << waar;
+        }
+        // At the critical chance, the peak of the small outbreaks' mean over the chances, the
+        // take-off chance is that of the cut; NA where the peak is on the grid's edge.
+        auto daar = kolomvan(lees(a.map + "/brasmolint-kritiek.tsv"), "groot_kans_daar");
+        for (const char *niveau : {"10", "20", "100"}) {
+            std::string piek;
+            double hoogste = -1;
+            for (const char *kans : {"20", "25", "30", "35"}) {
+                const std::vector<double> &t = geteld.at({kans, niveau});
+                if (t[3] / t[2] > hoogste) {
+                    hoogste = t[3] / t[2];
+                    piek = kans;
+                }
+            }
+            std::string verwacht = "NA";
+            if (piek != "20" && piek != "35")
+                verwacht = decimaal(100 * geteld.at({piek, niveau})[0] / (5000 * 3));
+            std::string gevonden;
+            for (const auto &[sleutel, x] : daar)
+                if (sleutel.first == niveau)
+                    gevonden = x;
+            EXPECT_EQ(gevonden, verwacht) << "cut " << grens << ", level " << niveau;
+        }
+        EXPECT_EQ(consoleverschil(a.uit, samenvatting), "") << a.uit;
+    }
+    // The console and the record say which cut it was, the check reads the files by it.
+    EXPECT_NE(
+        veertig.uit.find("UTC).\nEen uitbraak is groot vanaf 40 besmetten, niet vanaf 100.\n"),
+        std::string::npos)
+        << veertig.uit;
+    EXPECT_NE(veertig.uit.find("van 40 of meer\nbesmetten"), std::string::npos) << veertig.uit;
+    EXPECT_EQ(honderd.uit.find("Een uitbraak is groot"), std::string::npos) << honderd.uit;
+    EXPECT_EQ(nlohmann::json::parse(lees(veertig.map + "/brasmolint-reeks.json"))["grens"], 40);
+    afloop c = reeks(veertig.map, "--controleer");
+    ASSERT_TRUE(goedafgelopen(c)) << c.fout;
+    EXPECT_NE(c.uit.find(" niveaus, grens 40; "), std::string::npos) << c.uit;
+    c = reeks(honderd.map, "--controleer");
+    ASSERT_TRUE(goedafgelopen(c)) << c.fout;
+    EXPECT_EQ(c.uit.find("grens"), std::string::npos) << c.uit;
+    // The record's line ends in the cut, for the pictures.
+    c = reeks(veertig.map, "--herkomst");
+    ASSERT_TRUE(goedafgelopen(c)) << c.fout;
+    EXPECT_EQ(c.uit.substr(c.uit.rfind('\t')), "\t40\n") << c.uit;
+}
+
+TEST(Reeks, TheCutsEdgesCountEveryInfectedFirstCaseOrOnlyWholeOutbreaks) {
+    // From 1 every outbreak that infected anyone is large; from 5000 only one that infected
+    // everybody, which no level here reaches.
+    afloop een = reeks(tijdelijkemap(), "--grens 1 --niveaus 30,100 1772366400 2");
+    afloop alle = reeks(tijdelijkemap(), "--grens=5000 --niveaus 30,100 1772366400 2");
+    ASSERT_TRUE(goedafgelopen(een)) << een.fout;
+    ASSERT_TRUE(goedafgelopen(alle)) << alle.fout;
+    for (const std::vector<std::string> &r : rijen(lees(een.map + "/brasmolint-reeks.tsv"))) {
+        EXPECT_EQ(r[7], r[11]) << "groot_n is eerste_besmet";
+        EXPECT_EQ(r[8], r[6]) << "groot_som is besmet_som";
+    }
+    for (const std::vector<std::string> &r : rijen(lees(alle.map + "/brasmolint-reeks.tsv"))) {
+        EXPECT_EQ(r[7], "0");
+        EXPECT_EQ(r[9], "0.0");
+    }
+    for (const afloop &a : {een, alle}) {
+        afloop c = reeks(a.map, "--controleer");
+        EXPECT_TRUE(goedafgelopen(c)) << c.fout;
+    }
+}
+
 // ---- progress on a terminal ----
 
 // How the program is started under script, which gives it a terminal; the terminal ends each
@@ -720,6 +879,14 @@ INSTANTIATE_TEST_SUITE_P(
         onzin{"NiveausStapNul", "--niveaus 0-100:0 5", "stap 0"},
         onzin{"NiveausAchteruit", "--niveaus 100-10 5", "achteruit"},
         onzin{"NiveausOntbreken", "5 --niveaus", "--niveaus vraagt een LIJST"},
+        onzin{"GrensNul", "--grens 0 5",
+              "N van --grens is geen geheel getal van 1 tot en met 5000: '0'"},
+        onzin{"GrensTeGroot", "--grens 5001 5", "'5001'"},
+        onzin{"GrensGeenGetal", "--grens=abc 5", "'abc'"},
+        onzin{"GrensMetRest", "--grens 10x 5", "'10x'"},
+        onzin{"GrensLeeg", "--grens '' 5", "''"},
+        onzin{"GrensOntbreekt", "5 --grens", "--grens vraagt een uitbraakgrootte N"},
+        onzin{"GrensBijSamenvoegen", "--grens 40 --voeg-samen a", "alleen mappen"},
         onzin{"SamenvoegenMetSeconde", "5 --voeg-samen a", "alleen mappen"},
         onzin{"SamenvoegenZonderMap", "--voeg-samen", "minstens een MAP"}),
     [](const ::testing::TestParamInfo<onzin> &i) { return std::string(i.param.naam); });
@@ -730,6 +897,9 @@ TEST(Reeks, HelpPrintsTheUsageAndExits0) {
         EXPECT_TRUE(goedafgelopen(a)) << vraag;
         EXPECT_EQ(a.uit.rfind(GEBRUIK, 0), 0u) << vraag;
         EXPECT_NE(a.uit.find("--kans LIJST"), std::string::npos);
+        EXPECT_NE(a.uit.find("\n  --grens N        een uitbraak is groot vanaf N besmetten"),
+                  std::string::npos)
+            << a.uit;
         EXPECT_EQ(a.fout, "");
         EXPECT_EQ(inhoudvan(a.map), "") << vraag;
     }
@@ -1139,6 +1309,26 @@ TEST(Hervat, AKilledSeriesResumedGivesTheSameBytes) {
     }
 }
 
+TEST(Hervat, ASeriesOfAnotherCutResumesByItAndOnlyByIt) {
+    afloop geheel = reeks(tijdelijkemap(), "--grens 40 " + DEELREEKS);
+    ASSERT_TRUE(goedafgelopen(geheel)) << geheel.fout;
+    std::string map = tijdelijkemap();
+    doodna(map, 3, "--grens 40");
+    std::string voor = lees(map + "/" + VOORTGANG);
+    ASSERT_NE(voor.find("\nklaar "), std::string::npos) << "killed before a run was done";
+    EXPECT_NE(voor.find("\nkansen 15,37\ngrens 40\nniveaus 100,40\n"), std::string::npos) << voor;
+    // Resumed without the cut: progress of other arguments, refused and kept.
+    afloop zonder = reeks(map, "--hervat " + DEELREEKS);
+    ASSERT_TRUE(WIFEXITED(zonder.status));
+    EXPECT_EQ(WEXITSTATUS(zonder.status), 2) << zonder.fout;
+    EXPECT_NE(zonder.fout.find("hoort bij een reeks met andere argumenten"), std::string::npos)
+        << zonder.fout;
+    EXPECT_EQ(lees(map + "/" + VOORTGANG), voor);
+    afloop a = reeks(map, "--hervat --grens 40 " + DEELREEKS);
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    zelfde(a, geheel, "--grens 40 killed and resumed");
+}
+
 TEST(Hervat, ARecordCutOffIsDroppedAndRunAgain) {
     ASSERT_TRUE(goedafgelopen(heel())) << heel().fout;
     std::string map = tijdelijkemap();
@@ -1204,6 +1394,8 @@ INSTANTIATE_TEST_SUITE_P(
                "andere argumenten"},
         vreemd{"AndereNiveaus", "-j 2 --kans 15,37 --niveaus 40,100 1772366400 5", "", nullptr, 0,
                "andere argumenten"},
+        vreemd{"AndereGrens", "--grens 40 -j 2 --kans 15,37 --niveaus 100,40 1772366400 5", "",
+               nullptr, 0, "andere argumenten"},
         vreemd{"GeenVoortgangsbestand", DEELREEKS.c_str(), "1s/.*/iets anders/", nullptr, 0,
                "regel 1: geen voortgangsbestand"},
         // As the version without CRCs wrote it.

@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         weigering{"KansZonderLijst", "true", "-m m1 5 4 1 -- --kans", "--kans zonder LIJST"},
         weigering{"NiveausZonderLijst", "true", "5 12 3 -- --kans 30 --niveaus",
                   "--niveaus zonder LIJST"},
+        weigering{"GrensZonderN", "true", "5 12 3 -- --kans 30 --grens", "--grens zonder N"},
         // Every part would print the explanation and count as done.
         weigering{"HulpVoorDeReeks", "true", "5 12 3 -- -h", "-h hoort niet bij de REEKS-OPTIES"},
         weigering{"LangeHulpVoorDeReeks", "true", "5 12 3 -- --kans 30 --help",

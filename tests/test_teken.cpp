@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -928,6 +929,66 @@ TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirColumnsAre) {
     EXPECT_EQ(reekszonder.find("\ntheorie\n"), std::string::npos);
     EXPECT_EQ(kaartzonder.find("interval"), std::string::npos);
     EXPECT_EQ(kaartzonder.find("theorie"), std::string::npos);
+}
+
+TEST(Teken, ASeriesOfAnotherCutIsDrawnAndNamedByIt) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    // At chance 30, the one shown, many outbreaks at level 10 end between 40 and 100 persons.
+    const std::string rooster = " --kans 25,30 --niveaus 10,20,100 1772366400 2";
+    afloop veertig = voeruit(tijdelijkemap(), "'" + REEKS + "' --grens 40" + rooster);
+    afloop honderd = voeruit(tijdelijkemap(), "'" + REEKS + "'" + rooster);
+    ASSERT_TRUE(goedafgelopen(veertig)) << veertig.fout;
+    ASSERT_TRUE(goedafgelopen(honderd)) << honderd.fout;
+    std::map<std::string, std::map<std::string, std::string>> tekst; // by cut and picture
+    for (auto [grens, map] :
+         {std::pair<std::string, std::string>{"40", veertig.map}, {"100", honderd.map}}) {
+        afloop a = teken(map, "", "--formaat svg");
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+        EXPECT_EQ(a.fout, "");
+        for (const char *b : {"reeks", "verdeling", "generaties", "kaart"})
+            for (const std::string &t : svgteksten(map + "/brasmolint-" + b + ".svg"))
+                tekst[grens][b] += t + "\n";
+    }
+    for (const auto &[grens, beeld, titel] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"40", "reeks",
+              "Kans dat een eerste geval een grote uitbraak (40 of meer besmet) begint"},
+             {"40", "verdeling", "grens: 40 besmet"},
+             {"40", "verdeling",
+              "grote uitbraken (40 of meer besmet): nemen de vlucht (lineaire as)"},
+             {"40", "generaties",
+              "Het verloop van een grote uitbraak (40 of meer besmet) per generatie"},
+             {"40", "kaart", "kans op een grote uitbraak (40 of meer) per eerste geval [%, log]"},
+             {"100", "reeks",
+              "Kans dat een eerste geval een grote uitbraak (100 of meer besmet) begint"},
+             {"100", "verdeling", "grens: 100 besmet"},
+             {"100", "generaties", "Het verloop van een grote uitbraak per generatie"},
+             {"100", "kaart",
+              "kans op een grote uitbraak (100 of meer) per eerste geval [%, log]"}})
+        EXPECT_NE(tekst[grens][beeld].find("\n" + titel + "\n"), std::string::npos)
+            << titel << " missing in\n"
+            << tekst[grens][beeld];
+    // The small sizes' axis ends at the cut, named; the default's ends at 100.
+    EXPECT_NE(tekst["40"]["verdeling"].find("\n20\n40\n"), std::string::npos);
+    EXPECT_NE(tekst["100"]["verdeling"].find("\n20\n50\n100\n"), std::string::npos);
+    // The key's share of large outbreaks at level 10 is the distribution's, split at each cut.
+    for (auto [grens, map] : {std::pair<int, std::string>{40, veertig.map}, {100, honderd.map}}) {
+        double alle = 0, groot = 0;
+        for (const std::string &r : regels(lees(map + "/brasmolint-verdeling.tsv"))) {
+            std::vector<std::string> v = velden(r);
+            if (v[0] == "30" && v[1] == "10") {
+                alle += std::stod(v[3]);
+                groot += std::stod(v[2]) >= grens ? std::stod(v[3]) : 0;
+            }
+        }
+        std::string sleutel = "% klein, " + een(100 * groot / alle) + " % groot\n";
+        const std::string &t = tekst[std::to_string(grens)]["verdeling"];
+        size_t k = t.find("\nniveau 10 (");
+        ASSERT_NE(k, std::string::npos) << t;
+        EXPECT_EQ(t.substr(t.find('\n', k + 1) - sleutel.size() + 1, sleutel.size()), sleutel)
+            << "cut " << grens << ": " << t.substr(k, 80);
+    }
 }
 
 // ---- the outbreak in the network ----
