@@ -121,8 +121,8 @@ bool isversie(const std::string &v) {
 
 // How a message names the generator of a record or progress file of this C library.
 std::string generator(const std::string &afdruk) {
-    return "modelversie 1 en rand van " + std::string(cbibliotheek()) + " (vingerafdruk " + afdruk +
-           ")";
+    return "modelversie " + std::to_string(MODELVERSIE) + " en rand van " +
+           std::string(cbibliotheek()) + " (vingerafdruk " + afdruk + ")";
 }
 
 // The stretches of seconds as the record lists them.
@@ -425,9 +425,10 @@ INSTANTIATE_TEST_SUITE_P(
         herkomstfout{"AndereModelversie",
                      [](const std::string &b, std::string *melding) {
                          json r = record(b);
-                         r["modelversie"] = 2;
+                         r["modelversie"] = MODELVERSIE + 1;
                          schrijf(b, r);
-                         *melding = "{B}/brasmolint-reeks.json heeft modelversie 2 en rand van " +
+                         *melding = "{B}/brasmolint-reeks.json heeft modelversie " +
+                                    std::to_string(MODELVERSIE + 1) + " en rand van " +
                                     std::string(cbibliotheek()) + " (vingerafdruk " +
                                     vingerafdruk() + "), waar {A}/brasmolint-reeks.json " +
                                     generator(vingerafdruk()) + " heeft";

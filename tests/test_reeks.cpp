@@ -1276,10 +1276,10 @@ INSTANTIATE_TEST_SUITE_P(
         vreemd{"RunNaDeReeks", "-j 2 --kans 15,37 --niveaus 100,40 1772366400 1",
                "s/^aantal 5$/aantal 1/", nullptr, 0, "regel 35: meer runs dan de reeks heeft"},
         // Where the runs came from: lines 6 to 8, after the arguments.
-        vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 1$/modelversie 2/", nullptr,
-               0, "regel 6: de reeks is begonnen met modelversie 2 en rand van "},
+        vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 2$/modelversie 3/", nullptr,
+               0, "regel 6: de reeks is begonnen met modelversie 3 en rand van "},
         vreemd{"AndereGenerator", DEELREEKS.c_str(), "7s/^rand [0-9a-f]*/rand 0000abcd/", nullptr, 0,
-               "regel 7: de reeks is begonnen met modelversie 1 en rand van "},
+               "regel 7: de reeks is begonnen met modelversie 2 en rand van "},
         vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "6,8d", nullptr, 0,
                "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"},
         vreemd{"HerkomstOnleesbaar", DEELREEKS.c_str(), "8s/Z .*/Z/", nullptr, 0,
