@@ -278,10 +278,10 @@ TEST(Samenvoegen, APartWithoutContactsKeepsNoneOfThem) {
     // behouden_p, the third column of each row.
     for (size_t i = 1; i < r.size(); i++)
         EXPECT_EQ(velden(r[i]).at(2), "0.0") << r[i];
-    EXPECT_EQ(
-        lees(w + "/hier/brasmolint-kritiek.tsv"),
-        "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\tkritieke_kans_theorie\n"
-        "0\t0.0\tNA\tNA\tNA\n10\t0.0\tNA\tNA\tNA\n");
+    EXPECT_EQ(lees(w + "/hier/brasmolint-kritiek.tsv"),
+              "contact_p\tbehouden_p\tkritieke_kans\tkritieke_kans_laag\tkritieke_kans_hoog\t"
+              "groot_kans_daar\tkritieke_kans_theorie\n"
+              "0\t0.0\tNA\tNA\tNA\tNA\tNA\n10\t0.0\tNA\tNA\tNA\tNA\tNA\n");
 }
 
 // A set of parts that is refused, made from parts a (seconds 100 to 102), b (103, 104), c (102),
@@ -523,10 +523,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "../b/brasmolint-verdeling.tsv en zou overschreven worden voordat het gelezen "
                   "is"},
         // This folder as a part, its series file with a second link elsewhere.
-        weigering{"DezeMapMetEenTweedeLink",
-                  "cp a/brasmolint-reeks.tsv a/brasmolint-verdeling.tsv a/brasmolint-generaties.tsv "
-                  "a/brasmolint-graden.tsv hier/ && ln hier/brasmolint-reeks.tsv elders",
-                  ". ../b",
-                  "brasmolint-reeks.tsv in deze map is hetzelfde bestand als "
-                  "./brasmolint-reeks.tsv en zou overschreven worden voordat het gelezen is"}),
+        weigering{
+            "DezeMapMetEenTweedeLink",
+            "cp a/brasmolint-reeks.tsv a/brasmolint-verdeling.tsv a/brasmolint-generaties.tsv "
+            "a/brasmolint-graden.tsv hier/ && ln hier/brasmolint-reeks.tsv elders",
+            ". ../b",
+            "brasmolint-reeks.tsv in deze map is hetzelfde bestand als "
+            "./brasmolint-reeks.tsv en zou overschreven worden voordat het gelezen is"}),
     [](const ::testing::TestParamInfo<weigering> &i) { return std::string(i.param.naam); });
