@@ -153,6 +153,25 @@ TEST(Samenvoegen, AGridOfChancesAndLevelsGivesTheSeriesByteForByte) {
     zelfdebestanden(a.map, wortel + "/heel", 6);
 }
 
+TEST(Samenvoegen, TheCriticalChancesIntervalIsTheSameFromTheSeriesAndFromItsParts) {
+    // The bootstrap draws the seconds by their place in the series: a join of parts, given in
+    // any order, counts them in the same places and draws the same resamples.
+    const std::string rooster = "--kans 22,27,34 --niveaus 10 ";
+    std::string wortel = tijdelijkemap();
+    ASSERT_TRUE(tegelijk(wortel, {{"heel", rooster + "1772366400 6"},
+                                  {"d1", rooster + "1772366400 2"},
+                                  {"d2", rooster + "1772366402 4"}}))
+        << lees(wortel + "/heel/fout");
+    ASSERT_EQ(mkdir((wortel + "/samen").c_str(), 0777), 0);
+    afloop a = voegsamen(wortel + "/samen", "../d2 ../d1");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(a.uit, lees(wortel + "/heel/uit"));
+    zelfdebestanden(a.map, wortel + "/heel", 6);
+    std::vector<std::string> r = regels(lees(a.map + "/brasmolint-kritiek.tsv"));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_NE(velden(r[1]).at(3), "NA") << "no interval to compare: " << r[1];
+}
+
 TEST(Samenvoegen, SecondsWithGapsAreJoinedInOrderAndNamedAsStretches) {
     std::string w = tijdelijkemap();
     // Each part holds stretches of its own, which the others' seconds continue; z's first

@@ -887,23 +887,29 @@ TEST(Teken, EachSeriesPanelSaysItsWidestBandAsTheSummaryHasIt) {
 TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirColumnsAre) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
-    // The critical chance's interval is a column a later series writes; a series without the
-    // theory's columns is an older one. A stand-in check lets both through.
+    // The hand-made series' small outbreaks peak on the grid's edge, so its critical chances
+    // and their intervals are NA: here they are given, by the columns' names, as a series
+    // whose peak lies inside has them. A series without the interval's and the theory's
+    // columns is an older one. A stand-in check lets both through.
     std::string map = tijdelijkemap();
     schrijfreeks(map, ROOSTER);
     std::string zonder = tijdelijkemap();
     schrijfreeks(zonder, ROOSTER);
-    ASSERT_EQ(std::system(("cd '" + map +
-                           "' && awk -F '\\t' -v OFS='\\t' 'NR == 1 { print $0, "
-                           "\"kritieke_kans_laag\", \"kritieke_kans_hoog\"; next } { print $0, 19, "
-                           "21 }' brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("cd '" + map +
+                     "' && awk -F '\\t' -v OFS='\\t' 'NR == 1 { for (i = 1; i <= NF; i++) "
+                     "k[$i] = i; print; next } { $k[\"kritieke_kans\"] = 20; "
+                     "$k[\"kritieke_kans_laag\"] = 19; $k[\"kritieke_kans_hoog\"] = 21; print "
+                     "}' brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv")
+                        .c_str()),
+        0);
     const char *weg = "weg() { k=$(head -n 1 \"$1\" | tr '\\t' '\\n' | grep -nx \"$2\" | cut -d: "
                       "-f1) && cut --complement -f\"$k\" \"$1\" > t && mv t \"$1\"; }";
     ASSERT_EQ(std::system(("cd '" + zonder + "' && " + weg +
                            " && weg brasmolint-reeks-samenvatting.tsv groot_kans_theorie && weg "
-                           "brasmolint-kritiek.tsv kritieke_kans_theorie")
+                           "brasmolint-kritiek.tsv kritieke_kans_theorie && weg "
+                           "brasmolint-kritiek.tsv kritieke_kans_laag && weg "
+                           "brasmolint-kritiek.tsv kritieke_kans_hoog")
                               .c_str()),
               0);
     for (const std::string &m : {map, zonder}) {
