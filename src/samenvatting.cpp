@@ -26,7 +26,7 @@ int64_t ruimtestukken; // places in stukken
 int32_t bootstrapklaar;
 double bootstraplaag[MAXNIVEAUS];
 double bootstraphoog[MAXNIVEAUS];
-long double toppen[MAXNIVEAUS][HERHALINGEN]; // each level's vertices of the resamples
+long double toppen[MAXNIVEAUS][HERSTEEKPROEVEN]; // each level's vertices of the resamples
 int32_t *keer;      // how often the bootstrap's resample draws each run, for the most runs
 int64_t ruimtekeer; // places in keer: as many as the most runs of a chance and level
 
@@ -278,7 +278,7 @@ long double gesorteerdkwantiel(const long double *x, int32_t n, double p) {
     return onder + 1 < n ? x[onder] + deel * (x[onder + 1] - x[onder]) : x[onder];
 }
 
-// The bootstrap of every level's critical chance: HERHALINGEN times the seconds drawn with
+// The bootstrap of every level's critical chance: HERSTEEKPROEVEN times the seconds drawn with
 // replacement, each draw of std::mt19937_64 modulo their number, the same resamples for every
 // level; per level the peak's vertex of each resample, the edge's chance for a peak that lies
 // there, and the 2.5 % and 97.5 % points of them.
@@ -295,7 +295,7 @@ void bootstrap() {
     int32_t randen[MAXNIVEAUS] = {};
     std::mt19937_64 generator(BOOTSTRAPZAAD);
     const uint64_t un = static_cast<uint64_t>(n);
-    for (int32_t h = 0; h < HERHALINGEN; h++) {
+    for (int32_t h = 0; h < HERSTEEKPROEVEN; h++) {
         std::memset(keer, 0, sizeof *keer * static_cast<size_t>(n));
         for (int64_t i = 0; i < n; i++)
             keer[generator() % un]++;
@@ -313,13 +313,14 @@ void bootstrap() {
         }
     }
     for (int32_t l = 0; l < niveaus; l++) {
-        if (RANDDELER * randen[l] > HERHALINGEN)
+        if (RANDDELER * randen[l] > HERSTEEKPROEVEN)
             continue;
-        std::sort(toppen[l], toppen[l] + HERHALINGEN);
-        bootstraplaag[l] = tiende(gesorteerdkwantiel(toppen[l], HERHALINGEN, 0.025));
-        bootstraphoog[l] = tiende(gesorteerdkwantiel(toppen[l], HERHALINGEN, 0.975));
+        std::sort(toppen[l], toppen[l] + HERSTEEKPROEVEN);
+        bootstraplaag[l] = tiende(gesorteerdkwantiel(toppen[l], HERSTEEKPROEVEN, 0.025));
+        bootstraphoog[l] = tiende(gesorteerdkwantiel(toppen[l], HERSTEEKPROEVEN, 0.975));
     }
 }
+
 // Makes room in o for more runs, at least twice as many, so that a run more each time stays
 // cheap, and in keer for as many. Returns 0, or -1 with errno set.
 int ruimmeer(optelling *o) {
@@ -643,7 +644,7 @@ void toon(std::FILE *f) {
         "theorie, <k> / (<k^2> - <k>) uit de aantallen contacten van het niveau; de\n"
         "gesimuleerde ligt er meestal een of twee punten boven, door de eindige bevolking en\n"
         "de clustering.\n",
-        HERHALINGEN);
+        HERSTEEKPROEVEN);
     kop(f, KRITIEKKOLOMMEN, AANTALKRITIEKKOLOMMEN);
     for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
         kritiek c;

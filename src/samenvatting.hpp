@@ -105,7 +105,7 @@ void reken(const optelling *o, cijfers *c);
 
 // The bootstrap of the critical chance: resamples of the seconds, drawn with replacement by a
 // generator of its own (never std::rand), so that a series and a join give the same interval.
-constexpr int32_t HERHALINGEN = 1000;        // resamples
+constexpr int32_t HERSTEEKPROEVEN = 1000;    // resamples
 constexpr uint64_t BOOTSTRAPZAAD = 20260301; // the generator's fixed seed
 constexpr int32_t RANDDELER = 40;            // more than 1 / 40 (2.5 %) of the
                                              // resamples on the edge: no interval
