@@ -352,6 +352,18 @@ int ruimmeer(optelling *o) {
 } // namespace
 
 int begintelling(const rooster *r) {
+    // The tables of a series set up before, with everything they hold.
+    for (int32_t p = 0;
+         optellingen != nullptr && p < telrooster.aantalkansen * telrooster.aantalniveaus; p++) {
+        optelling *o = &optellingen[p];
+        std::free(o->behouden);
+        std::free(o->klein);
+        std::free(o->groten);
+        for (telling *t :
+             {&o->besmet, &o->verdeling, &o->generaties, &o->grootgeneraties, &o->graden})
+            vergeet(t);
+    }
+    std::free(optellingen);
     telrooster = *r;
     size_t n = static_cast<size_t>(r->aantalkansen) * static_cast<size_t>(r->aantalniveaus);
     optellingen = static_cast<optelling *>(std::calloc(n, sizeof *optellingen));

@@ -53,8 +53,8 @@ extern optelling *optellingen;
 extern stuk *stukken;
 extern int64_t aantalstukken;
 
-// Sets up the tables for a series over the grid r, all counts 0. Returns 0, or -1 with errno
-// set when there is no memory for them.
+// Sets up the tables for a series over the grid r, all counts 0, freeing those of a series set
+// up before. Returns 0, or -1 with errno set when there is no memory for them.
 int begintelling(const rooster *r);
 
 // Notes that the runs of seconde are counted; seconds come in ascending order. Returns 0, or
