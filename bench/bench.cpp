@@ -11,6 +11,7 @@
 #include "dot.hpp"
 #include "graaf.hpp"
 #include "letterlijk.hpp"
+#include "samenvatting.hpp"
 #include "telrand.hpp"
 
 namespace {
@@ -94,6 +95,41 @@ void doorloop_alleentrekkingen(benchmark::State &s) {
     s.counters["trekkingen"] = static_cast<double>(n);
 }
 
+// A grid of 61 chances and 11 levels over seconden seconds, counted from rows made up so that
+// the small outbreaks peak inside the grid, near 30 - l / 10 at level l.
+void kritiekrooster(int64_t seconden) {
+    rooster r{};
+    for (int32_t k = 0; k <= 60; k++)
+        r.kansen[r.aantalkansen++] = k;
+    for (int32_t l = 0; l <= 100; l += 10)
+        r.niveaus[r.aantalniveaus++] = l;
+    if (begintelling(&r) != 0)
+        std::abort();
+    for (int64_t i = 0; i < seconden; i++)
+        for (int32_t k = 0; k < r.aantalkansen; k++)
+            for (int32_t l = 0; l < r.aantalniveaus; l++) {
+                int32_t afstand = k - 30 + r.niveaus[l] / 10;
+                int32_t klein =
+                    200000 - 100 * afstand * afstand + static_cast<int32_t>(i * 7 % 13) * 50;
+                meting m{20000, 10000, 0, klein + 1000 * k, 5 * k, 1000 * k, 0, 0, 0, 0};
+                if (telrij(k, l, &m) != 0)
+                    std::abort();
+            }
+}
+
+// The file of critical chances of that grid over s.range(0) seconds: nearly all of it is the
+// bootstrap, 1000 resamples of the seconds for all 11 levels. The counting is not timed.
+void kritiek_bootstrap(benchmark::State &s) {
+    std::FILE *f = std::fopen("/dev/null", "w");
+    for (auto _ : s) {
+        s.PauseTiming();
+        kritiekrooster(s.range(0));
+        s.ResumeTiming();
+        schrijfkritiek(f);
+    }
+    std::fclose(f);
+}
+
 // Every case reports the median (and mean and spread) of HERHALINGEN repetitions; the whole
 // runs take ITERATIES iterations each, the stages as many as the library finds it needs.
 constexpr int HERHALINGEN = 5;
@@ -118,6 +154,10 @@ void meld() {
     herhaald(benchmark::RegisterBenchmark("doorloop/letterlijk", doorloop_letterlijk))
         ->Iterations(ITERATIES);
     herhaald(benchmark::RegisterBenchmark("doorloop/alleentrekkingen", doorloop_alleentrekkingen))
+        ->Iterations(ITERATIES);
+    herhaald(benchmark::RegisterBenchmark("kritiek/bootstrap", kritiek_bootstrap))
+        ->Arg(100)
+        ->Arg(1000)
         ->Iterations(ITERATIES);
 }
 

@@ -22,8 +22,8 @@ const char SAMENVATTINGKOP[] =
     "kans_p\tcontact_p\tbehouden_p\tbesmet_gem\tbesmet_ci\tbesmet_p10\tbesmet_med\tbesmet_p90\t"
     "groot_kans\tgroot_kans_laag\tgroot_kans_hoog\tgroot_gem\tgroot_gem_ci\tr_eerste\tr_gemeten\t"
     "r_gemeten_ci\tr_theorie\tgroot_kans_theorie\tgroot_gem_theorie\n";
-const char KRITIEKKOP[] =
-    "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\tkritieke_kans_theorie\n";
+const char KRITIEKKOP[] = "contact_p\tbehouden_p\tkritieke_kans\tkritieke_kans_laag\t"
+                          "kritieke_kans_hoog\tgroot_kans_daar\tkritieke_kans_theorie\n";
 
 bestand uitvoer[AANTALUIT];
 const char *const UITNAMEN[AANTALUIT] = {REEKSBESTAND,  VERDELINGBESTAND,    GENERATIESBESTAND,
@@ -169,7 +169,7 @@ void toonbestanden(std::FILE *f) {
 }
 
 double grootgemiddelde(int64_t som, int64_t groot) {
-    return groot > 0 ? static_cast<double>(som) / static_cast<double>(groot) : 0.0;
+    return groot > 0 ? tiende(som, groot) : 0.0;
 }
 
 int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, const meting *m) {

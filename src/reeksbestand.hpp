@@ -73,8 +73,9 @@ int schrijfbestand(int32_t i, std::FILE *f);
 // Writes where the files were saved, for standard output after the summary.
 void toonbestanden(std::FILE *f);
 
-// The mean size of groot large outbreaks whose sizes add up to som; 0 when there are none, as
-// the series file writes it.
+// The mean size of groot large outbreaks whose sizes add up to som, at one decimal rounded half
+// away from zero from the exact ratio (tiende); 0 when there are none, as the series file
+// writes it.
 double grootgemiddelde(int64_t som, int64_t groot);
 
 // Writes the series file's row of level niveau of the run of seconde at chance kans to f.

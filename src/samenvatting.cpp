@@ -1,12 +1,14 @@
 // samenvatting.cpp: adding up a series per chance and level, its summary, the critical chances.
 #include "samenvatting.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 #include "theorie.hpp"
 
@@ -18,6 +20,15 @@ int64_t aantalstukken;
 namespace {
 
 int64_t ruimtestukken; // places in stukken
+
+// The bootstrap's interval of each level's critical chance, worked out once after the last row
+// was counted (bootstrapklaar 1), for the file and the console alike.
+int32_t bootstrapklaar;
+double bootstraplaag[MAXNIVEAUS];
+double bootstraphoog[MAXNIVEAUS];
+long double toppen[MAXNIVEAUS][HERSTEEKPROEVEN]; // each level's vertices of the resamples
+int32_t *keer;      // how often the bootstrap's resample draws each run, for the most runs
+int64_t ruimtekeer; // places in keer: as many as the most runs of a chance and level
 
 optelling *cel(int32_t k, int32_t l) {
     assert(k >= 0 && k < telrooster.aantalkansen && l >= 0 && l < telrooster.aantalniveaus);
@@ -55,7 +66,7 @@ constexpr kolom RKOLOMMEN[] = {{"contact", "[%]", 7},           {"r_eerste", "[n
 constexpr int AANTALRKOLOMMEN = sizeof RKOLOMMEN / sizeof RKOLOMMEN[0];
 constexpr kolom KRITIEKKOLOMMEN[] = {{"contact", "[%]", 7},
                                      {"behouden", "[%]", 10},
-                                     {"kritieke_kans", "[%]", 15},
+                                     {"kritieke_kans", "[%] [95 %]", 21},
                                      {"groot_kans_daar", "[%]", 17},
                                      {"kritieke_kans_theorie", "[%]", 23}};
 constexpr int AANTALKRITIEKKOLOMMEN = sizeof KRITIEKKOLOMMEN / sizeof KRITIEKKOLOMMEN[0];
@@ -79,6 +90,19 @@ void kop(std::FILE *f, const kolom *kolommen, int aantal) {
     for (int k = 0; k < aantal; k++)
         zet(f, kolommen[k].eenheid, kolommen[k].breedte);
     std::fputc('\n', f);
+}
+
+// "x [laag-hoog]" for a figure and its interval, or x alone where there is no interval, padded
+// so that x stands where it stands on the other rows; NA alone where there is no figure.
+const char *metgrenzen(char buf[112], double x, double laag, double hoog) {
+    char a[32], b[32], c[32];
+    if (std::isnan(x))
+        std::snprintf(buf, 112, "NA");
+    else if (std::isnan(laag) || std::isnan(hoog))
+        std::snprintf(buf, 112, "%s%12s", decimaal(a, x), "");
+    else
+        std::snprintf(buf, 112, "%s [%s-%s]", decimaal(a, x), decimaal(b, laag), decimaal(c, hoog));
+    return buf;
 }
 
 // "x ± h" for a figure and its interval's half-width, or x alone where there is no interval,
@@ -163,9 +187,9 @@ void telgeneratievelden(optelling *o, const meting *m) {
     o->generatie2kwadraat += static_cast<int128>(m->generatie2) * m->generatie2;
 }
 
-// The ratio teller / noemer, NaN where noemer is 0.
+// The ratio teller / noemer at one decimal (tiende), NaN where noemer is 0.
 double deel(int64_t teller, int64_t noemer) {
-    return noemer > 0 ? static_cast<double>(teller) / static_cast<double>(noemer) : std::nan("");
+    return noemer > 0 ? tiende(teller, noemer) : std::nan("");
 }
 
 // The figures of R and of theory of o at the chance kans (in %).
@@ -201,9 +225,149 @@ int32_t laatstegeneratie(const telling *t) {
     return g < 0 ? 0 : g;
 }
 
+// The peak over the grid's chances of the mean size of the outbreaks that stayed small,
+// sommen[k] / aantallen[k] (0 where none did): the index of the first chance with the highest
+// mean, compared exactly. Where it lies inside the grid, gives in *top the vertex of the
+// parabola through the peak and its two neighbours, in %, by the three-point formula for
+// uneven steps; on the edge, which does not show where the peak is, leaves *top alone.
+int32_t piek(const int64_t *sommen, const int64_t *aantallen, long double *top) {
+    const int32_t n = telrooster.aantalkansen;
+    // The mean of chance index k as a fraction: its small outbreaks' sizes over their number.
+    auto boven = [&](int32_t k) { return aantallen[k] > 0 ? sommen[k] : 0; };
+    auto onder = [&](int32_t k) { return aantallen[k] > 0 ? aantallen[k] : 1; };
+    int32_t p = 0;
+    for (int32_t k = 1; k < n; k++)
+        if (static_cast<int128>(boven(k)) * onder(p) > static_cast<int128>(boven(p)) * onder(k))
+            p = k;
+    if (p == 0 || p == n - 1)
+        return p;
+    // The rises from each neighbour to the peak, y_p - y_(p-1) > 0 (the first highest) and
+    // y_p - y_(p+1) >= 0, each over a common denominator before it is divided.
+    long double stijging[2];
+    for (int32_t z = 0; z < 2; z++) {
+        int32_t b = z == 0 ? p - 1 : p + 1;
+        int128 verschil =
+            static_cast<int128>(boven(p)) * onder(b) - static_cast<int128>(boven(b)) * onder(p);
+        stijging[z] = static_cast<long double>(verschil) /
+                      (static_cast<long double>(onder(p)) * static_cast<long double>(onder(b)));
+    }
+    const long double links = telrooster.kansen[p] - telrooster.kansen[p - 1];
+    const long double rechts = telrooster.kansen[p + 1] - telrooster.kansen[p];
+    // x_p + (r^2 a - l^2 b) / (2 (r a + l b)), with l and r the steps to the neighbours and a and
+    // b the rises; the denominator is above 0, as a is.
+    *top = telrooster.kansen[p] + (rechts * rechts * stijging[0] - links * links * stijging[1]) /
+                                      (2 * (rechts * stijging[0] + links * stijging[1]));
+    return p;
+}
+
+// The small outbreaks' sizes and number of chance index k and level index l over the runs in
+// which each run i counts keer[i] times.
+void kleinopgeteld(int32_t k, int32_t l, const int32_t *keer, int64_t *som, int64_t *aantal) {
+    const optelling *o = cel(k, l);
+    int64_t s = 0, g = 0, n = 0;
+    for (int64_t i = 0; i < o->runs; i++) {
+        s += static_cast<int64_t>(keer[i]) * o->klein[i];
+        g += static_cast<int64_t>(keer[i]) * o->groten[i];
+        n += keer[i];
+    }
+    *som = s;
+    *aantal = PERSONEN * n - g;
+}
+
+// The p-th quantile of the n values x, sorted, interpolated linearly between ranks as kwantiel.
+long double gesorteerdkwantiel(const long double *x, int32_t n, double p) {
+    long double rang = static_cast<long double>(n - 1) * p;
+    int32_t onder = static_cast<int32_t>(std::floor(rang));
+    long double deel = rang - onder;
+    return onder + 1 < n ? x[onder] + deel * (x[onder + 1] - x[onder]) : x[onder];
+}
+
+// The bootstrap of every level's critical chance: HERSTEEKPROEVEN times the seconds drawn with
+// replacement, each draw of std::mt19937_64 modulo their number, the same resamples for every
+// level; per level the peak's vertex of each resample, the edge's chance for a peak that lies
+// there, and the 2.5 % and 97.5 % points of them.
+void bootstrap() {
+    const int32_t kansen = telrooster.aantalkansen, niveaus = telrooster.aantalniveaus;
+    const int64_t n = optellingen[0].runs;
+    for (int32_t l = 0; l < niveaus; l++)
+        bootstraplaag[l] = bootstraphoog[l] = std::nan("");
+    bootstrapklaar = 1;
+    if (n < 2 || kansen < 3)
+        return;
+    for (int32_t p = 0; p < kansen * niveaus; p++)
+        assert(optellingen[p].runs == n);
+    int32_t randen[MAXNIVEAUS] = {};
+    std::mt19937_64 generator(BOOTSTRAPZAAD);
+    const uint64_t un = static_cast<uint64_t>(n);
+    for (int32_t h = 0; h < HERSTEEKPROEVEN; h++) {
+        std::memset(keer, 0, sizeof *keer * static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; i++)
+            keer[generator() % un]++;
+        for (int32_t l = 0; l < niveaus; l++) {
+            int64_t sommen[MAXKANSEN], aantallen[MAXKANSEN];
+            for (int32_t k = 0; k < kansen; k++)
+                kleinopgeteld(k, l, keer, &sommen[k], &aantallen[k]);
+            long double top = 0;
+            int32_t p = piek(sommen, aantallen, &top);
+            if (p == 0 || p == kansen - 1) {
+                top = telrooster.kansen[p];
+                randen[l]++;
+            }
+            toppen[l][h] = top;
+        }
+    }
+    for (int32_t l = 0; l < niveaus; l++) {
+        if (RANDDELER * randen[l] > HERSTEEKPROEVEN)
+            continue;
+        std::sort(toppen[l], toppen[l] + HERSTEEKPROEVEN);
+        bootstraplaag[l] = tiende(gesorteerdkwantiel(toppen[l], HERSTEEKPROEVEN, 0.025));
+        bootstraphoog[l] = tiende(gesorteerdkwantiel(toppen[l], HERSTEEKPROEVEN, 0.975));
+    }
+}
+
+// Makes room in o for more runs, at least twice as many, so that a run more each time stays
+// cheap, and in keer for as many. Returns 0, or -1 with errno set.
+int ruimmeer(optelling *o) {
+    int64_t ruimte = o->ruimte == 0 ? 16 : 2 * o->ruimte;
+    size_t r = static_cast<size_t>(ruimte);
+    // Each table that got its room is moved there: a failed realloc leaves the old one as it was.
+    void *behouden = std::realloc(o->behouden, sizeof *o->behouden * r);
+    if (behouden != nullptr)
+        o->behouden = static_cast<verhouding *>(behouden);
+    void *klein = std::realloc(o->klein, sizeof *o->klein * r);
+    if (klein != nullptr)
+        o->klein = static_cast<int32_t *>(klein);
+    void *groten = std::realloc(o->groten, sizeof *o->groten * r);
+    if (groten != nullptr)
+        o->groten = static_cast<int32_t *>(groten);
+    void *nieuw = ruimte > ruimtekeer ? std::realloc(keer, sizeof *keer * r) : keer;
+    if (nieuw != nullptr && ruimte > ruimtekeer) {
+        keer = static_cast<int32_t *>(nieuw);
+        ruimtekeer = ruimte;
+    }
+    if (behouden == nullptr || klein == nullptr || groten == nullptr || nieuw == nullptr) {
+        errno = ENOMEM;
+        return -1;
+    }
+    o->ruimte = ruimte;
+    return 0;
+}
+
 } // namespace
 
 int begintelling(const rooster *r) {
+    // The tables of a series set up before, with everything they hold.
+    for (int32_t p = 0;
+         optellingen != nullptr && p < telrooster.aantalkansen * telrooster.aantalniveaus; p++) {
+        optelling *o = &optellingen[p];
+        std::free(o->behouden);
+        std::free(o->klein);
+        std::free(o->groten);
+        for (telling *t :
+             {&o->besmet, &o->verdeling, &o->generaties, &o->grootgeneraties, &o->graden})
+            vergeet(t);
+    }
+    std::free(optellingen);
     telrooster = *r;
     size_t n = static_cast<size_t>(r->aantalkansen) * static_cast<size_t>(r->aantalniveaus);
     optellingen = static_cast<optelling *>(std::calloc(n, sizeof *optellingen));
@@ -212,6 +376,7 @@ int begintelling(const rooster *r) {
         return -1;
     }
     aantalstukken = 0;
+    bootstrapklaar = 0;
     return 0;
 }
 
@@ -240,8 +405,13 @@ int telseconde(int64_t seconde) {
 
 int telrij(int32_t k, int32_t l, const meting *m) {
     optelling *o = cel(k, l);
+    if (o->runs == o->ruimte && ruimmeer(o) != 0)
+        return -1;
+    o->behouden[o->runs] = verhouding{m->over, m->gebouwd};
+    o->klein[o->runs] = m->besmetsom - m->grootsom;
+    o->groten[o->runs] = m->groot;
     o->runs++;
-    o->behouden += m->gebouwd > 0 ? static_cast<double>(m->over) / m->gebouwd : 0;
+    bootstrapklaar = 0;
     o->besmetsom += m->besmetsom;
     o->besmetkwadraat += static_cast<int128>(m->besmetsom) * m->besmetsom;
     o->groot += m->groot;
@@ -271,20 +441,26 @@ int telgraad(int32_t k, int32_t l, int32_t graad, int64_t aantal) {
 
 void reken(const optelling *o, cijfers *c) {
     assert(o->runs > 0);
-    double n = static_cast<double>(o->runs);
     int64_t gevallen = PERSONEN * o->runs; // first cases of all runs
-    c->behouden = 100 * o->behouden / n;
-    c->besmetgem = static_cast<double>(o->besmetsom) / static_cast<double>(gevallen);
+    c->behouden = procentgemiddelde(&o->behouden, &o->runs, 1);
+    c->besmetgem = tiende(o->besmetsom, gevallen);
     c->besmetci = gemiddeldeinterval(o->runs, o->besmetsom, o->besmetkwadraat, PERSONEN);
     c->p10 = kwantiel(&o->besmet, 0.1);
     c->mediaan = kwantiel(&o->besmet, 0.5);
     c->p90 = kwantiel(&o->besmet, 0.9);
-    c->grootkans = 100 * static_cast<double>(o->groot) / static_cast<double>(gevallen);
-    wilson(o->groot, gevallen, &c->grootlaag, &c->groothoog);
-    c->grootlaag *= 100;
-    c->groothoog *= 100;
-    c->grootgem = o->groot > 0 ? static_cast<double>(o->grootsom) / static_cast<double>(o->groot)
-                               : std::nan("");
+    c->grootkans = tiende(100 * static_cast<int128>(o->groot), gevallen);
+    // The first cases of one run share its network: they are clusters, not independent, and
+    // count as gevallen / deff independent ones. One run has no spread to tell deff by.
+    double deff = ontwerpeffect(o->runs, o->groot, o->grootkwadraat, PERSONEN);
+    if (std::isnan(deff)) {
+        c->grootlaag = c->groothoog = std::nan("");
+    } else {
+        wilson(o->groot, gevallen, static_cast<double>(gevallen) / deff, &c->grootlaag,
+               &c->groothoog);
+        c->grootlaag *= 100;
+        c->groothoog *= 100;
+    }
+    c->grootgem = deel(o->grootsom, o->groot);
     c->grootci = ratiointerval(o->runs, o->groot, o->grootsom, o->grootkwadraat, o->kruis,
                                o->grootsomkwadraat);
     // Theory needs the chance, which is the cell's place in the table.
@@ -294,36 +470,41 @@ void reken(const optelling *o, cijfers *c) {
 }
 
 void rekenkritiek(int32_t l, kritiek *c) {
-    double behouden = 0;
-    int64_t runs = 0;
-    int32_t piek = -1;
-    double grootste = 0;
-    for (int32_t k = 0; k < telrooster.aantalkansen; k++) {
+    const int32_t kansen = telrooster.aantalkansen;
+    const verhouding *lijsten[MAXKANSEN];
+    int64_t lengtes[MAXKANSEN], sommen[MAXKANSEN], aantallen[MAXKANSEN];
+    for (int32_t k = 0; k < kansen; k++) {
         const optelling *o = cel(k, l);
-        behouden += o->behouden;
-        runs += o->runs;
+        lijsten[k] = o->behouden;
+        lengtes[k] = o->runs;
         // The outbreaks that stayed small, those that infected nobody included.
-        int64_t klein = PERSONEN * o->runs - o->groot;
-        if (klein == 0)
-            continue;
-        double gem = static_cast<double>(o->besmetsom - o->grootsom) / static_cast<double>(klein);
-        if (piek < 0 || gem > grootste) {
-            piek = k;
-            grootste = gem;
-        }
+        sommen[k] = o->besmetsom - o->grootsom;
+        aantallen[k] = PERSONEN * o->runs - o->groot;
     }
-    c->behouden = runs > 0 ? 100 * behouden / static_cast<double>(runs) : std::nan("");
+    c->behouden = procentgemiddelde(lijsten, lengtes, kansen);
     c->theorie = 100 * kritiekeniveaukans(l);
-    // A peak on the edge may lie beyond it: the grid does not show where.
-    if (piek <= 0 || piek == telrooster.aantalkansen - 1) {
-        c->kans = -1;
-        c->grootkans = std::nan("");
+    long double top = 0;
+    int32_t p = piek(sommen, aantallen, &top);
+    if (p == 0 || p == kansen - 1) {
+        c->kans = c->laag = c->hoog = c->grootkans = std::nan("");
         return;
     }
-    cijfers daar;
-    reken(cel(piek, l), &daar);
-    c->kans = telrooster.kansen[piek];
-    c->grootkans = daar.grootkans;
+    c->kans = tiende(top);
+    if (!bootstrapklaar)
+        bootstrap();
+    c->laag = bootstraplaag[l];
+    c->hoog = bootstraphoog[l];
+    // The grid's chance nearest the vertex as written, the lower one of two as near: the vertex
+    // lies between the peak's neighbours, and so does that chance.
+    const int64_t tienden = std::llround(10 * c->kans);
+    int32_t daar = p - 1;
+    for (int32_t k = p; k <= p + 1; k++)
+        if (std::llabs(10LL * telrooster.kansen[k] - tienden) <
+            std::llabs(10LL * telrooster.kansen[daar] - tienden))
+            daar = k;
+    cijfers d;
+    reken(cel(daar, l), &d);
+    c->grootkans = d.grootkans;
 }
 
 int schrijfverdeling(std::FILE *f) {
@@ -396,11 +577,15 @@ int schrijfkritiek(std::FILE *f) {
     for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
         kritiek c;
         rekenkritiek(l, &c);
-        char a[32], b[32], t[32], kans[32] = "NA";
-        if (c.kans >= 0)
-            std::snprintf(kans, sizeof kans, "%d", c.kans);
-        if (std::fprintf(f, "%d\t%s\t%s\t%s\t%s\n", telrooster.niveaus[l], decimaal(a, c.behouden),
-                         kans, decimaal(b, c.grootkans), decimaal(t, c.theorie)) < 0)
+        const double figuren[] = {c.behouden, c.kans, c.laag, c.hoog, c.grootkans, c.theorie};
+        if (std::fprintf(f, "%d", telrooster.niveaus[l]) < 0)
+            return -1;
+        for (double x : figuren) {
+            char buf[32];
+            if (std::fprintf(f, "\t%s", decimaal(buf, x)) < 0)
+                return -1;
+        }
+        if (std::fputc('\n', f) == EOF)
             return -1;
     }
     return 0;
@@ -417,8 +602,7 @@ void toon(std::FILE *f) {
             reken(cel(k, l), &c);
             char niveau[32], buf[7][32], besmet[80], groot[80], kans[112];
             std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
-            std::snprintf(kans, sizeof kans, "%s [%s-%s]", decimaal(buf[0], c.grootkans),
-                          decimaal(buf[1], c.grootlaag), decimaal(buf[2], c.groothoog));
+            metgrenzen(kans, c.grootkans, c.grootlaag, c.groothoog);
             const char *cellen[AANTALKOLOMMEN] = {niveau,
                                                   decimaal(buf[3], c.behouden),
                                                   metinterval(besmet, c.besmetgem, c.besmetci),
@@ -441,7 +625,9 @@ void toon(std::FILE *f) {
         "besmet_p10, besmet_med, besmet_p90: 10e percentiel, mediaan en 90e percentiel van\n"
         "de gemiddelden van de runs;\n"
         "groot_kans: de kans dat een eerste geval een grote uitbraak begint, van %d of meer\n"
-        "besmetten, met het 95 %%-interval van Wilson;\n"
+        "besmetten, met het 95 %%-interval van Wilson; de eerste gevallen van een run delen\n"
+        "een netwerk, dus telt het interval ze naar de spreiding tussen de runs als minder\n"
+        "onafhankelijke gevallen (het design effect);\n"
         "groot_gem: de gemiddelde grootte van die grote uitbraken, met de halve breedte van\n"
         "het 95 %%-interval over de runs.\n"
         "r_eerste: hoeveel personen een besmet eerste geval gemiddeld besmet (generatie 1);\n"
@@ -455,28 +641,35 @@ void toon(std::FILE *f) {
         "iets onder de theorie: de bevolking is eindig, en buren worden vaak bij elkaar\n"
         "gekozen, zodat contacten elkaar overlappen.\n"
         "NA: dat cijfer bestaat niet (een interval uit een run, een gemiddelde grootte\n"
-        "zonder grote uitbraken, een verhouding zonder besmetten).\n",
+        "zonder grote uitbraken, een verhouding zonder besmetten).\n"
+        "Aandelen, gemiddelden en verhoudingen van gehele getallen zijn op een decimaal\n"
+        "afgerond uit hun exacte waarde, een halve van nul af.\n",
         grootgrens);
     if (telrooster.aantalkansen < 2)
         return;
-    std::fprintf(f,
-                 "\nDe kritieke besmettingskans per contactniveau: de kans waarbij de uitbraken\n"
-                 "die klein bleven gemiddeld het grootst zijn; NA waar die piek op de rand van\n"
-                 "het rooster van kansen ligt. kritieke_kans_theorie: die van de theorie,\n"
-                 "<k> / (<k^2> - <k>) uit de aantallen contacten van het niveau; de gesimuleerde\n"
-                 "ligt er meestal een of twee punten boven, door de eindige bevolking en de\n"
-                 "clustering.\n");
+    std::fprintf(
+        f,
+        "\nDe kritieke besmettingskans per contactniveau: de top van de parabool door de kans\n"
+        "waarbij de uitbraken die klein bleven gemiddeld het grootst zijn en de twee kansen\n"
+        "ernaast, de piek van het eindige netwerk; NA waar die piek op de rand van het rooster\n"
+        "van kansen ligt. Eronder worden grote uitbraken zeldzaam, niet onmogelijk: daar\n"
+        "begint nog groot_kans_daar van de eerste gevallen er een, bij de kans van het\n"
+        "rooster die het dichtst bij de top ligt. Het 95 %%-interval komt uit een bootstrap\n"
+        "over de seconden (%d trekkingen met teruglegging); NA met een run, of waar meer dan\n"
+        "2,5 %% van de trekkingen de piek op de rand legt. kritieke_kans_theorie: die van de\n"
+        "theorie, <k> / (<k^2> - <k>) uit de aantallen contacten van het niveau; de\n"
+        "gesimuleerde ligt er meestal een of twee punten boven, door de eindige bevolking en\n"
+        "de clustering.\n",
+        HERSTEEKPROEVEN);
     kop(f, KRITIEKKOLOMMEN, AANTALKRITIEKKOLOMMEN);
     for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
         kritiek c;
         rekenkritiek(l, &c);
-        char niveau[32], a[32], b[32], t[32], kans[32] = "NA";
+        char niveau[32], a[32], b[32], t[32], kans[112];
         std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
-        if (c.kans >= 0)
-            std::snprintf(kans, sizeof kans, "%d", c.kans);
-        const char *cellen[AANTALKRITIEKKOLOMMEN] = {niveau, decimaal(a, c.behouden), kans,
-                                                     decimaal(b, c.grootkans),
-                                                     decimaal(t, c.theorie)};
+        const char *cellen[AANTALKRITIEKKOLOMMEN] = {
+            niveau, decimaal(a, c.behouden), metgrenzen(kans, c.kans, c.laag, c.hoog),
+            decimaal(b, c.grootkans), decimaal(t, c.theorie)};
         for (int i = 0; i < AANTALKRITIEKKOLOMMEN; i++)
             zet(f, cellen[i], KRITIEKKOLOMMEN[i].breedte);
         std::fputc('\n', f);

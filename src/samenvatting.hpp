@@ -8,12 +8,16 @@
 #include "meting.hpp"
 #include "statistiek.hpp"
 
-// What the runs of one chance and level add up to. Apart from behouden every field is an exact
-// integer, so the figures do not depend on the order in which the runs are counted; behouden
-// is added in the order of the runs' seconds, in which both a series and a join count them.
+// What the runs of one chance and level add up to. Every sum is an exact integer, so the figures
+// do not depend on the order in which the runs are counted; the runs' own figures that the
+// bootstrap and the share kept need are kept in the order counted, of their seconds, in which
+// both a series and a join count them.
 struct optelling {
     int64_t runs;              // runs counted
-    double behouden;           // each run's 100 * contacten_over / contacten_gebouwd, added up
+    verhouding *behouden;      // each run's contacten_over of contacten_gebouwd, runs of them
+    int32_t *klein;            // each run's besmet_som - groot_som: the small outbreaks' sizes
+    int32_t *groten;           // each run's groot_n
+    int64_t ruimte;            // places in behouden, klein and groten
     int64_t besmetsom;         // the runs' besmet_som added up
     int128 besmetkwadraat;     // their squares added up
     int64_t groot;             // the runs' groot_n added up
@@ -49,8 +53,8 @@ extern optelling *optellingen;
 extern stuk *stukken;
 extern int64_t aantalstukken;
 
-// Sets up the tables for a series over the grid r, all counts 0. Returns 0, or -1 with errno
-// set when there is no memory for them.
+// Sets up the tables for a series over the grid r, all counts 0, freeing those of a series set
+// up before. Returns 0, or -1 with errno set when there is no memory for them.
 int begintelling(const rooster *r);
 
 // Notes that the runs of seconde are counted; seconds come in ascending order. Returns 0, or
@@ -72,7 +76,10 @@ int telgeneratie(int32_t k, int32_t l, int32_t generatie, int64_t besmet, int64_
 // or -1 with errno set.
 int telgraad(int32_t k, int32_t l, int32_t graad, int64_t aantal);
 
-// The summary's figures of one chance and level; NaN where a figure does not exist.
+// The summary's figures of one chance and level; NaN where a figure does not exist. The shares,
+// means and ratios of whole numbers (behouden, besmetgem, grootkans, grootgem, reerste,
+// rgemeten) are rounded to one decimal as the files write them, half away from zero from their
+// exact values (tiende); the other figures are as computed.
 struct cijfers {
     double behouden;  // mean share of contacts kept, in %
     double besmetgem; // mean outbreak size over all first cases
@@ -81,7 +88,7 @@ struct cijfers {
     double mediaan;   // their median
     double p90;       // their 90th percentile
     double grootkans; // share of first cases starting a large outbreak, in %
-    double grootlaag; // its Wilson 95 % interval, in %
+    double grootlaag; // its Wilson 95 % interval at the runs' design effect, in %
     double groothoog;
     double grootgem;         // mean size of the large outbreaks
     double grootci;          // half-width of its 95 % interval, runs as clusters
@@ -96,17 +103,29 @@ struct cijfers {
 // The figures of o, which counts at least one run.
 void reken(const optelling *o, cijfers *c);
 
+// The bootstrap of the critical chance: resamples of the seconds, drawn with replacement by a
+// generator of its own (never std::rand), so that a series and a join give the same interval.
+constexpr int32_t HERSTEEKPROEVEN = 1000;    // resamples
+constexpr uint64_t BOOTSTRAPZAAD = 20260301; // the generator's fixed seed
+constexpr int32_t RANDDELER = 40;            // more than 1 / 40 (2.5 %) of the
+                                             // resamples on the edge: no interval
+
 // Where outbreaks stop taking off at one level, over the chances of the grid.
 struct kritiek {
     double behouden;  // the level's mean share of contacts kept over all runs, in %
-    int32_t kans;     // the chance at which the outbreaks that stayed small are largest on
-                      // average; -1 where that peak lies on the edge of the grid
-    double grootkans; // the share of large outbreaks at that chance, in %; NaN with kans -1
+    double kans;      // the critical chance in %, one decimal: the vertex of the parabola through
+                      // the chance at which the outbreaks that stayed small are largest on
+                      // average and its two neighbours; NaN where that peak lies on the grid's edge
+    double laag;      // its bootstrap 95 % interval, in %; NaN with one run, with kans NaN, and
+    double hoog;      // where more than 2.5 % of the resamples put the peak on the edge
+    double grootkans; // the share of large outbreaks at the grid's chance nearest kans (the lower
+                      // of two as near), in %; NaN with kans NaN
     double theorie;   // the critical chance in theory from the contact counts of all chances,
                       // in %; NaN where no chance lets outbreaks take off
 };
 
-// The critical chance of level index l.
+// The critical chance of level index l. The bootstrap is worked out for all levels at once, at
+// the first call after a row was counted. Every chance and level counts as many runs.
 void rekenkritiek(int32_t l, kritiek *c);
 
 // Write the rows (not the headers) of the distribution file, the files of generations and

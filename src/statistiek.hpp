@@ -37,8 +37,37 @@ double tkwantiel(int64_t vrijheidsgraden, double p);
 // the x_i and the sum of their squares. NaN (no interval) for fewer than two values.
 double gemiddeldeinterval(int64_t n, int64_t som, int128 kwadraten, double deler);
 
-// The Wilson score 95 % interval of the share k / n (n at least 1), as fractions in [0, 1].
-void wilson(int64_t k, int64_t n, double *laag, double *hoog);
+// One run's ratio, as the share of contacts kept: teller of noemer, both whole numbers.
+struct verhouding {
+    int32_t teller; // of it
+    int32_t noemer; // the whole; 0 gives the ratio 0
+};
+
+// 100 times the mean of the ratios of the aantal lists lijsten[j][0 .. lengtes[j] - 1] (at least
+// one ratio in all), at one decimal, rounded half away from zero from the exact mean as tiende
+// does. The sum in long double decides wherever it lies clearly off a half; within its rounding
+// error of one, the exact sum of fractions decides.
+double procentgemiddelde(const verhouding *const *lijsten, const int64_t *lengtes, int32_t aantal);
+
+// The Wilson score 95 % interval of the share k / n (n at least 1), as fractions in [0, 1], at
+// the effective sample size neff (above 0) in place of n: n itself where the k of n are
+// independent, less where they come in clusters that are alike within.
+void wilson(int64_t k, int64_t n, double neff, double *laag, double *hoog);
+
+// The design effect of a share over n clusters of per cases each (the share som / (n per)):
+// the variance of the clusters' shares x_i / per, given the sum of the x_i and of their squares,
+// over the binomial variance p (1 - p) / per of a cluster of independent cases, at least 1; 1
+// where the share is 0 or 1, NaN for fewer than two clusters.
+double ontwerpeffect(int64_t n, int64_t som, int128 kwadraten, int64_t per);
+
+// teller / noemer (noemer above 0) at one decimal, rounded half away from zero from the exact
+// ratio, as the double nearest to that decimal: "%.1f" writes it back as that decimal. A
+// double of the ratio would lie a hair off an exact half, and round it the wrong way.
+double tiende(int128 teller, int128 noemer);
+
+// x at one decimal, rounded half away from zero, as tiende gives it: for figures that are
+// computed, not ratios of whole numbers.
+double tiende(long double x);
 
 // The half-width of the 95 % interval of the ratio R = sum y / sum x over n clusters, from the
 // ratio estimator's standard error sqrt(sum (y_i - R x_i)^2 / (n (n - 1))) / mean(x), given

@@ -11,7 +11,7 @@ extern const char VERSIE[];
 
 // The model's version: raised whenever a change alters any number the programs write for a
 // given second. Results of two model versions are never mixed.
-constexpr int MODELVERSIE = 1;
+constexpr int MODELVERSIE = 2;
 
 // The first results of std::rand() after std::srand(1) that make up the fingerprint.
 constexpr int VINGERAFDRUKLENGTE = 4;
@@ -28,7 +28,7 @@ const char *vingerafdruk();
 const char *cbibliotheek();
 
 // Writes the version line of programma to standard output, "brasmolint 1.0.0 (git c57b4fa),
-// modelversie 1, rand van glibc 2.36: 6b8b4567 327b23c6 643c9869 66334873", and returns
+// modelversie 2, rand van glibc 2.36: 6b8b4567 327b23c6 643c9869 66334873", and returns
 // whether it reached it.
 bool toonversie(const char *programma);
 

@@ -2,6 +2,7 @@
 // and damaged.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -81,6 +82,34 @@ TEST_F(Controle, AJoinedSeriesHolds) {
                          REEKS + "' --voeg-samen b a >/dev/null && '" + REEKS + "' --controleer");
     EXPECT_TRUE(goedafgelopen(a)) << a.fout;
     EXPECT_EQ(a.uit.rfind("De reeks in deze map klopt: 3 seconden", 0), 0u) << a.uit;
+}
+
+TEST_F(Controle, ADamagedBoundOfTheCriticalChanceIsRefused) {
+    // A grid whose critical chance at level 10 has its interval; its lower bound one decimal
+    // lower, which no other check sees.
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(map, "'" + REEKS + "' --kans 22,27,34 --niveaus 10 1772366400 4");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::vector<std::string> r = regels(lees(map + "/brasmolint-kritiek.tsv"));
+    ASSERT_EQ(r.size(), 2u);
+    const std::string laag = velden(r[1]).at(3);
+    ASSERT_NE(laag, "NA") << r[1];
+    ASSERT_EQ(std::system(("cd '" + map +
+                           "' && awk -F '\\t' -v OFS='\\t' 'NR == 2 { $4 = sprintf(\"%.1f\", $4 - "
+                           "0.1) } 1' brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv")
+                              .c_str()),
+              0);
+    std::string voor = inhoudvan(map);
+    afloop b = voeruit(map, "'" + REEKS + "' --controleer");
+    EXPECT_EQ(status(b), 2) << b.fout;
+    EXPECT_EQ(b.uit, "");
+    char verwacht[200];
+    std::snprintf(verwacht, sizeof verwacht,
+                  "brasmolint-reeks: ./brasmolint-kritiek.tsv, regel 2: kritieke_kans_laag is "
+                  "%.1f, waar brasmolint-reeks.tsv %s geeft\n",
+                  std::stod(laag) - 0.1, laag.c_str());
+    EXPECT_EQ(b.fout, verwacht);
+    EXPECT_EQ(inhoudvan(map), voor) << "a check wrote something";
 }
 
 // A damaged folder: what breaks it, and the one line that must name the file and the line.

@@ -121,8 +121,8 @@ bool isversie(const std::string &v) {
 
 // How a message names the generator of a record or progress file of this C library.
 std::string generator(const std::string &afdruk) {
-    return "modelversie 1 en rand van " + std::string(cbibliotheek()) + " (vingerafdruk " + afdruk +
-           ")";
+    return "modelversie " + std::to_string(MODELVERSIE) + " en rand van " +
+           std::string(cbibliotheek()) + " (vingerafdruk " + afdruk + ")";
 }
 
 // The stretches of seconds as the record lists them.
@@ -338,9 +338,9 @@ TEST(Herkomst, AJoinMergesTheSecondsMachinesStartAndEndOfItsParts) {
     // Its line gives the seconds over the gap, and only those the join holds.
     afloop h = reeks(map, "--herkomst");
     EXPECT_TRUE(goedafgelopen(h)) << h.fout;
-    EXPECT_EQ(h.uit, std::string("brasmolint-reeks\t") + VERSIE +
-                         "\t1\t1772366400\t1772366405\t5\t0\t" + cbibliotheek() + "\t" +
-                         vingerafdruk() + "\t100\n");
+    EXPECT_EQ(h.uit, std::string("brasmolint-reeks\t") + VERSIE + "\t" +
+                         std::to_string(MODELVERSIE) + "\t1772366400\t1772366405\t5\t0\t" +
+                         cbibliotheek() + "\t" + vingerafdruk() + "\t100\n");
 }
 
 TEST(Herkomst, APartWithoutARecordIsJoinedAsBeforeItsSecondsOfUnknownOrigin) {
@@ -436,9 +436,10 @@ INSTANTIATE_TEST_SUITE_P(
         herkomstfout{"AndereModelversie",
                      [](const std::string &b, std::string *melding) {
                          json r = record(b);
-                         r["modelversie"] = 2;
+                         r["modelversie"] = MODELVERSIE + 1;
                          schrijf(b, r);
-                         *melding = "{B}/brasmolint-reeks.json heeft modelversie 2 en rand van " +
+                         *melding = "{B}/brasmolint-reeks.json heeft modelversie " +
+                                    std::to_string(MODELVERSIE + 1) + " en rand van " +
                                     std::string(cbibliotheek()) + " (vingerafdruk " +
                                     vingerafdruk() + "), waar {A}/brasmolint-reeks.json " +
                                     generator(vingerafdruk()) + " heeft";
@@ -551,9 +552,7 @@ TEST(Herkomst, PartsOfACutOfTheirOwnJoinByItAndNotBesideAPartOfAnother) {
     EXPECT_EQ(WEXITSTATUS(j.status), 2) << j.fout;
     std::string melding = "brasmolint-reeks: " + w + "/a/brasmolint-reeks.json heeft grens 40, " +
                           "waar " + oud + ", zonder brasmolint-reeks.json, grens 100 heeft";
-    EXPECT_NE(j.fout.find(melding),
-              std::string::npos)
-        << j.fout;
+    EXPECT_NE(j.fout.find(melding), std::string::npos) << j.fout;
     EXPECT_EQ(inhoudvan(weer), "");
 }
 

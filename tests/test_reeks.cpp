@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -92,6 +93,19 @@ std::string decimaal(double x) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", x);
     return buf;
+}
+
+// teller / noemer (both whole, noemer above 0) with one decimal, rounded half away from zero in
+// whole numbers, as the files write a ratio of sums.
+std::string exact(long long teller, long long noemer) {
+    long long t = teller < 0 ? -teller : teller, tienden = (20 * t + noemer) / (2 * noemer);
+    return (teller < 0 && tienden > 0 ? "-" : "") + std::to_string(tienden / 10) + "." +
+           std::to_string(tienden % 10);
+}
+
+// x with one decimal, rounded half away from zero.
+std::string afgerond(double x) {
+    return decimaal(std::round(10 * x) / 10);
 }
 
 // A shell loop that waits until voorwaarde (a shell test) holds, checking every 5 ms, for 20 s
@@ -287,8 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<letterlijkerun> &i) { return std::string(i.param.naam); });
 
 TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
-    // Six seconds at three chances and two levels, recomputed here from the series file.
-    afloop a = reeks(tijdelijkemap(), "-j 4 --kans 20,37,15 --niveaus 100,10 1772366400 6");
+    // Six seconds at three chances and two levels, recomputed here from the series file. At
+    // level 10 the small outbreaks peak inside the grid, at level 100 on its edge.
+    afloop a = reeks(tijdelijkemap(), "-j 4 --kans 27,34,22 --niveaus 100,10 1772366400 6");
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     const double T5 = 2.5705818366147395; // t(0.975, 5)
     const double Z = 1.959964;
@@ -315,20 +330,27 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
         graden[{r[0], r[1]}][std::stoi(r[2])] += std::stod(r[3]);
     std::map<std::string, std::map<int, double>> niveaugraden; // pooled over the chances
     std::map<std::string, std::string> grootkans; // per chance and level, for the critical chance
-    std::map<std::string, std::vector<std::pair<double, std::string>>> klein; // per level
     std::map<std::string, double> behouden;
+    // Per level and chance, each run's small outbreaks' sizes and its groot_n, for the bootstrap.
+    std::map<std::string, std::map<std::string, std::vector<std::pair<long long, long long>>>>
+        kleinruns;
     for (size_t i = 0; i < volgorde.size(); i++) {
         const std::vector<std::vector<std::string>> &v = runs[volgorde[i]];
         ASSERT_EQ(v.size(), 6u);
-        double n = 6, kept = 0, m = 0, x = 0, y = 0, kleinsom = 0;
+        double n = 6, kept = 0, m = 0, x = 0, y = 0;
+        long long besmetsom = 0, groot = 0, grootsom = 0;
         std::vector<double> besmet;
         for (const auto &r : v) {
             kept += std::stod(r[4]) / std::stod(r[3]);
             m += std::stod(r[6]) / 5000;
             x += std::stod(r[7]);
             y += std::stod(r[8]);
-            kleinsom += std::stod(r[6]) - std::stod(r[8]);
             besmet.push_back(std::stod(r[5]));
+            besmetsom += std::stoll(r[6]);
+            groot += std::stoll(r[7]);
+            grootsom += std::stoll(r[8]);
+            kleinruns[volgorde[i].second][volgorde[i].first].push_back(
+                {std::stoll(r[6]) - std::stoll(r[8]), std::stoll(r[7])});
         }
         m /= n;
         double ss = 0;
@@ -340,8 +362,15 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
             int o = static_cast<int>(h);
             return o + 1 < 6 ? besmet[o] + (h - o) * (besmet[o + 1] - besmet[o]) : besmet[o];
         };
-        double N = 5000 * n, p = x / N, d = 1 + Z * Z / N, c = (p + Z * Z / (2 * N)) / d;
-        double h = Z * std::sqrt(p * (1 - p) / N + Z * Z / (4 * N * N)) / d;
+        // Wilson at the effective number of first cases: 5000 n over the design effect, the
+        // runs' variance of groot_n / 5000 over the binomial p (1 - p) / 5000, at least 1.
+        double s2 = 0;
+        for (const auto &r : v)
+            s2 += std::pow(std::stod(r[7]) / 5000 - x / (5000 * n), 2) / (n - 1);
+        double N = 5000 * n, p = x / N;
+        double deff = p > 0 && p < 1 ? std::max(1.0, s2 / (p * (1 - p) / 5000)) : 1;
+        double Ne = N / deff, d = 1 + Z * Z / Ne, c = (p + Z * Z / (2 * Ne)) / d;
+        double h = Z * std::sqrt(p * (1 - p) / Ne + Z * Z / (4 * Ne * Ne)) / d;
         double R = x > 0 ? y / x : NAN, rest = 0;
         for (const auto &r : v)
             rest += std::pow(std::stod(r[8]) - R * std::stod(r[7]), 2);
@@ -354,6 +383,8 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
             g1 += std::stod(r[12]);
             g2 += std::stod(r[13]);
         }
+        const long long e = static_cast<long long>(eerste), a1 = static_cast<long long>(g1),
+                        a2 = static_cast<long long>(g2);
         for (const auto &r : v)
             rrest += std::pow(std::stod(r[13]) - g2 / g1 * std::stod(r[12]), 2);
         double rse = std::sqrt(rrest / (n * (n - 1))) / (g1 / n);
@@ -382,36 +413,100 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
         std::vector<std::string> verwacht = {volgorde[i].first,
                                              volgorde[i].second,
                                              decimaal(100 * kept / n),
-                                             decimaal(m),
+                                             exact(besmetsom, 5000 * 6),
                                              decimaal(T5 * std::sqrt(ss / (n - 1)) / std::sqrt(n)),
                                              decimaal(kw(0.1)),
                                              decimaal(kw(0.5)),
                                              decimaal(kw(0.9)),
-                                             decimaal(100 * p),
+                                             exact(100 * groot, 5000 * 6),
                                              decimaal(x > 0 ? 100 * (c - h) : 0),
                                              decimaal(100 * (c + h)),
-                                             x > 0 ? decimaal(R) : "NA",
+                                             x > 0 ? exact(grootsom, groot) : "NA",
                                              x > 0 ? decimaal(T5 * se) : "NA",
-                                             decimaal(g1 / eerste),
-                                             decimaal(g2 / g1),
+                                             exact(a1, e),
+                                             exact(a2, a1),
                                              decimaal(T5 * rse),
                                              decimaal(T * (k2 - k1) / k1),
                                              decimaal(100 * theorie),
                                              decimaal(5000 * theorie)};
         EXPECT_EQ(samenvatting[i], verwacht)
             << "chance " << volgorde[i].first << ", level " << volgorde[i].second;
-        klein[volgorde[i].second].push_back({kleinsom / (N - x), volgorde[i].first});
-        grootkans[volgorde[i].first + "/" + volgorde[i].second] = decimaal(100 * p);
+        grootkans[volgorde[i].first + "/" + volgorde[i].second] = exact(100 * groot, 5000 * 6);
         behouden[volgorde[i].second] += kept;
     }
-    // The critical chance: where the small outbreaks are largest, NA on the grid's edge.
-    std::string kritiek =
-        "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\tkritieke_kans_theorie\n";
+    // The critical chance: the vertex of the parabola through the chance where the small
+    // outbreaks are largest and its neighbours, 22, 27 and 34, an uneven grid; NA on the grid's
+    // edge. Its interval: the seconds resampled 1000 times by std::mt19937_64 seeded 20260301,
+    // each draw modulo 6, the same resamples for both levels.
+    const std::vector<std::string> kansen = {"22", "27", "34"};
+    // The peak's index, and its vertex, of small outbreaks' sizes s and numbers a per chance.
+    auto top = [&](const std::vector<double> &s, const std::vector<double> &a, double *x) {
+        size_t p = 0;
+        for (size_t k = 1; k < 3; k++)
+            if (s[k] / a[k] > s[p] / a[p])
+                p = k;
+        if (p == 1) {
+            double y0 = s[0] / a[0], y1 = s[1] / a[1], y2 = s[2] / a[2];
+            double x0 = 22, x1 = 27, x2 = 34;
+            // The general three-point formula.
+            *x = x1 - 0.5 *
+                          ((x1 - x0) * (x1 - x0) * (y1 - y2) - (x1 - x2) * (x1 - x2) * (y1 - y0)) /
+                          ((x1 - x0) * (y1 - y2) - (x1 - x2) * (y1 - y0));
+        } else {
+            *x = p == 0 ? 22 : 34;
+        }
+        return p;
+    };
+    std::map<std::string, std::vector<double>> toppen;
+    std::map<std::string, int> randen;
+    std::mt19937_64 generator(20260301);
+    for (int herhaling = 0; herhaling < 1000; herhaling++) {
+        int keer[6] = {};
+        for (int i = 0; i < 6; i++)
+            keer[generator() % 6]++;
+        for (const char *niveau : {"100", "10"}) {
+            std::vector<double> s(3), aantal(3);
+            for (size_t k = 0; k < 3; k++)
+                for (int i = 0; i < 6; i++) {
+                    auto [klein, groot] = kleinruns[niveau][kansen[k]][i];
+                    s[k] += keer[i] * klein;
+                    aantal[k] += keer[i] * (5000.0 - groot);
+                }
+            double x;
+            randen[niveau] += top(s, aantal, &x) != 1;
+            toppen[niveau].push_back(x);
+        }
+    }
+    std::string kritiek = "contact_p\tbehouden_p\tkritieke_kans\tkritieke_kans_laag\t"
+                          "kritieke_kans_hoog\tgroot_kans_daar\tkritieke_kans_theorie\n";
+    int intervallen = 0; // levels with an interval: this grid is to have one, at level 10
     for (const char *niveau : {"100", "10"}) {
-        auto piek = std::max_element(klein[niveau].begin(), klein[niveau].end());
-        std::string kans = piek->second, daar = grootkans[kans + "/" + niveau];
-        if (kans == "15" || kans == "37")
-            kans = daar = "NA";
+        std::vector<double> s(3), aantal(3);
+        for (size_t k = 0; k < 3; k++)
+            for (auto [klein, groot] : kleinruns[niveau][kansen[k]]) {
+                s[k] += klein;
+                aantal[k] += 5000.0 - groot;
+            }
+        double x;
+        std::string kans = "NA", laag = "NA", hoog = "NA", daar = "NA";
+        if (top(s, aantal, &x) == 1) {
+            kans = afgerond(x);
+            // The grid's chance nearest the vertex as written, the lower one of two as near.
+            double v = std::stod(kans);
+            std::string naast = "22";
+            for (const std::string &k : kansen)
+                if (std::abs(std::stod(k) - v) < std::abs(std::stod(naast) - v))
+                    naast = k;
+            daar = grootkans[naast + "/" + niveau];
+            if (randen[niveau] * 40 <= 1000) {
+                std::vector<double> &t = toppen[niveau];
+                std::sort(t.begin(), t.end());
+                // numpy's default percentile: linear between the ranks 24.975 and 974.025.
+                laag = afgerond(t[24] + 0.975 * (t[25] - t[24]));
+                hoog = afgerond(t[974] + 0.025 * (t[975] - t[974]));
+                intervallen++;
+            }
+        }
         double personen = 0, k1 = 0, k2 = 0;
         for (auto [k, aantal] : niveaugraden[niveau]) {
             personen += aantal;
@@ -419,8 +514,10 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
             k2 += k * k * aantal;
         }
         kritiek += std::string(niveau) + "\t" + decimaal(100 * behouden[niveau] / 18) + "\t" +
-                   kans + "\t" + daar + "\t" + decimaal(100 * k1 / (k2 - k1)) + "\n";
+                   kans + "\t" + laag + "\t" + hoog + "\t" + daar + "\t" +
+                   decimaal(100 * k1 / (k2 - k1)) + "\n";
     }
+    EXPECT_EQ(intervallen, 1) << kritiek;
     EXPECT_EQ(lees(a.map + "/brasmolint-kritiek.tsv"), kritiek);
     EXPECT_NE(a.uit.find("De kritieke besmettingskans per contactniveau"), std::string::npos);
     // The console shows the summary file's figures, each in its own column.
@@ -883,8 +980,7 @@ INSTANTIATE_TEST_SUITE_P(
               "N van --grens is geen geheel getal van 1 tot en met 5000: '0'"},
         onzin{"GrensTeGroot", "--grens 5001 5", "'5001'"},
         onzin{"GrensGeenGetal", "--grens=abc 5", "'abc'"},
-        onzin{"GrensMetRest", "--grens 10x 5", "'10x'"},
-        onzin{"GrensLeeg", "--grens '' 5", "''"},
+        onzin{"GrensMetRest", "--grens 10x 5", "'10x'"}, onzin{"GrensLeeg", "--grens '' 5", "''"},
         onzin{"GrensOntbreekt", "5 --grens", "--grens vraagt een uitbraakgrootte N"},
         onzin{"GrensBijSamenvoegen", "--grens 40 --voeg-samen a", "alleen mappen"},
         onzin{"SamenvoegenMetSeconde", "5 --voeg-samen a", "alleen mappen"},
@@ -1001,7 +1097,8 @@ TEST_P(Gestopt, EndsByTheSignalAndNoWorkerOutlivesIt) {
     // not one worker may be left, nor a zombie of one for the reaper to wait for.
     wordreaper(1);
     afloop a = voeruit(map, "{ '" + REEKS + "' -j 3 --niveaus 100 1772366400 40 & p=$!; " +
-                            wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "kill -" + g.sein + " $p; wait $p; echo $? >status; sleep 0.1; }");
+                                wachttot("[ " + RUNSKLAAR + " -ge 1 ]") + "kill -" + g.sein +
+                                " $p; wait $p; echo $? >status; sleep 0.1; }");
     int zombies = kinderen();
     wachtopkinderen();
     wordreaper(0);
@@ -1354,8 +1451,8 @@ TEST(Hervat, ARecordCutOffIsDroppedAndRunAgain) {
 // A progress file that does not belong to the series resumed, or was damaged.
 struct vreemd {
     const char *naam;
-    const char *argumenten; // of the resumed series
-    const char *vervang;    // sed expression applied to the progress file
+    const char *argumenten;                     // of the resumed series
+    const char *vervang;                        // sed expression applied to the progress file
     void (*bewerk)(std::vector<std::string> &); // then this edit of its lines, if any
     int herbereken;      // 1: the CRCs are then made to fit, so that the check under test refuses
     const char *melding; // part of the message
@@ -1367,7 +1464,8 @@ TEST_P(Vreemd, IsRefusedAndKept) {
     const vreemd g = GetParam();
     std::string map = tijdelijkemap();
     doodna(map, 3);
-    ASSERT_EQ(std::system(("cd '" + map + "' && sed -i '" + g.vervang + "' " + VOORTGANG).c_str()), 0);
+    ASSERT_EQ(std::system(("cd '" + map + "' && sed -i '" + g.vervang + "' " + VOORTGANG).c_str()),
+              0);
     if (g.bewerk != nullptr)
         bewerkvoortgang(map, g.bewerk);
     if (g.herbereken)
@@ -1472,10 +1570,10 @@ INSTANTIATE_TEST_SUITE_P(
         vreemd{"RunNaDeReeks", "-j 2 --kans 15,37 --niveaus 100,40 1772366400 1",
                "s/^aantal 5$/aantal 1/", nullptr, 0, "regel 35: meer runs dan de reeks heeft"},
         // Where the runs came from: lines 6 to 8, after the arguments.
-        vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 1$/modelversie 2/", nullptr,
-               0, "regel 6: de reeks is begonnen met modelversie 2 en rand van "},
-        vreemd{"AndereGenerator", DEELREEKS.c_str(), "7s/^rand [0-9a-f]*/rand 0000abcd/", nullptr, 0,
-               "regel 7: de reeks is begonnen met modelversie 1 en rand van "},
+        vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 2$/modelversie 3/", nullptr,
+               0, "regel 6: de reeks is begonnen met modelversie 3 en rand van "},
+        vreemd{"AndereGenerator", DEELREEKS.c_str(), "7s/^rand [0-9a-f]*/rand 0000abcd/", nullptr,
+               0, "regel 7: de reeks is begonnen met modelversie 2 en rand van "},
         vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "6,8d", nullptr, 0,
                "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"},
         vreemd{"HerkomstOnleesbaar", DEELREEKS.c_str(), "8s/Z .*/Z/", nullptr, 0,

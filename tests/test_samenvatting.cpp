@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,10 +73,91 @@ TEST(Reken, FiguresOfThreeRunsWorkedOutByHand) {
     EXPECT_DOUBLE_EQ(c.mediaan, 150);
     EXPECT_DOUBLE_EQ(c.p90, 158);
     EXPECT_DOUBLE_EQ(c.grootkans, 17);
-    EXPECT_NEAR(c.grootlaag, 16.4073400, 1e-6);
-    EXPECT_NEAR(c.groothoog, 17.6095581, 1e-6);
-    EXPECT_NEAR(c.grootgem, 910.5882353, 1e-6);
+    // Shares 0.16, 0.17, 0.18: s^2 = 0.0001 over 0.17 * 0.83 / 5000, a design effect of
+    // 3.5435861, and the Wilson interval at 15000 / 3.5435861 = 4233 first cases.
+    EXPECT_NEAR(c.grootlaag, 15.8984521, 1e-6);
+    EXPECT_NEAR(c.groothoog, 18.1613887, 1e-6);
+    EXPECT_DOUBLE_EQ(c.grootgem, 910.6) << "2322000 / 2550, at one decimal";
     EXPECT_NEAR(c.grootci, 44.2243398, 1e-6);
+}
+
+TEST(Reken, TheTakeOffIntervalCountsTheRunsAsClusters) {
+    // Three runs each at two levels: at level 50 the runs' shares spread more than the
+    // binomial (design effect 16.33, so 918.75 first cases count), at level 60 far less
+    // (0.00047), which counts as 1: the 15000 first cases as independent, and no narrower.
+    rooster r = roostervan({37}, {50, 60});
+    ASSERT_EQ(begintelling(&r), 0);
+    const int32_t groot[2][3] = {{100, 140, 60}, {850, 850, 851}};
+    for (int32_t i = 0; i < 3; i++)
+        for (int32_t l = 0; l < 2; l++) {
+            meting m = rij(20000, 10000, 700000, groot[l][i], 200 * groot[l][i]);
+            ASSERT_EQ(telrij(0, l, &m), 0);
+        }
+    struct {
+        double laag, hoog;
+    } verwacht[2] = {{1.2746348, 3.1250871}, {16.4139113, 17.6163167}};
+    for (int32_t l = 0; l < 2; l++) {
+        cijfers c;
+        reken(&optellingen[l], &c);
+        EXPECT_NEAR(c.grootlaag, verwacht[l].laag, 1e-6) << "level " << r.niveaus[l];
+        EXPECT_NEAR(c.groothoog, verwacht[l].hoog, 1e-6) << "level " << r.niveaus[l];
+    }
+    // The clamped one is the plain Wilson interval of 2551 of 15000.
+    double laag, hoog;
+    wilson(2551, 15000, 15000, &laag, &hoog);
+    cijfers c;
+    reken(&optellingen[1], &c);
+    EXPECT_DOUBLE_EQ(c.grootlaag, 100 * laag);
+    EXPECT_DOUBLE_EQ(c.groothoog, 100 * hoog);
+}
+
+TEST(Reken, ExactHalvesRoundAwayFromZero) {
+    // Two runs built so that every ratio of whole numbers is an exact half at one decimal,
+    // where a double lies a hair below it: 30.05 % kept, a mean of 9.95, large outbreaks of
+    // 178.45 on average, 0.15 % of first cases taking off at the other level, R first 9.95 and
+    // R measured 178.45.
+    rooster r = roostervan({37}, {50, 60});
+    ASSERT_EQ(begintelling(&r), 0);
+    for (int32_t i = 0; i < 2; i++) {
+        meting m = rij(40000, 12020, 49750, 20, 3569);
+        m.eerstebesmet = 200;
+        m.generatie1 = 1990;
+        m.generatie2 = 1990 * 3569 / 20 + (i == 0 ? 0 : 1);
+        ASSERT_EQ(telrij(0, 0, &m), 0);
+        meting n = rij(40000, 20000, 49750, 7 + i, (7 + i) * 150);
+        ASSERT_EQ(telrij(0, 1, &n), 0);
+    }
+    std::vector<std::string> rijen =
+        regels(geschreven([](std::FILE *f) { schrijfsamenvatting(f); }));
+    ASSERT_EQ(rijen.size(), 2u);
+    std::vector<std::string> v = velden(rijen[0]), w = velden(rijen[1]);
+    EXPECT_EQ(v.at(2), "30.1") << "behouden_p";
+    EXPECT_EQ(v.at(3), "10.0") << "besmet_gem";
+    EXPECT_EQ(v.at(11), "178.5") << "groot_gem";
+    EXPECT_EQ(v.at(13), "10.0") << "r_eerste";
+    EXPECT_EQ(v.at(14), "178.5") << "r_gemeten";
+    EXPECT_EQ(w.at(8), "0.2") << "groot_kans";
+    // The series file's groot_gem too, which its reader holds a row to.
+    char *buf = nullptr;
+    size_t n = 0;
+    std::FILE *f = open_memstream(&buf, &n);
+    meting m = rij(40000, 12020, 49750, 20, 3569);
+    m.eerstebesmet = 200;
+    m.graadkwadraat = 2 * 12020;
+    schrijfrij(f, 1772366400, 37, 50, &m);
+    std::fclose(f);
+    std::string rij(buf, n);
+    std::free(buf);
+    ASSERT_EQ(velden(rij).at(9), "178.5") << rij;
+    rij.pop_back();
+    int64_t seconde;
+    int32_t kans, niveau;
+    meting terug;
+    EXPECT_EQ(leesrij(rij.c_str(), &seconde, &kans, &niveau, &terug), nullptr);
+    std::string oud = rij;
+    oud.replace(oud.find("178.5"), 5, "178.4");
+    EXPECT_STREQ(leesrij(oud.c_str(), &seconde, &kans, &niveau, &terug),
+                 "groot_gem is niet groot_som gedeeld door groot_n");
 }
 
 TEST(Reken, WhatDoesNotExistIsNaN) {
@@ -89,7 +172,8 @@ TEST(Reken, WhatDoesNotExistIsNaN) {
     EXPECT_TRUE(std::isnan(c.grootgem)) << "no large outbreak has no mean size";
     EXPECT_TRUE(std::isnan(c.grootci));
     EXPECT_EQ(c.grootkans, 0);
-    EXPECT_EQ(c.grootlaag, 0);
+    EXPECT_TRUE(std::isnan(c.grootlaag)) << "one run has no spread to cluster by";
+    EXPECT_TRUE(std::isnan(c.groothoog));
     EXPECT_DOUBLE_EQ(c.p10, 1);
     EXPECT_DOUBLE_EQ(c.p90, 1);
     reken(&optellingen[1], &c);
@@ -98,10 +182,10 @@ TEST(Reken, WhatDoesNotExistIsNaN) {
     // In the summary file: NA.
     std::string s = geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
     // No first case infected and no contact counted: no R, and no theory.
-    EXPECT_EQ(
-        s, "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\t0.0\t0.1\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\n"
-           "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\t0.0\t0.2\t150.0\tNA\tNA\tNA\tNA\tNA"
-           "\tNA\tNA\n");
+    EXPECT_EQ(s,
+              "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\n"
+              "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\tNA\tNA\t150.0\tNA\tNA\tNA\tNA\tNA"
+              "\tNA\tNA\n");
 }
 
 TEST(Reken, RAndTheTheoryOfThreeRunsWorkedOutByHand) {
@@ -220,24 +304,175 @@ TEST(Rekenkritiek, ThePeakOfTheSmallOutbreaksOrNAOnTheEdge) {
             meting m = rij(1000, 500 + 100 * k, 30000 + klein[l][k], 30, 30000);
             ASSERT_EQ(telrij(k, l, &m), 0);
         }
+    // Level 10: the parabola through 400, 900, 300 at 20, 30, 40 peaks at 30 - 10 * 100 / 2200;
+    // level 30 through 100, 700, 300 at 10, 20, 30 at 20 + 10 * 200 / 2000.
     struct {
-        int32_t kans;
+        double kans;
         double grootkans;
-    } verwacht[4] = {{30, 0.6}, {-1, NAN}, {20, 0.6}, {-1, NAN}};
+    } verwacht[4] = {{29.5, 0.6}, {NAN, NAN}, {21.0, 0.6}, {NAN, NAN}};
     for (int32_t l = 0; l < 4; l++) {
         kritiek c;
         rekenkritiek(l, &c);
-        EXPECT_EQ(c.kans, verwacht[l].kans) << "level " << r.niveaus[l];
-        if (std::isnan(verwacht[l].grootkans))
+        if (std::isnan(verwacht[l].kans)) {
+            EXPECT_TRUE(std::isnan(c.kans)) << "level " << r.niveaus[l];
             EXPECT_TRUE(std::isnan(c.grootkans)) << "level " << r.niveaus[l];
-        else
+        } else {
+            EXPECT_DOUBLE_EQ(c.kans, verwacht[l].kans) << "level " << r.niveaus[l];
             EXPECT_DOUBLE_EQ(c.grootkans, verwacht[l].grootkans) << "level " << r.niveaus[l];
+        }
+        EXPECT_TRUE(std::isnan(c.laag)) << "one run has no interval";
+        EXPECT_TRUE(std::isnan(c.hoog));
         // The share kept over all five chances: 50, 60, ..., 90 %.
         EXPECT_DOUBLE_EQ(c.behouden, 70) << "level " << r.niveaus[l];
     }
     EXPECT_EQ(geschreven([](std::FILE *f) { schrijfkritiek(f); }),
-              "10\t70.0\t30\t0.6\tNA\n20\t70.0\tNA\tNA\tNA\n30\t70.0\t20\t0.6\tNA\n40\t70."
-              "0\tNA\tNA\tNA\n");
+              "10\t70.0\t29.5\tNA\tNA\t0.6\tNA\n20\t70.0\tNA\tNA\tNA\tNA\tNA\n"
+              "30\t70.0\t21.0\tNA\tNA\t0.6\tNA\n40\t70.0\tNA\tNA\tNA\tNA\tNA\n");
+}
+
+TEST(Rekenkritiek, TheVertexOnAnUnevenAndAnEvenGridAndTheChanceNearestIt) {
+    // Per grid, one run's small outbreaks per chance: their sizes and their number (5000 less
+    // the large ones), and the large ones' share at each chance, which tells which chance's
+    // take-off chance is written.
+    struct geval {
+        std::vector<int32_t> kansen;
+        std::vector<int32_t> klein, groot; // per chance
+        double kans;                       // the vertex
+        double daar;                       // the take-off chance at the chance nearest it
+    } gevallen[] = {
+        // Means 7.75, 17.75, 13.75 at 10, 12, 16 lie on 20 - (x - 13.5)^2: the vertex is 13.5,
+        // which 12 lies nearer than 16.
+        {{10, 12, 16, 25}, {38750, 71000, 68750, 1000}, {0, 1000, 0, 0}, 13.5, 20.0},
+        // Means 5, 9, 9: the first highest is at 20 and the vertex halfway to 30, as near to
+        // 20 as to 30: the lower one's.
+        {{10, 20, 30}, {25000, 40500, 36000}, {0, 500, 1000}, 25.0, 10.0},
+    };
+    for (const geval &g : gevallen) {
+        rooster r = roostervan(g.kansen, {50});
+        ASSERT_EQ(begintelling(&r), 0);
+        for (size_t k = 0; k < g.kansen.size(); k++) {
+            meting m = rij(1000, 500, g.klein[k] + 200 * g.groot[k], g.groot[k], 200 * g.groot[k]);
+            ASSERT_EQ(telrij(static_cast<int32_t>(k), 0, &m), 0);
+        }
+        kritiek c;
+        rekenkritiek(0, &c);
+        EXPECT_DOUBLE_EQ(c.kans, g.kans) << g.kansen.size() << " chances";
+        EXPECT_DOUBLE_EQ(c.grootkans, g.daar) << g.kansen.size() << " chances";
+    }
+}
+
+namespace {
+
+// Counts runs runs of one level over the chances kansen whose small outbreaks' mean size is
+// y(x) = 20 - breedte (x - top)^2 plus noise of spreiding per run, drawn from zaad; with
+// gecentreerd 1 each chance's noise is moved to add up to 0 over the runs, so that the series
+// itself lies on the parabola. No large outbreaks: each run's 5000 first cases' sizes add up to
+// 5000 times its mean.
+void parabool(const std::vector<int32_t> &kansen, int32_t runs, double top, double breedte,
+              double spreiding, unsigned zaad, int32_t gecentreerd = 0) {
+    rooster r = roostervan(kansen, {50});
+    ASSERT_EQ(begintelling(&r), 0);
+    std::mt19937 generator(zaad);
+    std::normal_distribution<double> ruis(0, spreiding);
+    std::vector<std::vector<double>> e(kansen.size(), std::vector<double>(runs));
+    for (int32_t i = 0; i < runs; i++)
+        for (size_t k = 0; k < kansen.size(); k++)
+            e[k][i] = ruis(generator);
+    for (size_t k = 0; k < kansen.size() && gecentreerd; k++) {
+        double gem = 0;
+        for (double x : e[k])
+            gem += x / runs;
+        for (double &x : e[k])
+            x -= gem;
+    }
+    for (int32_t i = 0; i < runs; i++)
+        for (size_t k = 0; k < kansen.size(); k++) {
+            double y = 20 - breedte * (kansen[k] - top) * (kansen[k] - top) + e[k][i];
+            meting m = rij(1000, 500, static_cast<int32_t>(std::lround(5000 * y)), 0, 0);
+            ASSERT_EQ(telrij(static_cast<int32_t>(k), 0, &m), 0);
+        }
+}
+
+} // namespace
+
+TEST(Rekenkritiek, TheBootstrapIntervalCoversAKnownPeak) {
+    // 200 series of 30 runs on a grid whose small outbreaks peak at 16.7: the 95 % interval
+    // holds it in about 95 of every 100, and is no wider than it needs to be.
+    const std::vector<int32_t> kansen = {10, 12, 14, 16, 18, 20, 22, 24};
+    int32_t binnen = 0, reeksen = 200;
+    double breedte = 0;
+    for (int32_t z = 0; z < reeksen; z++) {
+        parabool(kansen, 30, 16.7, 0.1, 0.5, 1000 + static_cast<unsigned>(z));
+        kritiek c;
+        rekenkritiek(0, &c);
+        ASSERT_FALSE(std::isnan(c.laag)) << "series " << z;
+        ASSERT_LE(c.laag, c.kans) << "series " << z;
+        ASSERT_GE(c.hoog, c.kans) << "series " << z;
+        binnen += c.laag <= 16.7 && 16.7 <= c.hoog;
+        breedte += c.hoog - c.laag;
+    }
+    EXPECT_GE(binnen, 180) << "of " << reeksen;
+    EXPECT_LE(binnen, 199) << "of " << reeksen;
+    EXPECT_LT(breedte / reeksen, 2.0) << "the mean width, in percent points";
+}
+
+TEST(Rekenkritiek, NoIntervalFromOneRunOrWhereResamplesPeakOnTheEdge) {
+    // One run: a vertex, no interval.
+    parabool({10, 12, 14, 16}, 1, 13, 0.1, 0, 1);
+    kritiek c;
+    rekenkritiek(0, &c);
+    EXPECT_DOUBLE_EQ(c.kans, 13.0);
+    EXPECT_TRUE(std::isnan(c.laag) && std::isnan(c.hoog));
+    // A peak just inside the lowest chance, in noise that moves it there in many resamples.
+    parabool({10, 12, 14, 16}, 20, 11.5, 0.1, 0.5, 7, 1);
+    rekenkritiek(0, &c);
+    ASSERT_FALSE(std::isnan(c.kans)) << "the series itself must peak inside";
+    EXPECT_TRUE(std::isnan(c.laag) && std::isnan(c.hoog)) << c.laag << " " << c.hoog;
+    // The same peak, with little noise: an interval.
+    parabool({10, 12, 14, 16}, 20, 11.5, 0.1, 0.02, 7, 1);
+    rekenkritiek(0, &c);
+    EXPECT_FALSE(std::isnan(c.laag)) << c.kans;
+    EXPECT_LE(c.laag, 11.5);
+    EXPECT_GE(c.hoog, 11.5);
+}
+
+TEST(Rekenkritiek, TheConsoleShowsTheFilesFigures) {
+    // A level with an interval and one whose peak lies on the edge.
+    rooster r = roostervan({10, 12, 14, 16}, {50, 60});
+    ASSERT_EQ(begintelling(&r), 0);
+    for (int32_t i = 0; i < 10; i++)
+        for (int32_t k = 0; k < 4; k++)
+            for (int32_t l = 0; l < 2; l++) {
+                double x = r.kansen[k], y = l == 0 ? 20 - 0.1 * (x - 12.6) * (x - 12.6) : x;
+                meting m = rij(1000, 500 + 10 * l + i, static_cast<int32_t>(5000 * y) + 37 * i * k,
+                               3 * i + k, 300 * i + 100 * k);
+                ASSERT_EQ(telrij(k, l, &m), 0);
+            }
+    std::vector<std::string> bestand = regels(geschreven([](std::FILE *f) { schrijfkritiek(f); }));
+    std::vector<std::string> console = regels(geschreven(toon));
+    size_t begin = 0;
+    while (begin < console.size() && (console[begin].rfind("contact", 0) != 0 ||
+                                      console[begin].find("kritieke_kans") == std::string::npos))
+        begin++;
+    ASSERT_LT(begin + 3, console.size());
+    ASSERT_EQ(bestand.size(), 2u);
+    for (size_t i = 0; i < 2; i++) {
+        std::vector<std::string> v = velden(bestand[i]);
+        ASSERT_EQ(v.size(), 7u);
+        std::string interval = v[3] == "NA" ? "" : " [" + v[3] + "-" + v[4] + "]";
+        std::istringstream in(console[begin + 2 + i]);
+        std::vector<std::string> w;
+        for (std::string t; in >> t;)
+            w.push_back(t);
+        std::ostringstream verwacht;
+        verwacht << v[0] << " " << v[1] << " " << v[2] << interval << " " << v[5] << " " << v[6];
+        std::ostringstream getoond;
+        for (size_t j = 0; j < w.size(); j++)
+            getoond << (j ? " " : "") << w[j];
+        EXPECT_EQ(getoond.str(), verwacht.str());
+    }
+    EXPECT_NE(velden(bestand[0])[3], "NA") << bestand[0];
+    EXPECT_EQ(velden(bestand[1])[2], "NA") << bestand[1];
 }
 
 TEST(Schrijfverdeling, SizesInOrderAndNoneThatDidNotOccur) {

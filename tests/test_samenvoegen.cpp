@@ -153,6 +153,25 @@ TEST(Samenvoegen, AGridOfChancesAndLevelsGivesTheSeriesByteForByte) {
     zelfdebestanden(a.map, wortel + "/heel", 6);
 }
 
+TEST(Samenvoegen, TheCriticalChancesIntervalIsTheSameFromTheSeriesAndFromItsParts) {
+    // The bootstrap draws the seconds by their place in the series: a join of parts, given in
+    // any order, counts them in the same places and draws the same resamples.
+    const std::string rooster = "--kans 22,27,34 --niveaus 10 ";
+    std::string wortel = tijdelijkemap();
+    ASSERT_TRUE(tegelijk(wortel, {{"heel", rooster + "1772366400 6"},
+                                  {"d1", rooster + "1772366400 2"},
+                                  {"d2", rooster + "1772366402 4"}}))
+        << lees(wortel + "/heel/fout");
+    ASSERT_EQ(mkdir((wortel + "/samen").c_str(), 0777), 0);
+    afloop a = voegsamen(wortel + "/samen", "../d2 ../d1");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(a.uit, lees(wortel + "/heel/uit"));
+    zelfdebestanden(a.map, wortel + "/heel", 6);
+    std::vector<std::string> r = regels(lees(a.map + "/brasmolint-kritiek.tsv"));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_NE(velden(r[1]).at(3), "NA") << "no interval to compare: " << r[1];
+}
+
 TEST(Samenvoegen, SecondsWithGapsAreJoinedInOrderAndNamedAsStretches) {
     std::string w = tijdelijkemap();
     // Each part holds stretches of its own, which the others' seconds continue; z's first
@@ -278,10 +297,10 @@ TEST(Samenvoegen, APartWithoutContactsKeepsNoneOfThem) {
     // behouden_p, the third column of each row.
     for (size_t i = 1; i < r.size(); i++)
         EXPECT_EQ(velden(r[i]).at(2), "0.0") << r[i];
-    EXPECT_EQ(
-        lees(w + "/hier/brasmolint-kritiek.tsv"),
-        "contact_p\tbehouden_p\tkritieke_kans\tgroot_kans_daar\tkritieke_kans_theorie\n"
-        "0\t0.0\tNA\tNA\tNA\n10\t0.0\tNA\tNA\tNA\n");
+    EXPECT_EQ(lees(w + "/hier/brasmolint-kritiek.tsv"),
+              "contact_p\tbehouden_p\tkritieke_kans\tkritieke_kans_laag\tkritieke_kans_hoog\t"
+              "groot_kans_daar\tkritieke_kans_theorie\n"
+              "0\t0.0\tNA\tNA\tNA\tNA\tNA\n10\t0.0\tNA\tNA\tNA\tNA\tNA\n");
 }
 
 // A set of parts that is refused, made from parts a (seconds 100 to 102), b (103, 104), c (102),
@@ -523,10 +542,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "../b/brasmolint-verdeling.tsv en zou overschreven worden voordat het gelezen "
                   "is"},
         // This folder as a part, its series file with a second link elsewhere.
-        weigering{"DezeMapMetEenTweedeLink",
-                  "cp a/brasmolint-reeks.tsv a/brasmolint-verdeling.tsv a/brasmolint-generaties.tsv "
-                  "a/brasmolint-graden.tsv hier/ && ln hier/brasmolint-reeks.tsv elders",
-                  ". ../b",
-                  "brasmolint-reeks.tsv in deze map is hetzelfde bestand als "
-                  "./brasmolint-reeks.tsv en zou overschreven worden voordat het gelezen is"}),
+        weigering{
+            "DezeMapMetEenTweedeLink",
+            "cp a/brasmolint-reeks.tsv a/brasmolint-verdeling.tsv a/brasmolint-generaties.tsv "
+            "a/brasmolint-graden.tsv hier/ && ln hier/brasmolint-reeks.tsv elders",
+            ". ../b",
+            "brasmolint-reeks.tsv in deze map is hetzelfde bestand als "
+            "./brasmolint-reeks.tsv en zou overschreven worden voordat het gelezen is"}),
     [](const ::testing::TestParamInfo<weigering> &i) { return std::string(i.param.naam); });

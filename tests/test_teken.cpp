@@ -891,23 +891,29 @@ TEST(Teken, EachSeriesPanelSaysItsWidestBandAsTheSummaryHasIt) {
 TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirColumnsAre) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
-    // The critical chance's interval is a column a later series writes; a series without the
-    // theory's columns is an older one. A stand-in check lets both through.
+    // The hand-made series' small outbreaks peak on the grid's edge, so its critical chances
+    // and their intervals are NA: here they are given, by the columns' names, as a series
+    // whose peak lies inside has them. A series without the interval's and the theory's
+    // columns is an older one. A stand-in check lets both through.
     std::string map = tijdelijkemap();
     schrijfreeks(map, ROOSTER);
     std::string zonder = tijdelijkemap();
     schrijfreeks(zonder, ROOSTER);
-    ASSERT_EQ(std::system(("cd '" + map +
-                           "' && awk -F '\\t' -v OFS='\\t' 'NR == 1 { print $0, "
-                           "\"kritieke_kans_laag\", \"kritieke_kans_hoog\"; next } { print $0, 19, "
-                           "21 }' brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("cd '" + map +
+                     "' && awk -F '\\t' -v OFS='\\t' 'NR == 1 { for (i = 1; i <= NF; i++) "
+                     "k[$i] = i; print; next } { $k[\"kritieke_kans\"] = 20; "
+                     "$k[\"kritieke_kans_laag\"] = 19; $k[\"kritieke_kans_hoog\"] = 21; print "
+                     "}' brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv")
+                        .c_str()),
+        0);
     const char *weg = "weg() { k=$(head -n 1 \"$1\" | tr '\\t' '\\n' | grep -nx \"$2\" | cut -d: "
                       "-f1) && cut --complement -f\"$k\" \"$1\" > t && mv t \"$1\"; }";
     ASSERT_EQ(std::system(("cd '" + zonder + "' && " + weg +
                            " && weg brasmolint-reeks-samenvatting.tsv groot_kans_theorie && weg "
-                           "brasmolint-kritiek.tsv kritieke_kans_theorie")
+                           "brasmolint-kritiek.tsv kritieke_kans_theorie && weg "
+                           "brasmolint-kritiek.tsv kritieke_kans_laag && weg "
+                           "brasmolint-kritiek.tsv kritieke_kans_hoog")
                               .c_str()),
               0);
     for (const std::string &m : {map, zonder}) {
@@ -1008,11 +1014,12 @@ std::string netwerkinhoud(const std::string &pad) {
 // The generations the network picture pad (an SVG of Graphviz's) gives its infected persons in
 // their tooltips, and the fill colour of each: "person generation colour" a line, sorted.
 std::string generatiesinplaatje(const std::string &pad) {
-    return uitvoervan("tr -d '\\n' < '" + pad +
-                      "' | grep -o '<title>[0-9]*</title><g id=\"a_node[0-9]*\"><a "
-                      "xlink:title=\"[^\"]*\"><ellipse fill=\"[^\"]*\"' | sed "
-                      "'s/<title>\\([0-9]*\\).*xlink:title=\"[^ ]* \\([0-9]*\\)\".*fill=\"\\([^\"]*\\)\"/\\1 "
-                      "\\2 \\3/' | sort -n");
+    return uitvoervan(
+        "tr -d '\\n' < '" + pad +
+        "' | grep -o '<title>[0-9]*</title><g id=\"a_node[0-9]*\"><a "
+        "xlink:title=\"[^\"]*\"><ellipse fill=\"[^\"]*\"' | sed "
+        "'s/<title>\\([0-9]*\\).*xlink:title=\"[^ ]* \\([0-9]*\\)\".*fill=\"\\([^\"]*\\)\"/\\1 "
+        "\\2 \\3/' | sort -n");
 }
 
 // What Graphviz's own gvpr finds in the snapshot pad: the marked outbreak's persons and their
@@ -1056,7 +1063,8 @@ TEST(Teken, TheNetworkPictureHoldsExactlyTheOutbreakAndItsContacts) {
         tekst += t + " ";
     EXPECT_NE(tekst.find("Weggelaten: 5 personen en 2 contacten die de uitbraak niet raken."),
               std::string::npos)
-        << tekst;    // The last person, 9, is not infected: the file does not say whose outbreak this is, so
+        << tekst; // The last person, 9, is not infected: the file does not say whose outbreak this
+                  // is, so
     // the infected are one colour and have no generation.
     EXPECT_EQ(generatiesinplaatje(map + "/brasmolint-netwerk.svg"), "");
     EXPECT_EQ(tekst.find("generatie"), std::string::npos) << tekst;
@@ -1089,7 +1097,8 @@ TEST(Teken, TheOutbreakOfTheLastPersonIsColouredByGeneration) {
     std::string afstanden = uitvoervan(
         "gvpr 'N [fillcolor == \"red\"] {} E [head.fillcolor == \"red\" && tail.fillcolor == "
         "\"red\"]' '" +
-        map + "/brasmolint.dot' | dijkstra 6 | gvpr 'N { printf(\"%s %s\\n\", name, dist); }' | "
+        map +
+        "/brasmolint.dot' | dijkstra 6 | gvpr 'N { printf(\"%s %s\\n\", name, dist); }' | "
         "awk '{ printf \"%s %d\\n\", $1, $2 }' | sort -n");
     std::string generaties, kleuren;
     std::map<std::string, std::set<std::string>> kleurvan; // generation -> its colours
