@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <random>
 
 #include "theorie.hpp"
@@ -353,6 +354,17 @@ int ruimmeer(optelling *o) {
     return 0;
 }
 
+// Writes the n figures x as the rest of a row, each after a tab with its decimal, and ends
+// the row. Returns 0, or -1 when a write failed.
+int schrijfrest(std::FILE *f, const double *x, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+        char buf[32];
+        if (std::fprintf(f, "\t%s", decimaal(buf, x[i])) < 0)
+            return -1;
+    }
+    return std::fputc('\n', f) == EOF ? -1 : 0;
+}
+
 } // namespace
 
 int begintelling(const rooster *r) {
@@ -562,12 +574,7 @@ int schrijfsamenvatting(std::FILE *f) {
                 c.grootgemtheorie};
             if (std::fprintf(f, "%d\t%d", telrooster.kansen[k], telrooster.niveaus[l]) < 0)
                 return -1;
-            for (double x : figuren) {
-                char buf[32];
-                if (std::fprintf(f, "\t%s", decimaal(buf, x)) < 0)
-                    return -1;
-            }
-            if (std::fputc('\n', f) == EOF)
+            if (schrijfrest(f, figuren, std::size(figuren)) != 0)
                 return -1;
         }
     return 0;
@@ -580,12 +587,7 @@ int schrijfkritiek(std::FILE *f) {
         const double figuren[] = {c.behouden, c.kans, c.laag, c.hoog, c.grootkans, c.theorie};
         if (std::fprintf(f, "%d", telrooster.niveaus[l]) < 0)
             return -1;
-        for (double x : figuren) {
-            char buf[32];
-            if (std::fprintf(f, "\t%s", decimaal(buf, x)) < 0)
-                return -1;
-        }
-        if (std::fputc('\n', f) == EOF)
+        if (schrijfrest(f, figuren, std::size(figuren)) != 0)
             return -1;
     }
     return 0;
