@@ -930,7 +930,8 @@ TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirColumnsAre) {
     for (const std::string &t : svgteksten(zonder + "/brasmolint-kaart.svg"))
         kaartzonder += t + "\n";
     EXPECT_NE(reeks.find("\ntheorie\n"), std::string::npos) << reeks;
-    EXPECT_NE(kaart.find("95 %-interval van de kritieke kans\n"), std::string::npos) << kaart;
+    EXPECT_NE(kaart.find("95 %-interval van de kritieke kans (breedste: ± 1.0)\n"), std::string::npos)
+        << kaart;
     EXPECT_NE(kaart.find("kritieke kans volgens de theorie\n"), std::string::npos) << kaart;
     EXPECT_EQ(reekszonder.find("\ntheorie\n"), std::string::npos);
     EXPECT_EQ(kaartzonder.find("interval"), std::string::npos);
