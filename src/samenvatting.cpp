@@ -365,6 +365,22 @@ int schrijfrest(std::FILE *f, const double *x, size_t n) {
     return std::fputc('\n', f) == EOF ? -1 : 0;
 }
 
+// Writes the rows of a file of counts, the distribution or the contact counts: per chance and
+// level the values of the cells' count veld that occurred, each with how often. Returns 0, or
+// -1 when a write failed.
+int schrijfaantallen(std::FILE *f, telling optelling::*veld) {
+    for (int32_t k = 0; k < telrooster.aantalkansen; k++)
+        for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+            const telling *t = &(cel(k, l)->*veld);
+            for (int32_t w = 0; w < t->lengte; w++)
+                if (t->aantal[w] > 0 && std::fprintf(f, "%d\t%d\t%d\t%lld\n", telrooster.kansen[k],
+                                                     telrooster.niveaus[l], w,
+                                                     static_cast<long long>(t->aantal[w])) < 0)
+                    return -1;
+        }
+    return 0;
+}
+
 } // namespace
 
 int begintelling(const rooster *r) {
@@ -520,16 +536,7 @@ void rekenkritiek(int32_t l, kritiek *c) {
 }
 
 int schrijfverdeling(std::FILE *f) {
-    for (int32_t k = 0; k < telrooster.aantalkansen; k++)
-        for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
-            const telling *t = &cel(k, l)->verdeling;
-            for (int32_t g = 0; g < t->lengte; g++)
-                if (t->aantal[g] > 0 && std::fprintf(f, "%d\t%d\t%d\t%lld\n", telrooster.kansen[k],
-                                                     telrooster.niveaus[l], g,
-                                                     static_cast<long long>(t->aantal[g])) < 0)
-                    return -1;
-        }
-    return 0;
+    return schrijfaantallen(f, &optelling::verdeling);
 }
 
 int schrijfgeneraties(std::FILE *f) {
@@ -549,16 +556,7 @@ int schrijfgeneraties(std::FILE *f) {
 }
 
 int schrijfgraden(std::FILE *f) {
-    for (int32_t k = 0; k < telrooster.aantalkansen; k++)
-        for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
-            const telling *t = &cel(k, l)->graden;
-            for (int32_t d = 0; d < t->lengte; d++)
-                if (t->aantal[d] > 0 && std::fprintf(f, "%d\t%d\t%d\t%lld\n", telrooster.kansen[k],
-                                                     telrooster.niveaus[l], d,
-                                                     static_cast<long long>(t->aantal[d])) < 0)
-                    return -1;
-        }
-    return 0;
+    return schrijfaantallen(f, &optelling::graden);
 }
 
 int schrijfsamenvatting(std::FILE *f) {
