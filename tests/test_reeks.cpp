@@ -1611,10 +1611,12 @@ TEST(Hervat, ASecondSeriesInTheSameFolderIsRefused) {
 TEST(Hervat, KilledAndResumedTwiceFromRecordsCutOffGivesTheSameBytes) {
     ASSERT_TRUE(goedafgelopen(heel())) << heel().fout;
     std::string map = tijdelijkemap(), pad = map + "/" + VOORTGANG;
-    // Killed after 2 runs, then resumed and killed after 5 and after 8: each time the last
+    // Killed after 2 runs, then resumed and killed after 4 and after 6: each time the last
     // record is cut off in the middle of a line, as a kill in the middle of writing leaves it.
+    // Four of the ten runs are left after the last kill, so that on a busy machine the series
+    // cannot end before the kill that waits for its sixth record.
     doodna(map, 2);
-    for (int klaar : {5, 8, -1}) {
+    for (int klaar : {4, 6, -1}) {
         std::string voortgang = lees(pad);
         size_t laatste = voortgang.rfind("klaar ");
         ASSERT_NE(laatste, std::string::npos) << "killed before a record was in";
