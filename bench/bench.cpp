@@ -57,6 +57,16 @@ void bm_groeisnelheid(benchmark::State &s, int32_t (*meet)()) {
     }
 }
 
+// The same sweep with every outbreak's generations counted, as a series does.
+void bm_generaties(benchmark::State &s) {
+    static int32_t alle[PERSONEN], groot[PERSONEN];
+    netwerk(100);
+    for (auto _ : s) {
+        zaai(ZAAD);
+        benchmark::DoNotOptimize(groeisnelheid_generaties(alle, groot, 100));
+    }
+}
+
 void bm_dot(benchmark::State &s, int (*schrijf)()) {
     netwerk(100);
     zaai(ZAAD);
@@ -148,6 +158,7 @@ void meld() {
     herhaald(benchmark::RegisterBenchmark("groeisnelheid/snel", bm_groeisnelheid, groeisnelheid));
     herhaald(benchmark::RegisterBenchmark("groeisnelheid/letterlijk", bm_groeisnelheid,
                                           letterlijk::groeisnelheid));
+    herhaald(benchmark::RegisterBenchmark("groeisnelheid/generaties", bm_generaties));
     herhaald(benchmark::RegisterBenchmark("dot/snel", bm_dot, dot));
     herhaald(benchmark::RegisterBenchmark("dot/letterlijk", bm_dot, letterlijk::dot));
     herhaald(benchmark::RegisterBenchmark("doorloop/snel", doorloop_snel))->Iterations(ITERATIES);

@@ -7,6 +7,7 @@
 // form, and the equivalence tests hold this one to it.
 #include "besmetting.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -41,28 +42,36 @@ bool trekbesmet() {
 // fraction of the cost: the records stay the truth, the copy is made from them at the start
 // of groeisnelheid, and the flags of its last outbreak are written back to them at the end.
 
+// The generation count reads rows in blocks of BLOK places, past aantal up to the block's end;
+// the places after the partners hold GEENBUUR, a number that is nobody's: its stamp stays 0.
+constexpr int32_t BLOK = 4;
+constexpr uint16_t GEENBUUR = PERSONEN;
+static_assert(MAXCONTACTEN % BLOK == 0, "a row's last block must end within the row");
+
 // Person p's partners by number in slot order, holes left out: an empty slot takes no draw,
-// so leaving it out changes no draw and no visit. One row is one 64-byte cache line, so a
-// descent to a partner costs at most one miss.
+// so leaving it out changes no draw and no visit. The walk reads the first aantal places, the
+// generation count whole blocks. One row is one 64-byte cache line, so a descent to a partner
+// costs at most one miss.
 struct alignas(64) rij {
-    uint16_t buur[MAXCONTACTEN]; // the partners' numbers
-    uint16_t aantal;             // how many places of buur are used
+    uint16_t buur[MAXCONTACTEN]; // the partners' numbers, then GEENBUUR to the row's end
+    uint16_t aantal;             // how many places of buur hold partners
 };
-static_assert(PERSONEN - 1 <= UINT16_MAX, "rij holds person numbers in 16 bits");
+static_assert(PERSONEN <= UINT16_MAX, "rij holds person numbers and GEENBUUR in 16 bits");
 static_assert(sizeof(rij) == 64, "a row must fill one cache line exactly");
 rij rijen[PERSONEN];
 
 // Outbreak k of a sweep marks a person visited or infected by writing k here, so nothing has
-// to be cleared between outbreaks; 0 is none. 5000 outbreaks fit in 16 bits.
+// to be cleared between outbreaks; 0 is none. 5000 outbreaks fit in 16 bits. besmetting has a
+// place for GEENBUUR too, which nothing writes.
 uint16_t bezoek[PERSONEN];
-uint16_t besmetting[PERSONEN];
+uint16_t besmetting[PERSONEN + 1];
 static_assert(PERSONEN <= UINT16_MAX, "outbreak stamps 1..PERSONEN must fit in 16 bits");
 
 // The generation count marks a person of outbreak k that it has given a generation by setting
 // this bit of its stamp: k | GETELD then equals no stamp of an outbreak, so the infected set
-// still to be counted is exactly the stamps equal to k, and one load tells both. The bit on any
-// other stamp changes nothing either: the walk only writes stamps, and the flags written back
-// at the end look at the stamp without it.
+// still to be counted is exactly the stamps equal to k, and one load tells both. The walk only
+// writes stamps, never reads these, and the flags written back at the end look at the stamp
+// without the bit.
 constexpr uint16_t GETELD = 0x8000;
 static_assert(PERSONEN < GETELD, "outbreak stamps must leave the counted bit free");
 
@@ -81,6 +90,8 @@ void maakrijen() {
             if (q != nullptr)
                 rijen[i].buur[n++] = static_cast<uint16_t>(nummer(q));
         rijen[i].aantal = n;
+        while (n < MAXCONTACTEN)
+            rijen[i].buur[n++] = GEENBUUR;
     }
 }
 
@@ -154,11 +165,27 @@ __attribute__((noinline)) int32_t uitbraak(int32_t eerstegeval, uint16_t k, cons
 constexpr int32_t VOORUIT = 6; // how many rows ahead the count fetches
 uint16_t wachtrij[PERSONEN + 1 + VOORUIT];
 
+// One generation's candidates for the next: every partner of its persons that was infected and
+// not counted yet, as often as it was met. Each is a partner in a slot of a row, and the row's
+// person is counted once, so no more than all slots, and one place for the write past the last.
+uint16_t kandidaat[PERSONEN * MAXCONTACTEN + 1];
+
 // Counts the generations of outbreak k, whose first case eerstegeval it infected, from the
 // stamps it left: breadth first over the persons stamped k, each row walked once. Adds each
 // generation's persons to alle[g], and to groot[g] unless groot is nullptr. Leaves the counted
 // persons' stamps k | GETELD. Kept out of the sweep (noinline) for the reason uitbraak is: the
 // queue's ends and the stamp stay in registers, not on the stack.
+//
+// Each generation takes two passes, because a pass that both reads and writes the stamps is
+// slow: the processor cannot tell a stamp's load from an earlier stamp's store to the same
+// person in time, so it holds the loads back and the partners are taken one after another.
+// The first pass only reads stamps: it notes every uncounted infected partner of the
+// generation, duplicates and all. The second, over these few candidates, keeps each the first
+// time and sets its counted bit. The first pass takes a row in whole blocks (GEENBUUR counts as
+// no one), so that a row ends a loop on one of five block counts, not one of twenty-one
+// lengths: a mispredicted end per row was much of the pass's time. On one network of level 100
+// the count took 0.32 of the time of the sweep without it in one pass, 0.23 this way (medians
+// of 30 sweeps each way, taken in turn).
 __attribute__((noinline)) void telgeneraties(int32_t eerstegeval, uint16_t k, int32_t *alle,
                                              int32_t *groot) {
     wachtrij[0] = static_cast<uint16_t>(eerstegeval);
@@ -171,6 +198,9 @@ __attribute__((noinline)) void telgeneraties(int32_t eerstegeval, uint16_t k, in
         alle[g] += n;
         if (groot != nullptr)
             groot[g] += n;
+        // Without a branch, as in the walk: the next place is written whatever, and kept only
+        // for an infected partner not counted yet.
+        uint16_t *kand = kandidaat;
         for (; begin < laag; begin++) {
             // The queue says whose rows come next, and the table of rows is larger than the
             // first-level cache: the one VOORUIT places on is fetched while this one is walked.
@@ -179,19 +209,20 @@ __attribute__((noinline)) void telgeneraties(int32_t eerstegeval, uint16_t k, in
             // about 5 % faster than two.
             __builtin_prefetch(&rijen[begin[VOORUIT]]);
             const rij &r = rijen[*begin];
-            const uint16_t *q = r.buur, *qeinde = r.buur + r.aantal;
-            for (; q < qeinde; q++) {
-                // Without a branch, as in the walk: the queue's next place is written whatever,
-                // and kept only for a person of this outbreak not counted yet. Every partner
-                // seen gets the counted bit, not just the new ones: a stamp other than k stays
-                // unequal to the stamp of any outbreak and keeps its number, so the bit harms
-                // no one and spares the step its dependence on the comparison.
-                uintptr_t b = *q;
-                uint16_t stempel = besmetting[b];
-                *eind = static_cast<uint16_t>(b);
-                eind += stempel == k;
-                besmetting[b] = stempel | GETELD;
-            }
+            for (int32_t j = 0; j < r.aantal; j += BLOK)
+                for (int32_t b = j; b < j + BLOK; b++) {
+                    uintptr_t q = r.buur[b];
+                    *kand = static_cast<uint16_t>(q);
+                    kand += besmetting[q] == k;
+                }
+        }
+        assert(kand - kandidaat <= PERSONEN * MAXCONTACTEN);
+        for (const uint16_t *c = kandidaat; c < kand; c++) {
+            uintptr_t q = *c;
+            uint16_t stempel = besmetting[q];
+            *eind = static_cast<uint16_t>(q);
+            eind += stempel == k;
+            besmetting[q] = stempel | GETELD;
         }
     }
 }
