@@ -184,8 +184,8 @@ uint16_t kandidaat[PERSONEN * MAXCONTACTEN + 1];
 // time and sets its counted bit. The first pass takes a row in whole blocks (GEENBUUR counts as
 // no one), so that a row ends a loop on one of five block counts, not one of twenty-one
 // lengths: a mispredicted end per row was much of the pass's time. On one network of level 100
-// the count took 0.32 of the time of the sweep without it in one pass, 0.23 this way (medians
-// of 30 sweeps each way, taken in turn).
+// the count took 0.32 of the time of the sweep without it in one pass, 0.23 this way (the
+// median of 30 pairs of sweeps, with and without, taken in turn).
 __attribute__((noinline)) void telgeneraties(int32_t eerstegeval, uint16_t k, int32_t *alle,
                                              int32_t *groot) {
     wachtrij[0] = static_cast<uint16_t>(eerstegeval);
