@@ -1610,25 +1610,38 @@ TEST(Hervat, ASecondSeriesInTheSameFolderIsRefused) {
 
 TEST(Hervat, KilledAndResumedTwiceFromRecordsCutOffGivesTheSameBytes) {
     ASSERT_TRUE(goedafgelopen(heel())) << heel().fout;
-    std::string map = tijdelijkemap(), pad = map + "/" + VOORTGANG;
     // Killed after 2 runs, then resumed and killed after 4 and after 6: each time the last
     // record is cut off in the middle of a line, as a kill in the middle of writing leaves it.
-    // Four of the ten runs are left after the last kill, so that on a busy machine the series
-    // cannot end before the kill that waits for its sixth record.
-    doodna(map, 2);
-    for (int klaar : {4, 6, -1}) {
-        std::string voortgang = lees(pad);
-        size_t laatste = voortgang.rfind("klaar ");
-        ASSERT_NE(laatste, std::string::npos) << "killed before a record was in";
-        schrijf(pad, voortgang.substr(0, laatste + 3));
-        if (klaar < 0)
-            break;
-        ASSERT_EQ(doodna(map, klaar, "--hervat"), 128 + SIGKILL)
-            << "the series ended before it was killed, or was refused";
+    // Four of the ten runs are left after the last kill. Even so, on a busy machine the shell
+    // that waits for a record can be held up until the series has ended (exit 0): such an
+    // attempt tests nothing, and is made again in a fresh folder, at most three times. Any
+    // other end of a killed series fails at once.
+    constexpr int POGINGEN = 3;
+    for (int poging = 1; poging <= POGINGEN; poging++) {
+        std::string map = tijdelijkemap(), pad = map + "/" + VOORTGANG;
+        int status = doodna(map, 2);
+        for (int klaar : {4, 6, -1}) {
+            if (status == 0)
+                break;
+            ASSERT_EQ(status, 128 + SIGKILL) << "the series was refused or failed";
+            std::string voortgang = lees(pad);
+            size_t laatste = voortgang.rfind("klaar ");
+            ASSERT_NE(laatste, std::string::npos) << "killed before a record was in";
+            schrijf(pad, voortgang.substr(0, laatste + 3));
+            if (klaar < 0)
+                break;
+            status = doodna(map, klaar, "--hervat");
+        }
+        if (status == 0) {
+            std::fprintf(stderr, "poging %d: een reeks was klaar voor ze gedood werd\n", poging);
+            ASSERT_LT(poging, POGINGEN) << "each time a series ended before its kill came";
+            continue;
+        }
+        afloop a = reeks(map, "--hervat " + DEELREEKS);
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+        zelfde(a, heel(), "killed and resumed twice");
+        return;
     }
-    afloop a = reeks(map, "--hervat " + DEELREEKS);
-    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    zelfde(a, heel(), "killed and resumed twice");
 }
 
 TEST(Slot, ASeriesThatLockedARemovedFileLooksAgain) {
