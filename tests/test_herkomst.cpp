@@ -396,6 +396,21 @@ struct herkomstfout {
     std::function<bool(const std::string &b, std::string *melding)> maak; // false: skip
 };
 
+// The start of the refusal of a record that is not one a series writes.
+const std::string GEENHERKOMST =
+    "{B}/brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: ";
+
+// A case whose part b has its record changed by bewerk, refused with melding.
+herkomstfout recordfout(const char *naam, void (*bewerk)(json &r), const std::string &melding) {
+    return herkomstfout{naam, [bewerk, melding](const std::string &b, std::string *m) {
+                            json r = record(b);
+                            bewerk(r);
+                            schrijf(b, r);
+                            *m = melding;
+                            return true;
+                        }};
+}
+
 class Herkomstfout : public ::testing::TestWithParam<herkomstfout> {};
 
 TEST_P(Herkomstfout, RefusesThePartNamingBothAndWritesNothing) {
@@ -455,68 +470,33 @@ INSTANTIATE_TEST_SUITE_P(
                                     "{A}/brasmolint-reeks.json grens 100 heeft";
                          return true;
                      }},
-        herkomstfout{"GrensGeenGetal",
-                     [](const std::string &b, std::string *melding) {
-                         json r = record(b);
-                         r["grens"] = "100";
-                         schrijf(b, r);
-                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
-                                    "brasmolint-reeks: geen grens van 1 tot en met 5000";
-                         return true;
-                     }},
-        herkomstfout{"GrensNul",
-                     [](const std::string &b, std::string *melding) {
-                         json r = record(b);
-                         r["grens"] = 0;
-                         schrijf(b, r);
-                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
-                                    "brasmolint-reeks: geen grens";
-                         return true;
-                     }},
-        herkomstfout{"ZonderGrens",
-                     [](const std::string &b, std::string *melding) {
-                         json r = record(b);
-                         r.erase("grens");
-                         schrijf(b, r);
-                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
-                                    "brasmolint-reeks: geen grens";
-                         return true;
-                     }},
+        recordfout(
+            "GrensGeenGetal", [](json &r) { r["grens"] = "100"; },
+            GEENHERKOMST + "geen grens van 1 tot en met 5000"),
+        recordfout(
+            "GrensNul", [](json &r) { r["grens"] = 0; }, GEENHERKOMST + "geen grens"),
+        recordfout(
+            "ZonderGrens", [](json &r) { r.erase("grens"); }, GEENHERKOMST + "geen grens"),
         herkomstfout{"GeenJSON",
                      [](const std::string &b, std::string *melding) {
                          std::ofstream(b + "/" + RECORD) << "{\"programma\": ";
-                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
-                                    "brasmolint-reeks: geen JSON-object";
+                         *melding = GEENHERKOMST + "geen JSON-object";
                          return true;
                      }},
-        herkomstfout{"ZonderVersie",
-                     [](const std::string &b, std::string *melding) {
-                         json r = record(b);
-                         r["versie"] = 1;
-                         schrijf(b, r);
-                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
-                                    "brasmolint-reeks: geen programma met versie";
-                         return true;
-                     }},
-        herkomstfout{"ZonderGenerator",
-                     [](const std::string &b, std::string *melding) {
-                         json r = record(b);
-                         r.erase("rand");
-                         schrijf(b, r);
-                         *melding = "{B}/brasmolint-reeks.json is geen herkomstbestand van "
-                                    "brasmolint-reeks: geen modelversie of rand";
-                         return true;
-                     }},
+        recordfout(
+            "ZonderVersie", [](json &r) { r["versie"] = 1; },
+            GEENHERKOMST + "geen programma met versie"),
+        recordfout(
+            "ZonderGenerator", [](json &r) { r.erase("rand"); },
+            GEENHERKOMST + "geen modelversie of rand"),
         // A record left from another series beside this one's files.
-        herkomstfout{"AndereSeconden",
-                     [](const std::string &b, std::string *melding) {
-                         json r = record(b);
-                         r["seconden"]["stukken"] = stukken({{1772366402, 1772366402}});
-                         schrijf(b, r);
-                         *melding = "{B}/brasmolint-reeks.json noemt andere seconden dan er in "
-                                    "{B}/brasmolint-reeks.tsv staan";
-                         return true;
-                     }},
+        recordfout(
+            "AndereSeconden",
+            [](json &r) {
+                r["seconden"]["stukken"] = stukken({{1772366402, 1772366402}});
+            },
+            "{B}/brasmolint-reeks.json noemt andere seconden dan er in {B}/brasmolint-reeks.tsv "
+            "staan"),
         herkomstfout{"Onleesbaar",
                      [](const std::string &b, std::string *melding) {
                          std::remove((b + "/" + RECORD).c_str());
