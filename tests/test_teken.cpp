@@ -930,7 +930,8 @@ TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirColumnsAre) {
     for (const std::string &t : svgteksten(zonder + "/brasmolint-kaart.svg"))
         kaartzonder += t + "\n";
     EXPECT_NE(reeks.find("\ntheorie\n"), std::string::npos) << reeks;
-    EXPECT_NE(kaart.find("95 %-interval van de kritieke kans (breedste: ± 1.0)\n"), std::string::npos)
+    EXPECT_NE(kaart.find("95 %-interval van de kritieke kans (breedste: ± 1.0)\n"),
+              std::string::npos)
         << kaart;
     EXPECT_NE(kaart.find("kritieke kans volgens de theorie\n"), std::string::npos) << kaart;
     EXPECT_EQ(reekszonder.find("\ntheorie\n"), std::string::npos);
@@ -1036,6 +1037,23 @@ std::string uitbraakinhoud(const std::string &pad) {
         "$1 \"-\" $2 : $1 }' | sort");
 }
 
+// Writes map/brasmolint.dot laid out as brasmolint writes it: persons 0 to n - 1, those in
+// besmet infected, and each contact listed from both sides.
+void schrijfdot(const std::string &map, int n, const std::set<int> &besmet,
+                const std::vector<std::pair<int, int>> &contacten) {
+    std::ofstream dot(map + "/brasmolint.dot");
+    dot << "strict graph {\n\n";
+    for (int i = 0; i < n; i++) {
+        bool x = besmet.count(i) > 0;
+        dot << i << " [label=\"" << (x ? "X" : "~") << " #" << i
+            << "\", style=filled, fillcolor=" << (x ? "red" : "green") << "]\n";
+    }
+    dot << "\n";
+    for (auto [a, b] : contacten)
+        dot << a << " -- " << b << "\n" << b << " -- " << a << "\n";
+    dot << "\n}\n";
+}
+
 } // namespace
 
 TEST(Teken, TheNetworkPictureHoldsExactlyTheOutbreakAndItsContacts) {
@@ -1044,15 +1062,7 @@ TEST(Teken, TheNetworkPictureHoldsExactlyTheOutbreakAndItsContacts) {
     // Infected 0, 1 and 2; their contacts 3 and 7; 4 to 6, 8 and 9 and the contacts 3-4 and
     // 5-6 out of reach. Every contact listed from both sides, as brasmolint writes them.
     std::string map = tijdelijkemap();
-    std::ofstream dot(map + "/brasmolint.dot");
-    dot << "strict graph {\n\n";
-    for (int i = 0; i < 10; i++)
-        dot << i << " [label=\"" << (i < 3 ? "X" : "~") << " #" << i
-            << "\", style=filled, fillcolor=" << (i < 3 ? "red" : "green") << "]\n";
-    for (auto [a, b] : {std::pair{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 6}, {0, 7}})
-        dot << a << " -- " << b << "\n" << b << " -- " << a << "\n";
-    dot << "}\n";
-    dot.close();
+    schrijfdot(map, 10, {0, 1, 2}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 6}, {0, 7}});
     afloop a = teken(map, "", "--formaat svg");
     EXPECT_NE(a.uit.find("Netwerk getekend in: brasmolint-netwerk.svg"), std::string::npos)
         << a.fout;
@@ -1064,9 +1074,9 @@ TEST(Teken, TheNetworkPictureHoldsExactlyTheOutbreakAndItsContacts) {
         tekst += t + " ";
     EXPECT_NE(tekst.find("Weggelaten: 5 personen en 2 contacten die de uitbraak niet raken."),
               std::string::npos)
-        << tekst; // The last person, 9, is not infected: the file does not say whose outbreak this
-                  // is, so
-    // the infected are one colour and have no generation.
+        << tekst;
+    // The last person, 9, is not infected: the file does not say whose outbreak this is, so the
+    // infected are one colour and have no generation.
     EXPECT_EQ(generatiesinplaatje(map + "/brasmolint-netwerk.svg"), "");
     EXPECT_EQ(tekst.find("generatie"), std::string::npos) << tekst;
 }
@@ -1078,18 +1088,7 @@ TEST(Teken, TheOutbreakOfTheLastPersonIsColouredByGeneration) {
     // a tail 1-2-3 of infected persons; 4 is a contact, 5 out of reach. A walk in slot order
     // from 6 meets 1 through 0, at depth 2, but 1 is a contact of 6: generation 1.
     std::string map = tijdelijkemap();
-    std::ofstream dot(map + "/brasmolint.dot");
-    dot << "strict graph {\n\n";
-    for (int i = 0; i < 7; i++) {
-        bool besmet = i <= 3 || i == 6;
-        dot << i << " [label=\"" << (besmet ? "X" : "~") << " #" << i
-            << "\", style=filled, fillcolor=" << (besmet ? "red" : "green") << "]\n";
-    }
-    dot << "\n";
-    for (auto [a, b] : {std::pair{6, 0}, {0, 1}, {1, 6}, {1, 2}, {2, 3}, {3, 4}, {4, 5}})
-        dot << a << " -- " << b << "\n" << b << " -- " << a << "\n";
-    dot << "\n}\n";
-    dot.close();
+    schrijfdot(map, 7, {0, 1, 2, 3, 6}, {{6, 0}, {0, 1}, {1, 6}, {1, 2}, {2, 3}, {3, 4}, {4, 5}});
     afloop a = teken(map, "", "--formaat svg");
     ASSERT_NE(a.uit.find("Netwerk getekend in: brasmolint-netwerk.svg"), std::string::npos)
         << a.fout;
