@@ -96,6 +96,18 @@ std::string lees(const std::string &pad) {
     return s.str();
 }
 
+const char *const BESTANDEN[6] = {
+    "brasmolint-reeks.tsv",  "brasmolint-verdeling.tsv",          "brasmolint-generaties.tsv",
+    "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
+
+void zelfdebestanden(const std::string &a, const std::string &b, size_t aantal) {
+    for (size_t i = 0; i < aantal; i++) {
+        std::string x = lees(a + "/" + BESTANDEN[i]);
+        EXPECT_FALSE(x.empty()) << BESTANDEN[i] << " is missing";
+        EXPECT_TRUE(x == lees(b + "/" + BESTANDEN[i])) << BESTANDEN[i] << " differs";
+    }
+}
+
 bool inci() {
     const char *ci = std::getenv("CI");
     if (ci == nullptr)

@@ -49,6 +49,13 @@ std::string bereikbarekopie(const std::string &pad);
 // The whole content of a file ("" when it cannot be read).
 std::string lees(const std::string &pad);
 
+// The files a series or a join writes: all six with several chances, the first five with one.
+extern const char *const BESTANDEN[6];
+
+// Expects the first aantal files of BESTANDEN in folders a and b to be there and the same, byte
+// for byte.
+void zelfdebestanden(const std::string &a, const std::string &b, size_t aantal);
+
 // Whether these tests run in CI: CI is set to a true value (1, true, yes, on, y).
 bool inci();
 

@@ -352,10 +352,7 @@ TEST(Herkomst, APartWithoutARecordIsJoinedAsBeforeItsSecondsOfUnknownOrigin) {
     std::string eerst = tijdelijkemap();
     afloop j = voegsamen(eerst, "'" + a + "' '" + b + "'");
     ASSERT_TRUE(goedafgelopen(j)) << j.fout;
-    for (const char *naam :
-         {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv", "brasmolint-generaties.tsv",
-          "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv"})
-        EXPECT_TRUE(lees(eerst + "/" + naam) == lees(heel + "/" + naam)) << naam << " differs";
+    zelfdebestanden(eerst, heel, 5);
     json r = record(eerst);
     isrecord(r, {REEKS, "--voeg-samen", a, b});
     EXPECT_EQ(r["herkomst_onbekend"], stukken({{1772366402, 1772366403}}));
@@ -517,10 +514,7 @@ TEST(Herkomst, PartsOfACutOfTheirOwnJoinByItAndNotBesideAPartOfAnother) {
     std::string map = tijdelijkemap();
     afloop j = voegsamen(map, "'" + w + "/b' '" + w + "/a'");
     ASSERT_TRUE(goedafgelopen(j)) << j.fout;
-    for (const char *naam :
-         {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv", "brasmolint-generaties.tsv",
-          "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv"})
-        EXPECT_TRUE(lees(map + "/" + naam) == lees(w + "/heel/" + naam)) << naam << " differs";
+    zelfdebestanden(map, w + "/heel", 5);
     EXPECT_EQ(record(map)["grens"], 40);
     EXPECT_NE(j.uit.find("Een uitbraak is groot vanaf 40 besmetten"), std::string::npos) << j.uit;
     // A part without a record is of a version that knew no cut but 100.

@@ -16,11 +16,6 @@ namespace {
 
 const std::string REEKS = BRASMOLINT_REEKS;
 
-// The files a join writes: all six with several chances, the first five with one.
-const char *const BESTANDEN[] = {
-    "brasmolint-reeks.tsv",  "brasmolint-verdeling.tsv",          "brasmolint-generaties.tsv",
-    "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
-
 // A join that hangs is killed after two minutes (one takes well under a second here), so that
 // it fails as a test rather than waiting for ctest.
 afloop voegsamen(const std::string &map, const std::string &mappen) {
@@ -40,15 +35,6 @@ bool tegelijk(const std::string &wortel,
         wacht += " && wait $p" + n;
     }
     return std::system((opdracht + wacht).c_str()) == 0;
-}
-
-// Expects the first aantal output files of folders a and b to be the same, byte for byte.
-void zelfdebestanden(const std::string &a, const std::string &b, size_t aantal) {
-    for (size_t i = 0; i < aantal; i++) {
-        std::string x = lees(a + "/" + BESTANDEN[i]);
-        EXPECT_FALSE(x.empty()) << BESTANDEN[i] << " is missing";
-        EXPECT_TRUE(x == lees(b + "/" + BESTANDEN[i])) << BESTANDEN[i] << " differs";
-    }
 }
 
 // A part made by hand, for what a join checks rather than what the runs give: each run of a
