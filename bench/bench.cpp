@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "besmetting.hpp"
 #include "dot.hpp"
@@ -59,11 +60,11 @@ void bm_groeisnelheid(benchmark::State &s, int32_t (*meet)()) {
 
 // The same sweep with every outbreak's generations counted, as a series does.
 void bm_generaties(benchmark::State &s) {
-    static int32_t alle[PERSONEN], groot[PERSONEN];
+    std::vector<int64_t> alle, groot;
     netwerk(100);
     for (auto _ : s) {
         zaai(ZAAD);
-        benchmark::DoNotOptimize(groeisnelheid_generaties(alle, groot, 100));
+        benchmark::DoNotOptimize(groeisnelheid_generaties(&alle, &groot, 100));
     }
 }
 

@@ -12,21 +12,18 @@ namespace {
 bool schrijfgraaf(FILE *f) {
     if (std::fputs("strict graph {\n\n", f) == EOF)
         return false;
-    for (int32_t i = 0; i < PERSONEN; i++) {
-        bool besmet = lijst[i]->besmet == 1;
+    for (int32_t i = 0; i < personen; i++) {
+        bool besmet = lijst[i].besmet == 1;
         if (std::fprintf(f, "%i [label=\"%c #%i\", style=filled, fillcolor=%s]\n", i,
                          besmet ? 'X' : '~', i, besmet ? "red" : "green") < 0)
             return false;
     }
     if (std::fputs("\n", f) == EOF)
         return false;
-    for (int32_t i = 0; i < PERSONEN; i++) {
-        for (int32_t j = 0; j < MAXCONTACTEN; j++) {
-            const persoon *q = lijst[i]->contacten[j];
-            if (q != nullptr && std::fprintf(f, "%i -- %i\n", i, nummer(q)) < 0)
+    for (int32_t i = 0; i < personen; i++)
+        for (int32_t q : lijst[i].contacten)
+            if (q != LEEG && std::fprintf(f, "%i -- %i\n", i, q) < 0)
                 return false;
-        }
-    }
     return std::fputs("\n}\n", f) != EOF;
 }
 

@@ -2,11 +2,11 @@
 // and the random source that every draw of the model comes from.
 //
 // maakgraaf, initgraaf, verbind and reduceer are the model's own operations on its own tables.
-// Two derived helpers make them cheap and change no result: a table from record address to
-// person number (in place of a search through lijst), and a log of the matrix cells a build
-// sets (so that the next build clears those instead of the whole matrix). tests/letterlijk.cpp
-// holds the straightforward forms, and the equivalence tests hold these to them. The random
-// source hands out std::rand()'s results in their order, from a store filled ahead (vul).
+// A slot holds its partner's number, and whether two persons are in contact is read from the
+// slots of one of them: at most 20 numbers in one record, in place of a table of every pair of
+// persons, which would grow with the square of the population. tests/letterlijk.cpp holds the
+// straightforward forms, and the equivalence tests hold these to them. The random source hands
+// out std::rand()'s results in their order, from a store filled ahead (vul).
 #include "graaf.hpp"
 
 #include <cassert>
@@ -14,13 +14,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/mman.h>
+namespace {
 
-persoon *lijst[PERSONEN];
+// The store of the model's 5000 persons, and of any population until maakgraaf needs more.
+int32_t eigentrekking[VOORRAAD];
+uint8_t eigenbesmettend[VOORRAAD];
+
+} // namespace
+
+int32_t personen;
+persoon *lijst;
 persoon *eerste;
-int32_t (*verbonden)[PERSONEN];
-int32_t trekking[VOORRAAD];
-uint8_t besmettend[VOORRAAD];
+int32_t voorraad = VOORRAAD;
+int32_t *trekking = eigentrekking;
+uint8_t *besmettend = eigenbesmettend;
 int32_t trekpos;
 int32_t trekeind;
 int32_t kansgrens = BESMETGRENS;
@@ -31,120 +38,75 @@ constexpr int32_t MAXPOGINGEN = 2500;           // attempts in a row without a c
 constexpr int32_t BUURT = 6;                    // persons above it pick neighbours 0..5 back
 constexpr int32_t BUURTKANS = 50;               // a draw modulo 100 below it picks a neighbour
 constexpr int32_t DOELGRENS = 2 * GEMCONTACTEN; // targets are drawn modulo this
-constexpr uintptr_t GROTEPAGINA = 1 << 21;      // the size of the system's large pages
-
-// Open addressing from record address to person number: finding a partner's number costs a
-// probe or two instead of a search through lijst. A table of six and a half times the
-// population keeps the probe runs short.
-constexpr int NUMMERBITS = 15;
-constexpr uint32_t NUMMERMASKER = (1u << NUMMERBITS) - 1;
-int16_t nummertabel[1 << NUMMERBITS]; // person number + 1; 0 marks a free place
-static_assert(PERSONEN + 1 <= INT16_MAX, "nummertabel holds person number + 1 in 16 bits");
-static_assert(2 * PERSONEN <= (1 << NUMMERBITS),
-              "nummer's probe loop ends only at a free place: the table must stay at most half "
-              "full, or the probe runs grow long and, once it is full, never end");
-
-// A matrix cell by its row and column.
-struct cel {
-    int16_t x; // row person
-    int16_t y; // column person
-};
-
-// The cells set since the last build began, so that the next one clears these instead of all
-// 100 MB of the matrix, ten times a run.
-// A build fills each slot at most once and sets one cell per slot filled, so the log holds
-// all of its cells. Only turns run outside verbind, with no initgraaf and build in between,
-// can set more; aantalgezet then passes MAXGEZET and the next build clears the whole matrix.
-constexpr int32_t MAXGEZET = PERSONEN * MAXCONTACTEN;
-cel gezet[MAXGEZET];
-int32_t aantalgezet;
-static_assert(PERSONEN - 1 <= INT16_MAX, "cel holds person numbers in 16 bits");
-
-// The first place to look for record p in nummertabel.
-uint32_t plaats(const persoon *p) {
-    // Fibonacci hashing: the multiplication carries every bit of the address into the top
-    // bits, so records that lie a fixed stride apart still spread over the whole table.
-    uint64_t a = reinterpret_cast<uintptr_t>(p);
-    return static_cast<uint32_t>((a * 0x9E3779B97F4A7C15ull) >> (64 - NUMMERBITS));
-}
-
-void maaknummertabel() {
-    for (int32_t i = 0; i < PERSONEN; i++) {
-        uint32_t h = plaats(lijst[i]);
-        while (nummertabel[h] != 0)
-            h = (h + 1) & NUMMERMASKER;
-        nummertabel[h] = static_cast<int16_t>(i + 1);
-    }
-}
-
-// Sets cell [x][y] and notes it for the next build's clearing.
-void zet(int32_t x, int32_t y) {
-    verbonden[x][y] = 1;
-    if (aantalgezet < MAXGEZET)
-        gezet[aantalgezet] = cel{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    aantalgezet++;
-}
+static_assert(2 * static_cast<int64_t>(MAXPERSONEN) <= INT32_MAX,
+              "the store holds twice the persons' draws, counted in 32 bits");
 
 // The first empty slot of p, or MAXCONTACTEN when all are occupied.
 int32_t eerstevrij(const persoon *p) {
     int32_t j = 0;
-    while (j < MAXCONTACTEN && p->contacten[j] != nullptr)
+    while (j < MAXCONTACTEN && p->contacten[j] != LEEG)
         j++;
     return j;
 }
 
-// Reserves the matrix, all cells 0, on a large-page boundary, and sets verbonden; false when
-// the system has no room. Fresh anonymous memory reads as zeros and takes no memory until it
-// is written, as a static array would, but a limit on address space now gives an error to
-// report instead of a process that cannot even start.
-bool reserveermatrix() {
-    void *blok = mmap(nullptr, MATRIXGROOTTE + GROTEPAGINA, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (blok == MAP_FAILED)
+// Whether p holds person b in one of its slots. All 20 are read: a fixed count of compares,
+// which the compiler does side by side, and right whatever holes the slots have.
+bool houdt(const persoon *p, int32_t b) {
+    bool ja = false;
+    for (int32_t q : p->contacten)
+        ja |= q == b;
+    return ja;
+}
+
+// Gives the store room for n results, keeping the ones that wait; false when there is none.
+bool vergrootvoorraad(int32_t n) {
+    if (n <= voorraad)
+        return true;
+    int32_t *t = static_cast<int32_t *>(std::malloc(sizeof *t * static_cast<size_t>(n)));
+    uint8_t *b = static_cast<uint8_t *>(std::malloc(static_cast<size_t>(n)));
+    if (t == nullptr || b == nullptr) {
+        std::free(t);
+        std::free(b);
         return false;
-    // Up to 2 MB of the block before or after the matrix is never touched, so costs nothing.
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(blok) + GROTEPAGINA - 1) & ~(GROTEPAGINA - 1);
-    verbonden = reinterpret_cast<int32_t(*)[PERSONEN]>(begin);
-    // The builds touch cells all over the matrix: in 2 MB pages its first touch costs 50 page
-    // faults instead of 24,000. Only advice: where the system has no such pages nothing changes.
-    madvise(verbonden, MATRIXGROOTTE, MADV_HUGEPAGE);
+    }
+    std::memcpy(t, trekking, sizeof *t * static_cast<size_t>(trekeind));
+    std::memcpy(b, besmettend, static_cast<size_t>(trekeind));
+    trekking = t;
+    besmettend = b;
+    voorraad = n;
     return true;
 }
 
 } // namespace
 
-void maakgraaf() {
+void maakgraaf(int32_t n) {
     if (eerste != nullptr)
         return;
-    int32_t gemaakt = 0;
-    while (gemaakt < PERSONEN &&
-           (lijst[gemaakt] = static_cast<persoon *>(std::malloc(sizeof(persoon)))) != nullptr)
-        gemaakt++;
-    // The matrix last: nothing after it can fail, so it is never given back.
-    if (gemaakt < PERSONEN || !reserveermatrix()) {
-        for (int32_t k = 0; k < gemaakt; k++) {
-            std::free(lijst[k]);
-            lijst[k] = nullptr;
-        }
+    assert(n >= MINPERSONEN && n <= MAXPERSONEN);
+    // One block for all records: no allocation per person, and nothing between them.
+    lijst = static_cast<persoon *>(std::malloc(sizeof(persoon) * static_cast<size_t>(n)));
+    if (lijst == nullptr || !vergrootvoorraad(2 * n)) {
+        std::free(lijst);
+        lijst = nullptr;
         errno = ENOMEM;
         return;
     }
-    maaknummertabel();
-    eerste = lijst[0];
+    personen = n;
+    eerste = &lijst[0];
 }
 
 void initgraaf() {
-    for (int32_t i = 0; i < PERSONEN; i++) {
-        persoon *p = lijst[i];
+    for (int32_t i = 0; i < personen; i++) {
+        persoon *p = &lijst[i];
         p->besmet = 0;
         p->bezocht = 0;
         for (int32_t j = 0; j < MAXCONTACTEN; j++)
-            p->contacten[j] = nullptr;
+            p->contacten[j] = LEEG;
     }
 }
 
 void verbind_persoon(int32_t i) {
-    persoon *p = lijst[i];
+    persoon *p = &lijst[i];
     int32_t doel = trek() % DOELGRENS;
     if (doel == 0)
         doel = 1;
@@ -157,10 +119,10 @@ void verbind_persoon(int32_t i) {
         if (++pogingen > MAXPOGINGEN)
             return;
         int32_t r = trek() % 100;
-        int32_t b = (r < BUURTKANS && i > BUURT) ? i - trek() % BUURT : trek() % PERSONEN;
-        persoon *q = lijst[b];
-        if (b == i || q->contacten[MAXCONTACTEN - 1] != nullptr || verbonden[i][b] == 1 ||
-            verbonden[b][i] == 1)
+        int32_t b = (r < BUURTKANS && i > BUURT) ? i - trek() % BUURT : trek() % personen;
+        persoon *q = &lijst[b];
+        // Contacts are mutual, so "b is one of i's partners" is "i is one of b's" as well.
+        if (b == i || q->contacten[MAXCONTACTEN - 1] != LEEG || houdt(p, b))
             continue;
 
         // Every occupied slot passed over counts as progress: this is the model's rule.
@@ -168,65 +130,47 @@ void verbind_persoon(int32_t i) {
         voortgang += j;
         if (j == MAXCONTACTEN)
             return;
-        p->contacten[j] = q;
-        zet(i, b);
+        p->contacten[j] = b;
         int32_t k = eerstevrij(q);
         assert(k < MAXCONTACTEN); // b's last slot is empty, so there is a free one
-        q->contacten[k] = p;
-        zet(b, i);
+        q->contacten[k] = i;
         pogingen = 0;
         voortgang++;
     }
 }
 
 void verbind() {
-    if (aantalgezet > MAXGEZET)
-        std::memset(verbonden, 0, MATRIXGROOTTE);
-    else
-        for (int32_t k = 0; k < aantalgezet; k++)
-            verbonden[gezet[k].x][gezet[k].y] = 0;
-    aantalgezet = 0;
-    for (int32_t i = 0; i < PERSONEN; i++)
+    for (int32_t i = 0; i < personen; i++)
         verbind_persoon(i);
 }
 
 void reduceer(int32_t procent) {
-    for (int32_t i = 0; i < PERSONEN; i++) {
-        persoon *p = lijst[i];
+    for (int32_t i = 0; i < personen; i++) {
+        persoon *p = &lijst[i];
         for (int32_t j = 0; j < MAXCONTACTEN; j++) {
             if (trek() % 100 < procent)
                 break;
-            persoon *q = p->contacten[j];
-            if (q == nullptr)
+            int32_t q = p->contacten[j];
+            if (q == LEEG)
                 break;
+            persoon *partner = &lijst[q];
             for (int32_t k = 0; k < MAXCONTACTEN; k++) {
-                if (q->contacten[k] == p) {
-                    q->contacten[k] = nullptr;
+                if (partner->contacten[k] == i) {
+                    partner->contacten[k] = LEEG;
                     break;
                 }
             }
-            int32_t n = nummer(q);
-            verbonden[n][i] = 0;
-            p->contacten[j] = nullptr;
-            verbonden[i][n] = 0;
+            p->contacten[j] = LEEG;
         }
     }
 }
 
-int32_t aantalcontacten() {
-    int32_t slots = 0;
-    for (const persoon *p : lijst)
-        for (const persoon *q : p->contacten)
-            slots += q != nullptr;
+int64_t aantalcontacten() {
+    int64_t slots = 0;
+    for (int32_t i = 0; i < personen; i++)
+        for (int32_t q : lijst[i].contacten)
+            slots += q != LEEG;
     return slots / 2;
-}
-
-int32_t nummer(const persoon *p) {
-    uint32_t h = plaats(p);
-    while (nummertabel[h] != 0 && lijst[nummertabel[h] - 1] != p)
-        h = (h + 1) & NUMMERMASKER;
-    assert(nummertabel[h] != 0); // p is a record of the table
-    return nummertabel[h] - 1;
 }
 
 void zaai(unsigned zaad) {
@@ -235,18 +179,23 @@ void zaai(unsigned zaad) {
 }
 
 void vul(int32_t nodig) {
-    assert(nodig <= VOORRAAD);
+    assert(nodig <= voorraad);
     int32_t over = trekeind - trekpos;
     if (over >= nodig)
         return;
-    std::memmove(trekking, trekking + trekpos, sizeof trekking[0] * over);
-    std::memmove(besmettend, besmettend + trekpos, sizeof besmettend[0] * over);
-    for (int32_t k = over; k < VOORRAAD; k++) {
-        trekking[k] = std::rand();
-        besmettend[k] = trekking[k] % 100 < kansgrens;
+    std::memmove(trekking, trekking + trekpos, sizeof trekking[0] * static_cast<size_t>(over));
+    std::memmove(besmettend, besmettend + trekpos, static_cast<size_t>(over));
+    // Held in locals: std::rand() might change any global as far as the compiler knows, and
+    // would have them read again after every call.
+    int32_t *t = trekking;
+    uint8_t *b = besmettend;
+    const int32_t grens = kansgrens, tot = voorraad;
+    for (int32_t k = over; k < tot; k++) {
+        t[k] = std::rand();
+        b[k] = t[k] % 100 < grens;
     }
     trekpos = 0;
-    trekeind = VOORRAAD;
+    trekeind = voorraad;
 }
 
 int32_t trek() {

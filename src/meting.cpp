@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <vector>
 
 #include "besmetting.hpp"
 
@@ -35,10 +36,10 @@ namespace {
 void telgraden(niveauuitslag *u) {
     std::memset(u->graden, 0, sizeof u->graden);
     u->m.graadkwadraat = 0;
-    for (const persoon *p : lijst) {
+    for (int32_t i = 0; i < personen; i++) {
         int32_t d = 0;
-        for (const persoon *q : p->contacten)
-            d += q != nullptr;
+        for (int32_t q : lijst[i].contacten)
+            d += q != LEEG;
         u->graden[d]++;
         u->m.graadkwadraat += d * d;
     }
@@ -58,13 +59,20 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
         meting &m = u[k].m;
         initgraaf();
         verbind();
-        m.gebouwd = aantalcontacten();
+        m.gebouwd = static_cast<int32_t>(aantalcontacten());
         reduceer(niveaus[k]);
-        m.over = aantalcontacten();
+        m.over = static_cast<int32_t>(aantalcontacten());
         telgraden(&u[k]);
+        static std::vector<int64_t> alle, groot;
+        alle.clear();
+        groot.clear();
+        m.besmet = groeisnelheid_generaties(&alle, &groot, grootgrens);
         std::memset(u[k].generaties, 0, sizeof u[k].generaties);
         std::memset(u[k].grootgeneraties, 0, sizeof u[k].grootgeneraties);
-        m.besmet = groeisnelheid_generaties(u[k].generaties, u[k].grootgeneraties, grootgrens);
+        for (size_t g = 0; g < alle.size(); g++)
+            u[k].generaties[g] = static_cast<int32_t>(alle[g]);
+        for (size_t g = 0; g < groot.size(); g++)
+            u[k].grootgeneraties[g] = static_cast<int32_t>(groot[g]);
         telgroot(&m.groot, &m.grootsom);
         std::memset(u[k].verdeling, 0, sizeof u[k].verdeling);
         m.besmetsom = 0;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "argumenten.hpp"
+#include "besmetting.hpp"
 #include "bestand.hpp"
 #include "controle.hpp"
 #include "herkomst.hpp"
@@ -208,7 +209,7 @@ int main(int argc, char **argv) {
 
     // Reserved here, before the workers: a lack of memory shows once, and they inherit it.
     maakgraaf();
-    if (eerste == nullptr)
+    if (eerste == nullptr || !reserveersweep(personen))
         reeksfout("reserveren", "het geheugen voor de personen");
 
     const char *wat, *naam;

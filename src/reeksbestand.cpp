@@ -217,7 +217,7 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
                 static_cast<int32_t>(w[12]), static_cast<int32_t>(w[13])};
     if (m->over > m->gebouwd)
         return "meer contacten over dan gebouwd";
-    if (gemiddelde(m->besmetsom) != m->besmet)
+    if (gemiddelde(m->besmetsom, PERSONEN) != m->besmet)
         return "besmet_n is niet het gemiddelde van besmet_som";
     if (m->grootsom < static_cast<int64_t>(grootgrens) * m->groot ||
         m->grootsom > static_cast<int64_t>(PERSONEN) * m->groot || m->grootsom > m->besmetsom)

@@ -32,28 +32,25 @@ unsigned zoekzaad(int n, const std::function<bool(const std::vector<int> &)> &pa
 void leegnetwerk() {
     maakgraaf();
     initgraaf();
-    std::memset(verbonden, 0, MATRIXGROOTTE);
 }
 
 // The first empty slot of person i (a fixture never fills all 20 and then adds one).
 static int eerstelege(int32_t i) {
     int j = 0;
-    while (lijst[i]->contacten[j] != nullptr)
+    while (lijst[i].contacten[j] != LEEG)
         j++;
     return j;
 }
 
 void koppel(int32_t x, int32_t y) {
-    lijst[x]->contacten[eerstelege(x)] = lijst[y];
-    lijst[y]->contacten[eerstelege(y)] = lijst[x];
-    verbonden[x][y] = 1;
-    verbonden[y][x] = 1;
+    lijst[x].contacten[eerstelege(x)] = y;
+    lijst[y].contacten[eerstelege(y)] = x;
 }
 
 int contactenvan(int32_t i) {
     int n = 0;
-    for (const persoon *q : lijst[i]->contacten)
-        if (q != nullptr)
+    for (int32_t q : lijst[i].contacten)
+        if (q != LEEG)
             n++;
     return n;
 }
@@ -139,48 +136,44 @@ std::string uitvoervan(const std::string &opdracht) {
 
 // Whether person x holds person y in one of its slots.
 bool houdt(int32_t x, int32_t y) {
-    for (const persoon *q : lijst[x]->contacten)
-        if (q == lijst[y])
+    for (int32_t q : lijst[x].contacten)
+        if (q == y)
             return true;
     return false;
 }
 
-// Checks what every reader relies on: contacts are mutual, nobody holds itself or a partner
-// twice, and cell [x][y] is 1 exactly when x holds y. Returns the number of occupied slots.
+// Checks what every reader relies on: contacts are mutual, every partner is a person, and
+// nobody holds itself or a partner twice. Returns the number of occupied slots.
 long controleernetwerk() {
     long slots = 0;
-    long cellen = 0;
-    for (int32_t x = 0; x < PERSONEN; x++) {
-        std::set<const persoon *> gezien;
-        for (const persoon *q : lijst[x]->contacten) {
-            if (q == nullptr)
+    for (int32_t x = 0; x < personen; x++) {
+        std::set<int32_t> gezien;
+        for (int32_t y : lijst[x].contacten) {
+            if (y == LEEG)
                 continue;
             slots++;
-            int32_t y = nummer(q);
+            EXPECT_TRUE(y >= 0 && y < personen) << "person " << x << " holds " << y;
+            if (y < 0 || y >= personen)
+                continue;
             EXPECT_NE(y, x) << "person " << x << " holds itself";
-            EXPECT_TRUE(gezien.insert(q).second) << "person " << x << " holds " << y << " twice";
+            EXPECT_TRUE(gezien.insert(y).second) << "person " << x << " holds " << y << " twice";
             EXPECT_TRUE(houdt(y, x)) << x << " holds " << y << " but not the other way";
-            EXPECT_EQ(verbonden[x][y], 1) << "cell " << x << "," << y;
         }
-        for (int32_t y = 0; y < PERSONEN; y++)
-            cellen += verbonden[x][y];
     }
-    EXPECT_EQ(cellen, slots) << "matrix cells set without a contact";
     return slots;
 }
 
 // A copy of every person's slots, to compare a network before and after an operation.
-std::vector<persoon *> slotsvan() {
-    std::vector<persoon *> v;
-    for (int32_t i = 0; i < PERSONEN; i++)
-        v.insert(v.end(), lijst[i]->contacten, lijst[i]->contacten + MAXCONTACTEN);
+std::vector<int32_t> slotsvan() {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < personen; i++)
+        v.insert(v.end(), lijst[i].contacten, lijst[i].contacten + MAXCONTACTEN);
     return v;
 }
 
 void bouw(unsigned zaad) {
     maakgraaf();
     initgraaf();
-    std::memset(verbonden, 0, MATRIXGROOTTE);
     zaai(zaad);
     verbind();
 }

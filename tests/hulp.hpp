@@ -15,24 +15,24 @@ std::vector<int> trekkingen(unsigned zaad, int n);
 // The first seed from 1 on whose first n draws satisfy past.
 unsigned zoekzaad(int n, const std::function<bool(const std::vector<int> &)> &past);
 
-// An empty network: the records exist, every slot is empty, both flags 0 and the matrix 0.
+// An empty network: the records exist, every slot is empty, both flags 0.
 void leegnetwerk();
 
-// Records the contact x - y in the first empty slot of each and in both matrix cells.
+// Records the contact x - y in the first empty slot of each.
 void koppel(int32_t x, int32_t y);
 
 // Whether person x holds person y in one of its slots.
 bool houdt(int32_t x, int32_t y);
 
-// Checks, as gtest expectations, what every reader relies on: contacts are mutual, nobody
-// holds itself or a partner twice, and cell [x][y] is 1 exactly when x holds y. Returns the
-// number of occupied slots.
+// Checks, as gtest expectations, what every reader relies on: contacts are mutual, every
+// partner is a person, and nobody holds itself or a partner twice. Returns the number of
+// occupied slots.
 long controleernetwerk();
 
 // A copy of every person's slots, to compare a network before and after an operation.
-std::vector<persoon *> slotsvan();
+std::vector<int32_t> slotsvan();
 
-// A fresh network built under zaad on a cleared matrix, whatever earlier tests set by hand.
+// A fresh network built under zaad, whatever earlier tests set by hand.
 void bouw(unsigned zaad);
 
 // The number of occupied slots of person i.

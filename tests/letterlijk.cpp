@@ -10,63 +10,50 @@
 #include "dot.hpp"
 #include "graaf.hpp"
 
-namespace {
-
-int32_t zoeknummer(const persoon *p) {
-    int32_t n = 0;
-    while (lijst[n] != p)
-        n++;
-    return n;
-}
-
-} // namespace
-
 namespace letterlijk {
 
 void verbind() {
-    std::memset(verbonden, 0, MATRIXGROOTTE);
-    ::verbind(); // its own clearing finds nothing left to clear
+    for (int32_t i = 0; i < personen; i++)
+        verbind_persoon(i);
 }
 
 void reduceer(int32_t procent) {
-    for (int32_t i = 0; i < PERSONEN; i++) {
-        persoon *p = lijst[i];
+    for (int32_t i = 0; i < personen; i++) {
+        persoon *p = &lijst[i];
         for (int32_t j = 0; j < MAXCONTACTEN; j++) {
             if (trek() % 100 < procent)
                 break;
-            persoon *q = p->contacten[j];
-            if (q == nullptr)
+            int32_t q = p->contacten[j];
+            if (q == LEEG)
                 break;
             for (int32_t k = 0; k < MAXCONTACTEN; k++) {
-                if (q->contacten[k] == p) {
-                    q->contacten[k] = nullptr;
+                if (lijst[q].contacten[k] == i) {
+                    lijst[q].contacten[k] = LEEG;
                     break;
                 }
             }
-            int32_t n = zoeknummer(q);
-            verbonden[n][i] = 0;
-            p->contacten[j] = nullptr;
-            verbonden[i][n] = 0;
+            p->contacten[j] = LEEG;
         }
     }
 }
 
 int32_t groeisnelheid() {
-    int32_t som = 0;
-    for (int32_t i = 0; i < PERSONEN; i++) {
+    int64_t som = 0;
+    grootte.resize(static_cast<size_t>(personen));
+    for (int32_t i = 0; i < personen; i++) {
         besmet_reset();
-        besmet_hulp(lijst[i]);
+        besmet_hulp(&lijst[i]);
         grootte[i] = aantalbesmet();
         som += grootte[i];
     }
-    return gemiddelde(som);
+    return gemiddelde(som, personen);
 }
 
 std::vector<int64_t> generaties(int32_t eerstegeval) {
     std::vector<int64_t> per;
-    if (lijst[eerstegeval]->besmet != 1)
+    if (lijst[eerstegeval].besmet != 1)
         return per;
-    std::vector<int32_t> afstand(PERSONEN, -1);
+    std::vector<int32_t> afstand(static_cast<size_t>(personen), -1);
     std::queue<int32_t> rij;
     afstand[eerstegeval] = 0;
     rij.push(eerstegeval);
@@ -76,11 +63,10 @@ std::vector<int64_t> generaties(int32_t eerstegeval) {
         if (static_cast<size_t>(afstand[p]) >= per.size())
             per.resize(afstand[p] + 1);
         per[afstand[p]]++;
-        for (const persoon *q : lijst[p]->contacten) {
-            if (q == nullptr)
+        for (int32_t n : lijst[p].contacten) {
+            if (n == LEEG)
                 continue;
-            int32_t n = nummer(q);
-            if (q->besmet == 1 && afstand[n] < 0) {
+            if (lijst[n].besmet == 1 && afstand[n] < 0) {
                 afstand[n] = afstand[p] + 1;
                 rij.push(n);
             }
@@ -91,10 +77,11 @@ std::vector<int64_t> generaties(int32_t eerstegeval) {
 
 int32_t groeisnelheid_generaties(std::vector<int64_t> *alle, std::vector<int64_t> *groot,
                                  int32_t grens) {
-    int32_t som = 0;
-    for (int32_t i = 0; i < PERSONEN; i++) {
+    int64_t som = 0;
+    grootte.resize(static_cast<size_t>(personen));
+    for (int32_t i = 0; i < personen; i++) {
         besmet_reset();
-        besmet_hulp(lijst[i]);
+        besmet_hulp(&lijst[i]);
         grootte[i] = aantalbesmet();
         som += grootte[i];
         std::vector<int64_t> per = generaties(i);
@@ -107,7 +94,7 @@ int32_t groeisnelheid_generaties(std::vector<int64_t> *alle, std::vector<int64_t
                 (*doel)[g] += per[g];
         }
     }
-    return gemiddelde(som);
+    return gemiddelde(som, personen);
 }
 
 int dot() {
@@ -115,14 +102,14 @@ int dot() {
     if (f == nullptr)
         return -1;
     std::fprintf(f, "strict graph {\n\n");
-    for (int32_t i = 0; i < PERSONEN; i++)
+    for (int32_t i = 0; i < personen; i++)
         std::fprintf(f, "%i [label=\"%c #%i\", style=filled, fillcolor=%s]\n", i,
-                     lijst[i]->besmet == 1 ? 'X' : '~', i, lijst[i]->besmet == 1 ? "red" : "green");
+                     lijst[i].besmet == 1 ? 'X' : '~', i, lijst[i].besmet == 1 ? "red" : "green");
     std::fprintf(f, "\n");
-    for (int32_t i = 0; i < PERSONEN; i++)
-        for (const persoon *q : lijst[i]->contacten)
-            if (q != nullptr)
-                std::fprintf(f, "%i -- %i\n", i, zoeknummer(q));
+    for (int32_t i = 0; i < personen; i++)
+        for (int32_t q : lijst[i].contacten)
+            if (q != LEEG)
+                std::fprintf(f, "%i -- %i\n", i, q);
     std::fprintf(f, "\n}\n");
     return std::fclose(f) == 0 ? 0 : -1;
 }

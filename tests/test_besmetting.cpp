@@ -27,7 +27,7 @@ unsigned zaadvoor(const char *patroon) {
 std::vector<int32_t> met(int32_t persoon::*vlag) {
     std::vector<int32_t> v;
     for (int32_t i = 0; i < PERSONEN; i++)
-        if (lijst[i]->*vlag == 1)
+        if (lijst[i].*vlag == 1)
             v.push_back(i);
     return v;
 }
@@ -51,7 +51,7 @@ TEST_P(Uitbraak, WalksDepthFirstInSlotOrderWithOneDrawPerVisitedPerson) {
     leegnetwerk();
     g.netwerk();
     zaai(zaad);
-    besmet_hulp(lijst[0]);
+    besmet_hulp(&lijst[0]);
     EXPECT_EQ(getrokken(), static_cast<long>(std::strlen(g.patroon)));
     EXPECT_EQ(met(&persoon::besmet), g.besmet);
     EXPECT_EQ(met(&persoon::bezocht), g.bezocht);
@@ -76,8 +76,8 @@ void ruit() {
 
 // 0 holds 4 in slot 5 only.
 void gat() {
-    lijst[0]->contacten[5] = lijst[4];
-    lijst[4]->contacten[0] = lijst[0];
+    lijst[0].contacten[5] = 4;
+    lijst[4].contacten[0] = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,25 +104,25 @@ TEST(BesmetHulp, ThresholdLiesBetween36And37) {
             zoekzaad(1, [&](const std::vector<int> &t) { return t[0] % 100 == g.trekking; });
         leegnetwerk();
         zaai(zaad);
-        besmet_hulp(lijst[9]);
-        EXPECT_EQ(lijst[9]->besmet, g.besmet) << "draw " << g.trekking;
-        EXPECT_EQ(lijst[9]->bezocht, 1);
+        besmet_hulp(&lijst[9]);
+        EXPECT_EQ(lijst[9].besmet, g.besmet) << "draw " << g.trekking;
+        EXPECT_EQ(lijst[9].bezocht, 1);
     }
 }
 
 TEST(BesmetHulp, EmptyReferenceOrVisitedPersonTakesNoDraw) {
     leegnetwerk();
     koppel(0, 1);
-    lijst[0]->bezocht = 1;
-    lijst[2]->bezocht = 1;
-    lijst[2]->besmet = 1;
+    lijst[0].bezocht = 1;
+    lijst[2].bezocht = 1;
+    lijst[2].besmet = 1;
     zaai(4);
     besmet_hulp(nullptr);
-    besmet_hulp(lijst[0]);
-    besmet_hulp(lijst[2]);
+    besmet_hulp(&lijst[0]);
+    besmet_hulp(&lijst[2]);
     EXPECT_EQ(getrokken(), 0);
-    EXPECT_EQ(lijst[0]->besmet, 0);
-    EXPECT_EQ(lijst[1]->bezocht, 0);
+    EXPECT_EQ(lijst[0].besmet, 0);
+    EXPECT_EQ(lijst[1].bezocht, 0);
 }
 
 TEST(Gemiddelde, SinglePrecisionQuotientRoundedHalfAway) {
@@ -132,7 +132,7 @@ TEST(Gemiddelde, SinglePrecisionQuotientRoundedHalfAway) {
                     {7500, 2},        {12500, 3},       {16777216, 3355}, {16777499, 3356},
                     {16777501, 3356}, {25000000, 5000}, {24997499, 5000}, {24992499, 4999}};
     for (auto g : gevallen)
-        EXPECT_EQ(gemiddelde(g.som), g.gemiddelde) << "sum " << g.som;
+        EXPECT_EQ(gemiddelde(g.som, PERSONEN), g.gemiddelde) << "sum " << g.som;
 }
 
 TEST(Groeisnelheid, NetworkWithoutContactsTakesOneDrawPerPerson) {
@@ -142,7 +142,7 @@ TEST(Groeisnelheid, NetworkWithoutContactsTakesOneDrawPerPerson) {
     for (int x : t)
         som += x % 100 < 37;
     zaai(12);
-    EXPECT_EQ(groeisnelheid(), gemiddelde(som));
+    EXPECT_EQ(groeisnelheid(), gemiddelde(som, PERSONEN));
     EXPECT_EQ(getrokken(), PERSONEN);
     EXPECT_EQ(met(&persoon::bezocht), std::vector<int32_t>{4999});
     EXPECT_EQ(aantalbesmet(), t[4999] % 100 < 37 ? 1 : 0);
@@ -151,7 +151,7 @@ TEST(Groeisnelheid, NetworkWithoutContactsTakesOneDrawPerPerson) {
 TEST(BesmetReset, ClearsBothFlagsOfEveryone) {
     leegnetwerk();
     for (int32_t i = 0; i < PERSONEN; i += 7)
-        lijst[i]->besmet = lijst[i]->bezocht = 1;
+        lijst[i].besmet = lijst[i].bezocht = 1;
     besmet_reset();
     EXPECT_TRUE(met(&persoon::besmet).empty());
     EXPECT_TRUE(met(&persoon::bezocht).empty());
@@ -161,7 +161,7 @@ TEST(BesmetReset, ClearsBothFlagsOfEveryone) {
 
 TEST(Zoekuitbraak, NoDrawWhenSomeoneIsInfected) {
     leegnetwerk();
-    lijst[4999]->bezocht = lijst[4999]->besmet = 1;
+    lijst[4999].bezocht = lijst[4999].besmet = 1;
     zaai(3);
     zoekuitbraak();
     EXPECT_EQ(getrokken(), 0);
@@ -170,7 +170,7 @@ TEST(Zoekuitbraak, NoDrawWhenSomeoneIsInfected) {
 TEST(Zoekuitbraak, EndsWhenEverybodyWasTriedInVain) {
     leegnetwerk();
     for (int32_t i = 0; i < PERSONEN; i++)
-        lijst[i]->bezocht = 1;
+        lijst[i].bezocht = 1;
     zaai(3);
     zoekuitbraak();
     EXPECT_EQ(getrokken(), 0);
@@ -187,11 +187,11 @@ TEST(Zoekuitbraak, DrawsUntilItReachesTheLastUntriedPerson) {
         n++;
     leegnetwerk();
     for (int32_t i = 0; i < PERSONEN; i++)
-        lijst[i]->bezocht = i != 17;
+        lijst[i].bezocht = i != 17;
     zaai(zaad);
     zoekuitbraak();
     EXPECT_EQ(getrokken(), static_cast<long>(n) + 2);
-    EXPECT_EQ(lijst[17]->bezocht, 1);
+    EXPECT_EQ(lijst[17].bezocht, 1);
     EXPECT_EQ(aantalbesmet(), t[n + 1] % 100 < 37 ? 1 : 0);
 }
 
@@ -203,7 +203,7 @@ TEST(Zoekuitbraak, SpreadsFromTheFirstDrawnPersonThatIsInfected) {
     leegnetwerk();
     koppel(10, 11);
     koppel(10, 4999);
-    lijst[4999]->bezocht = 1;
+    lijst[4999].bezocht = 1;
     zaai(zaad);
     zoekuitbraak();
     // 10's draw infects it, 11 fails and 4999, visited, is passed over.

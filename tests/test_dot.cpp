@@ -51,8 +51,8 @@ TEST_F(Dot, WritesNodesThenEveryContactFromBothSides) {
     // Person 0, infected, holds 7 in slot 0 and 3 in slot 1.
     koppel(0, 7);
     koppel(0, 3);
-    lijst[0]->besmet = 1;
-    lijst[0]->bezocht = 1;
+    lijst[0].besmet = 1;
+    lijst[0].bezocht = 1;
     ASSERT_EQ(dot(), 0);
     EXPECT_EQ(lees(DOTBESTAND),
               "strict graph {\n\n" + knopen({0}) + "\n0 -- 7\n0 -- 3\n3 -- 0\n7 -- 0\n\n}\n");
@@ -63,11 +63,11 @@ TEST_F(Dot, FollowsSlotOrderPastHolesAndShowsOnlyInfection) {
     // infected, which the snapshot does not show.
     koppel(12, 40);
     koppel(12, 5);
-    lijst[12]->contacten[2] = lijst[12]->contacten[1];
-    lijst[12]->contacten[1] = nullptr;
-    lijst[12]->besmet = lijst[12]->bezocht = 1;
-    lijst[5]->bezocht = 1;
-    lijst[40]->besmet = 2; // only 1 counts as infected
+    lijst[12].contacten[2] = lijst[12].contacten[1];
+    lijst[12].contacten[1] = LEEG;
+    lijst[12].besmet = lijst[12].bezocht = 1;
+    lijst[5].bezocht = 1;
+    lijst[40].besmet = 2; // only 1 counts as infected
     ASSERT_EQ(dot(), 0);
     EXPECT_EQ(lees(DOTBESTAND), "strict graph {\n\n" + knopen({12}) +
                                     "\n5 -- 12\n12 -- 40\n12 -- 5\n40 -- 12\n\n}\n");

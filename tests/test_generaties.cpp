@@ -20,19 +20,10 @@ struct generatietelling {
     int32_t gemiddelde; // what the sweep returned
 };
 
-std::vector<int64_t> totlaatste(const int32_t *per) {
-    std::vector<int64_t> v(per, per + PERSONEN);
-    while (!v.empty() && v.back() == 0)
-        v.pop_back();
-    return v;
-}
-
 generatietelling snel(int32_t grens) {
-    static int32_t alle[PERSONEN], groot[PERSONEN];
-    std::fill(alle, alle + PERSONEN, 0);
-    std::fill(groot, groot + PERSONEN, 0);
-    int32_t gem = groeisnelheid_generaties(alle, groot, grens);
-    return {totlaatste(alle), totlaatste(groot), gem};
+    generatietelling t;
+    t.gemiddelde = groeisnelheid_generaties(&t.alle, &t.groot, grens);
+    return t;
 }
 
 generatietelling straightforward(int32_t grens) {
@@ -62,12 +53,12 @@ TEST_P(Generaties, AreBreadthFirstDistancesNotTheDepthOfTheWalk) {
     kansgrens = 100;
     zaai(1);
     int32_t gewoon = groeisnelheid();
-    std::vector<int32_t> grootten(grootte, grootte + PERSONEN);
+    std::vector<int32_t> grootten = grootte;
     long trekkingen = getrokken();
     zaai(1);
     generatietelling t = snel(4);
     EXPECT_EQ(getrokken(), trekkingen) << "the count takes no draw";
-    EXPECT_EQ(std::vector<int32_t>(grootte, grootte + PERSONEN), grootten);
+    EXPECT_EQ(grootte, grootten);
     EXPECT_EQ(t.gemiddelde, gewoon);
     EXPECT_EQ(t.alle, g.alle);
     EXPECT_EQ(t.groot, g.groot);
@@ -77,10 +68,10 @@ TEST_P(Generaties, AreBreadthFirstDistancesNotTheDepthOfTheWalk) {
     EXPECT_EQ(t.groot, l.groot);
     // The flags of the last outbreak, from person 4999, as groeisnelheid leaves them; the
     // outbreak from person 0 counted again on its own flags.
-    EXPECT_EQ(lijst[4999]->besmet, 1);
+    EXPECT_EQ(lijst[4999].besmet, 1);
     besmet_reset();
     zaai(1);
-    besmet_hulp(lijst[0]);
+    besmet_hulp(&lijst[0]);
     EXPECT_EQ(letterlijk::generaties(0), g.vanaf0);
     kansgrens = BESMETGRENS;
 }
@@ -123,19 +114,19 @@ TEST(Generaties, ABuiltNetworkGivesTheStraightforwardCountAndTheSweepsDraws) {
         reduceer(procent);
         zaai(11);
         int32_t gewoon = groeisnelheid();
-        std::vector<int32_t> grootten(grootte, grootte + PERSONEN);
+        std::vector<int32_t> grootten = grootte;
         std::vector<int32_t> vlaggen;
-        for (const persoon *p : lijst)
-            vlaggen.insert(vlaggen.end(), {p->besmet, p->bezocht});
+        for (int32_t i = 0; i < personen; i++)
+            vlaggen.insert(vlaggen.end(), {lijst[i].besmet, lijst[i].bezocht});
         long genomen = getrokken();
         zaai(11);
         generatietelling t = snel(100);
         EXPECT_EQ(getrokken(), genomen) << "the count takes no draw";
         EXPECT_EQ(t.gemiddelde, gewoon);
-        EXPECT_EQ(std::vector<int32_t>(grootte, grootte + PERSONEN), grootten);
+        EXPECT_EQ(grootte, grootten);
         std::vector<int32_t> na;
-        for (const persoon *p : lijst)
-            na.insert(na.end(), {p->besmet, p->bezocht});
+        for (int32_t i = 0; i < personen; i++)
+            na.insert(na.end(), {lijst[i].besmet, lijst[i].bezocht});
         EXPECT_EQ(na, vlaggen) << "the last outbreak's flags, as groeisnelheid leaves them";
         zaai(11);
         generatietelling l = straightforward(100);

@@ -31,7 +31,7 @@ int32_t tel() {
 } // namespace
 
 TEST_F(Meting, TelgrootCountsOutbreaksOfAtLeastAHundred) {
-    std::memset(grootte, 0, sizeof grootte);
+    grootte.assign(PERSONEN, 0);
     grootte[0] = 1;
     grootte[1] = 99;
     grootte[2] = 100;
@@ -56,7 +56,7 @@ TEST_F(Meting, AReachedPersonIsInfectedWhenItsDrawIsBelowTheChance) {
         zaai(5);
         for (int32_t i = 0; i < 50; i++) {
             besmet_reset();
-            besmet_hulp(lijst[i]);
+            besmet_hulp(&lijst[i]);
             ASSERT_EQ(aantalbesmet(), t[i] % 100 < kans ? 1 : 0) << "person " << i;
         }
     }

@@ -24,16 +24,14 @@ TEST(Reduceer, WalksRemoveFromTheFrontAndStopAtHoles) {
     reduceer(50);
 
     EXPECT_EQ(getrokken(), 5000 + 2);
-    persoon *l = nullptr;
-    EXPECT_EQ(std::vector<persoon *>(lijst[0]->contacten, lijst[0]->contacten + 3),
-              (std::vector<persoon *>{l, l, lijst[3]}));
-    EXPECT_EQ(std::vector<persoon *>(lijst[1]->contacten, lijst[1]->contacten + 2),
-              (std::vector<persoon *>{l, lijst[5]}));
+    EXPECT_EQ(std::vector<int32_t>(lijst[0].contacten, lijst[0].contacten + 3),
+              (std::vector<int32_t>{LEEG, LEEG, 3}));
+    EXPECT_EQ(std::vector<int32_t>(lijst[1].contacten, lijst[1].contacten + 2),
+              (std::vector<int32_t>{LEEG, 5}));
     EXPECT_EQ(contactenvan(2), 0);
-    EXPECT_EQ(lijst[3]->contacten[0], lijst[0]);
-    EXPECT_EQ(lijst[5]->contacten[0], lijst[1]);
-    EXPECT_EQ(verbonden[0][1] + verbonden[1][0] + verbonden[0][2] + verbonden[2][0], 0);
-    EXPECT_EQ(verbonden[0][3] + verbonden[3][0] + verbonden[1][5] + verbonden[5][1], 4);
+    EXPECT_EQ(lijst[3].contacten[0], 0);
+    EXPECT_EQ(lijst[5].contacten[0], 1);
+    controleernetwerk();
 }
 
 TEST(Reduceer, OnlyADrawBelowThePercentageEndsAWalk) {
@@ -51,7 +49,7 @@ TEST(Reduceer, OnlyADrawBelowThePercentageEndsAWalk) {
         zaai(zaad);
         reduceer(50);
         EXPECT_EQ(contactenvan(0), g.blijft) << "draw " << g.trekking;
-        EXPECT_EQ(verbonden[0][1], g.blijft) << "draw " << g.trekking;
+        EXPECT_EQ(contactenvan(1), g.blijft) << "draw " << g.trekking;
     }
 }
 
@@ -79,9 +77,8 @@ TEST(Reduceer, ZeroRemovesUpToTheFirstHole) {
     koppel(0, 1);
     koppel(0, 2);
     koppel(0, 3);
-    lijst[0]->contacten[1] = nullptr; // a hole before person 3
-    lijst[2]->contacten[0] = nullptr;
-    verbonden[0][2] = verbonden[2][0] = 0;
+    lijst[0].contacten[1] = LEEG; // a hole before person 3
+    lijst[2].contacten[0] = LEEG;
     zaai(9);
     reduceer(0);
     // Person 0 removes 1 and stops at the hole; person 3 then removes 0 and meets an empty slot.
@@ -94,7 +91,7 @@ TEST(Reduceer, ZeroRemovesUpToTheFirstHole) {
 TEST(Reduceer, HundredOrMoreRemovesNothingInExactly5000Draws) {
     for (int32_t procent : {100, 150}) {
         bouw(77);
-        std::vector<persoon *> voor = slotsvan();
+        std::vector<int32_t> voor = slotsvan();
         zaai(78);
         reduceer(procent);
         EXPECT_EQ(getrokken(), 5000);
@@ -107,7 +104,7 @@ TEST(Reduceer, KeepsTheNetworkMutualAndCountsItsDraws) {
     for (int32_t procent : {10, 30, 50, 90}) {
         bouw(static_cast<unsigned>(procent));
         long voor = controleernetwerk();
-        std::vector<persoon *> oud = slotsvan();
+        std::vector<int32_t> oud = slotsvan();
         zaai(1000u + procent);
         reduceer(procent);
         long getrokkennu = getrokken();
@@ -116,7 +113,7 @@ TEST(Reduceer, KeepsTheNetworkMutualAndCountsItsDraws) {
         // F: walks that removed all 20; only a person full at its walk can be one.
         int f = 0;
         for (int32_t x = 0; x < PERSONEN; x++)
-            if (oud[x * MAXCONTACTEN + MAXCONTACTEN - 1] != nullptr && contactenvan(x) == 0)
+            if (oud[x * MAXCONTACTEN + MAXCONTACTEN - 1] != LEEG && contactenvan(x) == 0)
                 f++;
         EXPECT_EQ(getrokkennu, 5000 + (voor - na) / 2 - f) << "level " << procent;
         EXPECT_LT(na, voor);

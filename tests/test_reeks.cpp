@@ -1143,11 +1143,17 @@ TEST(Reeks, TooLittleMemoryIsReportedOnce) {
     if (!heeft("prlimit"))
         GTEST_SKIP() << "needs prlimit (util-linux)";
     // The model is reserved before the workers, which inherit it: one message, not one each.
-    afloop a = voeruit(tijdelijkemap(), "prlimit --as=62914560 '" + REEKS + "' -j 4 1772366400 8");
+    // The limit is looked for in steps of 64 KB: what the program needs besides its persons
+    // differs from one system to the next.
+    const std::string melding = "brasmolint-reeks: kan het geheugen voor de personen niet "
+                                "reserveren: Cannot allocate memory\n";
+    afloop a{};
+    for (long kb = 3000; kb < 200000 && a.fout != melding; kb += 64)
+        a = voeruit(tijdelijkemap(), "prlimit --as=" + std::to_string(kb * 1024) + " '" + REEKS +
+                                         "' -j 4 1772366400 8");
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
-    EXPECT_EQ(a.fout, "brasmolint-reeks: kan het geheugen voor de personen niet reserveren: "
-                      "Cannot allocate memory\n");
+    EXPECT_EQ(a.fout, melding);
     EXPECT_EQ(inhoudvan(a.map), "");
 }
 

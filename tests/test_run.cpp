@@ -736,7 +736,19 @@ const std::string GEHEUGENMELDING =
 
 } // namespace
 
-// A run with room to load the program but not for the 100 MB contact matrix.
+// The lowest address-space limit, in KB, at which brasmolint loads but finds no room for its
+// persons, looked for once in steps of 64 KB from 3 MB: what the program needs besides its
+// persons differs from one system to the next.
+long geenruimtevoorpersonen() {
+    static long gevonden = 0;
+    for (long kb = 3000; gevonden == 0 && kb < 200000; kb += 64)
+        if (draai(metoudebestanden(), "ulimit -v " + std::to_string(kb) + " &&").fout ==
+            GEHEUGENMELDING)
+            gevonden = kb;
+    return gevonden;
+}
+
+// A run with room to load the program but not for its persons.
 struct zestig {
     const char *naam;
     const char *opzet; // shell command run in the folder first
@@ -756,7 +768,9 @@ TEST_P(ZestigMegabyte, GiveTheMemoryMessageAndNothingElseInAnyFile) {
     const zestig g = GetParam();
     std::string map = metoudebestanden();
     ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
-    afloop a = draai(map, "prlimit --as=60000000", g.na);
+    long kb = geenruimtevoorpersonen();
+    ASSERT_GT(kb, 0) << "no limit gave the memory message";
+    afloop a = draai(map, "ulimit -v " + std::to_string(kb) + " &&", g.na);
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
     EXPECT_EQ(a.fout, g.fout);
@@ -795,7 +809,7 @@ TEST_P(Geheugen, EveryLimitGivesAMemoryMessageOrAWholeRunAndNoCrash) {
         afloop a = draai(map, "ulimit -v " + std::to_string(kb) + " &&");
         std::string grens = std::to_string(kb) + " KB";
         ASSERT_TRUE(WIFEXITED(a.status)) << grens << ": ended by a signal";
-        if (!g.totheel && WEXITSTATUS(a.status) == 127)
+        if (WEXITSTATUS(a.status) == 127)
             continue; // too small to load the program at all
         if (goedafgelopen(a)) {
             EXPECT_TRUE(g.totheel) << grens << ": a whole run before any memory message";
@@ -815,11 +829,11 @@ TEST_P(Geheugen, EveryLimitGivesAMemoryMessageOrAWholeRunAndNoCrash) {
     FAIL() << "no limit gave what was looked for";
 }
 
-// From 3 MB up the program first loads, and soon after the person records, reserved before
-// the matrix, are the first thing missing; towards 100 MB the matrix is, until a run fits.
+// From 3 MB up the program first loads, and soon after the person records, reserved with all
+// that the sweeps need, are the first thing missing, until a run fits.
 INSTANTIATE_TEST_SUITE_P(Run, Geheugen,
                          ::testing::Values(krap{"DePersonen", 3000, false},
-                                           krap{"DeMatrix", 98000, true}),
+                                           krap{"TotEenHeleRun", 3000, true}),
                          [](const ::testing::TestParamInfo<krap> &i) {
                              return std::string(i.param.naam);
                          });

@@ -28,7 +28,7 @@ rooster roostervan(std::vector<int32_t> kansen, std::vector<int32_t> niveaus) {
 
 // A level's row of a run; besmet as groeisnelheid would round the sum.
 meting rij(int32_t gebouwd, int32_t over, int32_t besmetsom, int32_t groot, int32_t grootsom) {
-    return meting{gebouwd, over, gemiddelde(besmetsom), besmetsom, groot, grootsom, 0, 0, 0, 0};
+    return meting{gebouwd, over, gemiddelde(besmetsom, PERSONEN), besmetsom, groot, grootsom, 0, 0, 0, 0};
 }
 
 // What f wrote, as a string.

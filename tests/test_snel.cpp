@@ -1,5 +1,5 @@
 // test_snel.cpp: the fast operations give exactly what their straightforward forms give:
-// the same records, flags, matrix and result, from the same number of draws.
+// the same records, flags and result, from the same number of draws.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,46 +18,42 @@ namespace {
 
 // Everything the operations may change.
 struct toestand {
-    std::vector<persoon *> slots;
+    std::vector<int32_t> slots;
     std::vector<int32_t> vlaggen;
-    std::vector<int32_t> matrix;
     std::vector<int32_t> grootten; // the last sweep's outbreak sizes
 };
 
 toestand bewaar() {
     toestand t;
     for (int32_t i = 0; i < PERSONEN; i++) {
-        t.slots.insert(t.slots.end(), lijst[i]->contacten, lijst[i]->contacten + MAXCONTACTEN);
-        t.vlaggen.push_back(lijst[i]->besmet);
-        t.vlaggen.push_back(lijst[i]->bezocht);
+        t.slots.insert(t.slots.end(), lijst[i].contacten, lijst[i].contacten + MAXCONTACTEN);
+        t.vlaggen.push_back(lijst[i].besmet);
+        t.vlaggen.push_back(lijst[i].bezocht);
     }
-    t.matrix.assign(&verbonden[0][0], &verbonden[0][0] + PERSONEN * PERSONEN);
-    t.grootten.assign(grootte, grootte + PERSONEN);
+    t.grootten = grootte;
     return t;
 }
 
 void herstel(const toestand &t) {
     for (int32_t i = 0; i < PERSONEN; i++) {
         std::copy(t.slots.begin() + i * MAXCONTACTEN, t.slots.begin() + (i + 1) * MAXCONTACTEN,
-                  lijst[i]->contacten);
-        lijst[i]->besmet = t.vlaggen[2 * i];
-        lijst[i]->bezocht = t.vlaggen[2 * i + 1];
+                  lijst[i].contacten);
+        lijst[i].besmet = t.vlaggen[2 * i];
+        lijst[i].bezocht = t.vlaggen[2 * i + 1];
     }
-    std::memcpy(verbonden, t.matrix.data(), MATRIXGROOTTE);
 }
 
 void vergelijk(const toestand &a, const toestand &b, const std::string &wat) {
     EXPECT_TRUE(a.slots == b.slots) << wat << ": slots differ";
     EXPECT_TRUE(a.vlaggen == b.vlaggen) << wat << ": flags differ";
-    EXPECT_TRUE(a.matrix == b.matrix) << wat << ": matrix differs";
     EXPECT_TRUE(a.grootten == b.grootten) << wat << ": outbreak sizes differ";
 }
 
 // Flags that no outbreak leaves, so that an operation relying on cleared flags shows.
 void rommelvlaggen() {
     for (int32_t i = 0; i < PERSONEN; i++) {
-        lijst[i]->besmet = i % 3 == 0;
-        lijst[i]->bezocht = i % 2 == 0;
+        lijst[i].besmet = i % 3 == 0;
+        lijst[i].bezocht = i % 2 == 0;
     }
 }
 

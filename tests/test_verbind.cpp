@@ -24,25 +24,23 @@ int globaal(int trekking) {
 
 TEST(Maakgraaf, SecondCallChangesNothing) {
     maakgraaf();
-    persoon *voor = lijst[17];
+    persoon *voor = lijst;
     persoon *eerstevoor = eerste;
-    maakgraaf();
-    EXPECT_EQ(lijst[17], voor);
+    maakgraaf(2 * PERSONEN);
+    EXPECT_EQ(lijst, voor);
     EXPECT_EQ(eerste, eerstevoor);
-    EXPECT_EQ(eerste, lijst[0]);
-    for (int32_t i = 0; i < PERSONEN; i += 499)
-        EXPECT_EQ(nummer(lijst[i]), i);
+    EXPECT_EQ(eerste, &lijst[0]);
+    EXPECT_EQ(personen, PERSONEN);
 }
 
 namespace {
 
-// In a child of its own: forgets the records and the matrix, leaves the process only ruimte
-// bytes more address space, calls maakgraaf and exits 0 when it failed cleanly.
-[[noreturn]] void maakgraafkrap(rlim_t ruimte) {
-    for (persoon *&p : lijst)
-        p = nullptr;
+// In a child of its own: forgets the records, leaves the process only ruimte bytes more address
+// space, calls maakgraaf for n persons and exits 0 when it failed cleanly.
+[[noreturn]] void maakgraafkrap(rlim_t ruimte, int32_t n) {
+    lijst = nullptr;
     eerste = nullptr;
-    verbonden = nullptr;
+    personen = 0;
     long paginas = 0;
     std::FILE *f = std::fopen("/proc/self/statm", "r");
     if (f == nullptr || std::fscanf(f, "%ld", &paginas) != 1)
@@ -52,10 +50,8 @@ namespace {
     if (setrlimit(RLIMIT_AS, &grens) != 0)
         std::_Exit(3);
     errno = 0;
-    maakgraaf();
-    bool leeg = eerste == nullptr && verbonden == nullptr && errno == ENOMEM;
-    for (const persoon *p : lijst)
-        leeg = leeg && p == nullptr;
+    maakgraaf(n);
+    bool leeg = eerste == nullptr && lijst == nullptr && personen == 0 && errno == ENOMEM;
     std::_Exit(leeg ? 0 : 1);
 }
 
@@ -65,10 +61,11 @@ TEST(MaakgraafDeathTest, FailedAllocationLeavesTheTablesEmpty) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer maps its shadow memory past any address-space limit";
 #endif
-    // 64 KB: room for a few of the 5000 records (176 bytes each); 2 MB: room for all of them,
-    // but not for the 100 MB matrix that is reserved after them.
-    EXPECT_EXIT(maakgraafkrap(64 * 1024), ::testing::ExitedWithCode(0), "") << "records";
-    EXPECT_EXIT(maakgraafkrap(2 * 1024 * 1024), ::testing::ExitedWithCode(0), "") << "matrix";
+    // 64 KB: no room for the 5000 records (88 bytes each); 90 MB: room for the records of a
+    // million (88 MB), but not for the store of their draws (10 MB) that is reserved after them.
+    EXPECT_EXIT(maakgraafkrap(64 * 1024, PERSONEN), ::testing::ExitedWithCode(0), "") << "records";
+    EXPECT_EXIT(maakgraafkrap(90 * 1024 * 1024, 1000000), ::testing::ExitedWithCode(0), "")
+        << "store";
 }
 
 // One turn of a person who starts with c contacts: how many it records for a target draw.
@@ -107,14 +104,11 @@ TEST_P(Beurt, RecordsContactsUntilTheProgressReachesTheTarget) {
     EXPECT_EQ(contactenvan(0), g.c + g.nieuw);
     for (int a = 0; a < g.nieuw; a++) {
         int b = globaal(t[2 + 2 * a]);
-        EXPECT_EQ(lijst[0]->contacten[g.c + a], lijst[b]) << "contact " << a;
-        EXPECT_EQ(lijst[b]->contacten[0], lijst[0]);
-        EXPECT_EQ(verbonden[0][b], 1);
-        EXPECT_EQ(verbonden[b][0], 1);
+        EXPECT_EQ(lijst[0].contacten[g.c + a], b) << "contact " << a;
+        EXPECT_EQ(lijst[b].contacten[0], 0);
     }
     int afgewezen = globaal(t[2 + 2 * g.nieuw]);
     EXPECT_EQ(contactenvan(afgewezen), 0) << "a turn went on past its target";
-    EXPECT_EQ(verbonden[afgewezen][0], 0);
 }
 
 // Progress after each contact is the contact count then: k contacts from c give
@@ -151,20 +145,17 @@ TEST_P(Afwijzing, RejectedPartnerCostsAnAttemptAndNothingElse) {
 
     leegnetwerk();
     g.opzet(b);
-    std::vector<persoon *> voor(lijst[b]->contacten, lijst[b]->contacten + MAXCONTACTEN);
-    int cel = verbonden[b][0];
+    std::vector<int32_t> voor(lijst[b].contacten, lijst[b].contacten + MAXCONTACTEN);
     zaai(zaad);
     verbind_persoon(0);
 
     EXPECT_EQ(getrokken(), 5);
     EXPECT_TRUE(houdt(0, c));
-    if (!g.zelf) {
-        EXPECT_EQ(std::vector<persoon *>(lijst[b]->contacten, lijst[b]->contacten + MAXCONTACTEN),
+    if (!g.zelf)
+        EXPECT_EQ(std::vector<int32_t>(lijst[b].contacten, lijst[b].contacten + MAXCONTACTEN),
                   voor);
-        EXPECT_EQ(verbonden[b][0], cel);
-    }
-    for (const persoon *q : lijst[0]->contacten)
-        EXPECT_NE(q, lijst[0]);
+    for (int32_t q : lijst[0].contacten)
+        EXPECT_NE(q, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,7 +167,14 @@ INSTANTIATE_TEST_SUITE_P(
                                         koppel(b, 4000 + k);
                                 }},
                       afwijzing{"AlContact", false, [](int32_t b) { koppel(0, b); }},
-                      afwijzing{"AlleenTerugcel", false, [](int32_t b) { verbonden[b][0] = 1; }}),
+                      // Behind 18 others, in the slot before person 0's last: every slot is
+                      // looked at, not only the first ones.
+                      afwijzing{"AlContactAchteraan", false,
+                                [](int32_t b) {
+                                    for (int k = 0; k < MAXCONTACTEN - 2; k++)
+                                        koppel(0, 4000 + k);
+                                    koppel(0, b);
+                                }}),
     [](const ::testing::TestParamInfo<afwijzing> &i) { return std::string(i.param.naam); });
 
 // Which partner the first attempt of person i picks.
@@ -199,7 +197,7 @@ TEST_P(Keuze, NeighbourPicksOnlyAboveBuurt) {
     zaai(zaad);
     verbind_persoon(g.i);
     int b = g.partner(g.i, t);
-    EXPECT_EQ(lijst[g.i]->contacten[0], lijst[b]) << "expected partner " << b;
+    EXPECT_EQ(lijst[g.i].contacten[0], b) << "expected partner " << b;
     EXPECT_EQ(contactenvan(g.i), 1);
 }
 
@@ -231,7 +229,7 @@ void allenvolbehalve(int32_t open, int32_t ook) {
     leegnetwerk();
     for (int32_t x = 0; x < PERSONEN; x++)
         if (x != open && x != ook)
-            lijst[x]->contacten[MAXCONTACTEN - 1] = lijst[x];
+            lijst[x].contacten[MAXCONTACTEN - 1] = x;
 }
 
 } // namespace
@@ -260,7 +258,7 @@ TEST(Pogingen, RecordedContactStartsTheCountAgain) {
     zaai(zaad);
     verbind_persoon(3);
     EXPECT_EQ(getrokken(), 1 + 2 * poging + 2 * 2500);
-    EXPECT_EQ(lijst[3]->contacten[0], lijst[open]);
+    EXPECT_EQ(lijst[3].contacten[0], open);
     EXPECT_EQ(contactenvan(3), 1);
 }
 
@@ -268,8 +266,8 @@ TEST(Verbind, BuildsAMutualNetworkWithoutGaps) {
     for (unsigned zaad : {1u, 20261218u, 4000000000u}) {
         maakgraaf();
         initgraaf();
-        lijst[5]->besmet = 1;
-        lijst[6]->bezocht = 1;
+        lijst[5].besmet = 1;
+        lijst[6].bezocht = 1;
         zaai(zaad);
         verbind();
         long slots = controleernetwerk();
@@ -278,16 +276,16 @@ TEST(Verbind, BuildsAMutualNetworkWithoutGaps) {
             int n = contactenvan(x);
             EXPECT_GE(n, 1) << "person " << x;
             for (int j = 0; j < n; j++)
-                ASSERT_NE(lijst[x]->contacten[j], nullptr) << "gap before slot " << n;
+                ASSERT_NE(lijst[x].contacten[j], LEEG) << "gap before slot " << n;
         }
         double gemiddeld = static_cast<double>(slots) / PERSONEN;
         EXPECT_NEAR(gemiddeld, 7.7, 0.3);
-        EXPECT_EQ(lijst[5]->besmet, 1);
-        EXPECT_EQ(lijst[6]->bezocht, 1);
+        EXPECT_EQ(lijst[5].besmet, 1);
+        EXPECT_EQ(lijst[6].bezocht, 1);
     }
 }
 
-// A build as the sweep makes it, on the matrix the last build and thinning left.
+// A build as the sweep makes it, after the last build and thinning.
 static void nogeenbouw(unsigned zaad) {
     initgraaf();
     zaai(zaad);
@@ -297,21 +295,21 @@ static void nogeenbouw(unsigned zaad) {
 TEST(Verbind, NextBuildKeepsNothingOfTheLastOne) {
     bouw(5);
     reduceer(60);
-    std::vector<persoon *> vijf = slotsvan();
+    std::vector<int32_t> vijf = slotsvan();
     nogeenbouw(6);
     controleernetwerk();
     EXPECT_NE(slotsvan(), vijf);
-    // After other builds the same seed builds what it builds on a cleared matrix.
+    // After other builds the same seed builds what it builds on fresh records.
     nogeenbouw(5);
-    std::vector<persoon *> weer = slotsvan();
+    std::vector<int32_t> weer = slotsvan();
     bouw(5);
     EXPECT_EQ(slotsvan(), weer);
     controleernetwerk();
 }
 
 TEST(Verbind, ClearsEverythingAfterTurnsRunOutsideABuild) {
-    // Four rounds of turns on emptied slots, the matrix never cleared: more cells set than
-    // one build can set, and the next build must still start from an empty matrix.
+    // Four rounds of turns on emptied slots: the next build starts from the records alone,
+    // whatever turns ran before it.
     maakgraaf();
     zaai(31);
     for (int ronde = 0; ronde < 4; ronde++) {
@@ -324,15 +322,13 @@ TEST(Verbind, ClearsEverythingAfterTurnsRunOutsideABuild) {
     controleernetwerk();
 }
 
-TEST(Initgraaf, EmptiesRecordsAndLeavesTheMatrix) {
+TEST(Initgraaf, EmptiesRecords) {
     bouw(3);
-    lijst[10]->besmet = 1;
-    lijst[10]->bezocht = 1;
-    int32_t partner = nummer(lijst[0]->contacten[0]);
+    lijst[10].besmet = 1;
+    lijst[10].bezocht = 1;
     initgraaf();
     for (int32_t x = 0; x < PERSONEN; x++)
         ASSERT_EQ(contactenvan(x), 0);
-    EXPECT_EQ(lijst[10]->besmet, 0);
-    EXPECT_EQ(lijst[10]->bezocht, 0);
-    EXPECT_EQ(verbonden[0][partner], 1);
+    EXPECT_EQ(lijst[10].besmet, 0);
+    EXPECT_EQ(lijst[10].bezocht, 0);
 }
