@@ -222,7 +222,10 @@ __attribute__((noinline)) void telgeneraties(const netwerk &n, int32_t eerstegev
             // processor running a worker, rows come from the shared cache more often than from
             // the core's own: six ahead made a 64-second series at 15 workers about 5 % faster
             // than two.
+            // In two steps, since a row's place is read from its head: the head of the one
+            // VOORUIT on, and the partners of the one half as far, whose head came before.
             __builtin_prefetch(&rijen[begin[VOORUIT]]);
+            __builtin_prefetch(buur + rijen[begin[VOORUIT / 2]].begin);
             rijkop r = rijen[*begin];
             const uint32_t *rij = buur + r.begin;
             for (uint32_t j = 0; j < r.aantal; j += BLOK)
