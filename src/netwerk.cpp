@@ -2,6 +2,7 @@
 // contacts.
 #include "netwerk.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 #include "graaf.hpp"
@@ -32,6 +33,15 @@ void voegtoe(netwerk *n, int32_t i, int32_t q) {
     n->buur[r.begin + r.aantal++] = static_cast<uint32_t>(q);
 }
 
+// Adds the eight bytes of x to the FNV-1a hash h.
+uint64_t hash(uint64_t h, uint64_t x) {
+    for (int b = 0; b < 8; b++) {
+        h ^= (x >> (8 * b)) & 0xff;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
 } // namespace
 
 void netwerk_vangraaf(netwerk *n) {
@@ -56,10 +66,43 @@ void netwerk_vancontacten(netwerk *n, int32_t aantalpersonen, const contact *c, 
         n->rijen[c[e][1]].aantal++;
     }
     plaatsrijen(n);
+    n->nummer.assign(n->buur.size(), n->geenbuur);
+    for (int64_t e = 0; e < aantal; e++)
+        for (int kant = 0; kant < 2; kant++) {
+            const rijkop &r = n->rijen[c[e][kant]];
+            n->nummer[r.begin + r.aantal] = static_cast<uint32_t>(e);
+            voegtoe(n, c[e][kant], c[e][1 - kant]);
+        }
+}
+
+void netwerk_dun(const netwerk &vol, const contact *c, int32_t niveau, uint64_t (*trek)(uint64_t),
+                 std::vector<contact> *behouden) {
+    assert(vol.nummer.size() == vol.buur.size());
+    std::vector<uint8_t> weg(static_cast<size_t>(vol.contacten), 0);
+    for (const rijkop &r : vol.rijen)
+        for (uint32_t j = r.begin; j < r.begin + r.aantal; j++) {
+            if (trek(100) < static_cast<uint64_t>(niveau) || weg[vol.nummer[j]])
+                break;
+            weg[vol.nummer[j]] = 1;
+        }
+    behouden->clear();
+    for (int64_t e = 0; e < vol.contacten; e++)
+        if (!weg[e])
+            behouden->push_back(c[e]);
+}
+
+uint64_t vingerafdruk(int32_t aantalpersonen, const contact *c, int64_t aantal) {
+    std::vector<uint64_t> paren(static_cast<size_t>(aantal));
     for (int64_t e = 0; e < aantal; e++) {
-        voegtoe(n, c[e][0], c[e][1]);
-        voegtoe(n, c[e][1], c[e][0]);
+        uint64_t a = static_cast<uint32_t>(std::min(c[e][0], c[e][1]));
+        uint64_t b = static_cast<uint32_t>(std::max(c[e][0], c[e][1]));
+        paren[e] = a << 32 | b;
     }
+    std::sort(paren.begin(), paren.end());
+    uint64_t h = hash(0xcbf29ce484222325ull, static_cast<uint64_t>(aantalpersonen));
+    for (uint64_t p : paren)
+        h = hash(h, p);
+    return h;
 }
 
 uint32_t hoogstegraad(const netwerk &n) {

@@ -25,6 +25,8 @@ struct netwerk {
     std::vector<uint32_t> buur; // the rows' partners by number, in row order, each row padded
     uint32_t geenbuur;          // the padding: personen, a number that is nobody's
     int64_t contacten;          // contacts, each counted once
+    std::vector<uint32_t> nummer; // made from a list: the list's place of the contact at each
+                                  // place of buur (geenbuur in the padding); else empty
 };
 
 // A contact of two persons, by number.
@@ -37,6 +39,19 @@ void netwerk_vangraaf(netwerk *n);
 // n for aantalpersonen persons from the contacts c[0 .. aantal - 1], each standing once (no
 // self-contacts, none twice): each person's partners in the order of the list.
 void netwerk_vancontacten(netwerk *n, int32_t aantalpersonen, const contact *c, int64_t aantal);
+
+// Thins the network vol, made from the contacts c (netwerk_vancontacten), as the model's walk
+// thins its own: each person in turn walks its partners in row order, taking a draw
+// trek(100) for each and stopping at one below niveau, or at a contact an earlier walk
+// removed (a hole, as an emptied slot is); every other contact it passes is removed. Puts the
+// contacts kept in behouden, in the order of c.
+void netwerk_dun(const netwerk &vol, const contact *c, int32_t niveau, uint64_t (*trek)(uint64_t),
+                 std::vector<contact> *behouden);
+
+// A fingerprint of a network: a 64-bit FNV-1a hash of its persons and its sorted list of
+// contacts, each as its lower number first: the same for the same contacts in any order or
+// direction, so that a series knows a part of another network.
+uint64_t vingerafdruk(int32_t aantalpersonen, const contact *c, int64_t aantal);
 
 // The number of partners of the person with the most.
 uint32_t hoogstegraad(const netwerk &n);

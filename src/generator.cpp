@@ -1,0 +1,56 @@
+// generator.cpp: the draws of what the model itself does not do, from std::mt19937_64.
+#include "generator.hpp"
+
+#include <cassert>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::mt19937_64 generator;
+int32_t kansgrenseigen; // a draw modulo 100 below it infects
+
+// Infection bits taken ahead for the outbreaks, as the model's store holds them: twice what
+// one outbreak may take, so that a refill moves at most as many bits as were taken since.
+std::vector<uint8_t> bits;
+size_t bitpos;
+size_t biteind;
+
+const uint8_t *eigenklaar(int32_t nodig) {
+    size_t n = static_cast<size_t>(nodig);
+    if (biteind - bitpos >= n)
+        return bits.data() + bitpos;
+    if (bits.size() < 2 * n)
+        bits.resize(2 * n);
+    size_t over = biteind - bitpos;
+    std::memmove(bits.data(), bits.data() + bitpos, over);
+    for (size_t k = over; k < bits.size(); k++)
+        bits[k] = generator() % 100 < static_cast<uint64_t>(kansgrenseigen);
+    bitpos = 0;
+    biteind = bits.size();
+    return bits.data();
+}
+
+void eigengenomen(int32_t n) {
+    bitpos += static_cast<size_t>(n);
+    assert(bitpos <= biteind);
+}
+
+} // namespace
+
+const trekbron EIGENBRON = {eigenklaar, eigengenomen};
+
+void eigenzaai(int64_t seconde, int32_t kans, int32_t niveau) {
+    uint64_t s = static_cast<uint64_t>(seconde);
+    std::seed_seq zaad{static_cast<uint32_t>(s), static_cast<uint32_t>(s >> 32),
+                       static_cast<uint32_t>(kans), static_cast<uint32_t>(niveau)};
+    generator.seed(zaad);
+    kansgrenseigen = kans;
+    bitpos = biteind = 0;
+}
+
+uint64_t eigentrek(uint64_t bound) {
+    assert(bound > 0 && biteind == bitpos); // no bits taken ahead that this draw would skip
+    return generator() % bound;
+}

@@ -1,0 +1,26 @@
+// generator.hpp: the draws of what the model itself does not do (a network of one's own, first
+// cases drawn, strategies): std::mt19937_64, seeded from the key of the row it makes.
+#ifndef GENERATOR_HPP
+#define GENERATOR_HPP
+
+#include <cstdint>
+
+#include "besmetting.hpp"
+
+// The generator's name, as the record gives it.
+inline constexpr char GENERATORNAAM[] = "std::mt19937_64";
+
+// Seeds the generator for the row of second seconde, chance kans and level niveau (or share,
+// or whatever the row's third key is), and forgets what was taken ahead: the same key gives the
+// same draws whatever ran before, in whichever process. Outbreaks then infect a reached person
+// when a draw modulo 100 is below kans.
+void eigenzaai(int64_t seconde, int32_t kans, int32_t niveau);
+
+// The next draw modulo bound (1 or more). 2^64 is no multiple of most bounds, but the bias of
+// the remainder is below one in 10^16 for any bound of this program.
+uint64_t eigentrek(uint64_t bound);
+
+// The outbreaks' source on this generator, at the chance of the last eigenzaai.
+extern const trekbron EIGENBRON;
+
+#endif

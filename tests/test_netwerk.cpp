@@ -1,0 +1,188 @@
+// test_netwerk.cpp: networks made from a list of contacts, thinned by the model's walk, their
+// fingerprint, and outbreaks on them from the generator of their own, against sizes worked out
+// exactly on small hand-made networks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "besmetting.hpp"
+#include "generator.hpp"
+#include "netwerk.hpp"
+
+namespace {
+
+// The mean outbreak size over every person as first case, exactly: each person is infected
+// with chance p when reached, so an outbreak from s is s's part of the subnetwork of infected
+// persons, when s is one. Summed over every set of infected persons (2^n of them).
+double verwachtegrootte(int32_t n, const std::vector<contact> &c, double p) {
+    double som = 0;
+    for (uint32_t besmet = 0; besmet < (1u << n); besmet++) {
+        double kans = 1;
+        for (int32_t i = 0; i < n; i++)
+            kans *= (besmet >> i & 1) ? p : 1 - p;
+        // The parts of the infected: label each by its lowest member, until nothing changes.
+        std::vector<int32_t> deel(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; i++)
+            deel[i] = i;
+        for (bool anders = true; anders;) {
+            anders = false;
+            for (const contact &e : c)
+                if ((besmet >> e[0] & 1) && (besmet >> e[1] & 1) && deel[e[0]] != deel[e[1]]) {
+                    deel[e[0]] = deel[e[1]] = std::min(deel[e[0]], deel[e[1]]);
+                    anders = true;
+                }
+        }
+        for (int32_t s = 0; s < n; s++)
+            if (besmet >> s & 1)
+                for (int32_t i = 0; i < n; i++)
+                    som += kans * ((besmet >> i & 1) && deel[i] == deel[s]);
+    }
+    return som / n;
+}
+
+// The networks of the tests, as lists.
+struct handnetwerk {
+    const char *naam;
+    int32_t personen;
+    std::vector<contact> contacten;
+};
+
+const handnetwerk STER{"Ster", 6, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}};
+const handnetwerk PAD{"Pad", 6, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}};
+// Two triangles, 0-1-2 and 3-4-5, joined by the contact 2-3.
+const handnetwerk DRIEHOEKEN{"TweeDriehoekenEnEenBrug",
+                             6,
+                             {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {2, 3}}};
+
+// Draws handed out from a list, for a thinning whose every draw the test sets.
+std::vector<uint64_t> lijsttrekkingen;
+size_t lijstpos;
+uint64_t uitlijst(uint64_t bound) {
+    EXPECT_EQ(bound, 100u);
+    EXPECT_LT(lijstpos, lijsttrekkingen.size()) << "more draws than the case gives";
+    return lijstpos < lijsttrekkingen.size() ? lijsttrekkingen[lijstpos++] : 0;
+}
+
+} // namespace
+
+TEST(Netwerk, FromAListHoldsEveryContactInBothRowsInListOrder) {
+    netwerk n;
+    netwerk_vancontacten(&n, DRIEHOEKEN.personen, DRIEHOEKEN.contacten.data(),
+                         static_cast<int64_t>(DRIEHOEKEN.contacten.size()));
+    EXPECT_EQ(n.contacten, 7);
+    EXPECT_EQ(n.geenbuur, 6u);
+    // Person 2: 1 (from 1-2), 0 (from 2-0), 3 (from 2-3), then padding to the block's end.
+    const rijkop &r = n.rijen[2];
+    ASSERT_EQ(r.aantal, 3u);
+    EXPECT_EQ(std::vector<uint32_t>(n.buur.begin() + r.begin, n.buur.begin() + r.begin + BLOK),
+              (std::vector<uint32_t>{1, 0, 3, 6}));
+    EXPECT_EQ(std::vector<uint32_t>(n.nummer.begin() + r.begin, n.nummer.begin() + r.begin + 3),
+              (std::vector<uint32_t>{1, 2, 6}));
+    EXPECT_EQ(hoogstegraad(n), 3u);
+}
+
+TEST(Netwerk, ThinningWalksRowsInOrderAndStopsAtADrawBelowTheLevelOrAHole) {
+    // A star 0 - 1, 2, 3 with a tail 3 - 4, at level 50. Person 0 removes 0-1 and 0-2 (70, 60)
+    // and stops at 10; 1 and 2 draw once each and meet a hole; 3 removes 0-3 (90) and stops at
+    // 20, keeping 3-4; 4 stops at once (5).
+    const std::vector<contact> c{{0, 1}, {0, 2}, {0, 3}, {3, 4}};
+    netwerk vol;
+    netwerk_vancontacten(&vol, 5, c.data(), 4);
+    lijsttrekkingen = {70, 60, 10, 80, 80, 90, 20, 5};
+    lijstpos = 0;
+    std::vector<contact> over;
+    netwerk_dun(vol, c.data(), 50, uitlijst, &over);
+    EXPECT_EQ(lijstpos, lijsttrekkingen.size()) << "draws taken";
+    EXPECT_EQ(over, (std::vector<contact>{{3, 4}}));
+
+    // Level 100 keeps everything at one draw per person with a contact; level 0 removes the
+    // first run of each row up to a hole.
+    lijsttrekkingen.assign(5, 99);
+    lijstpos = 0;
+    netwerk_dun(vol, c.data(), 100, uitlijst, &over);
+    EXPECT_EQ(over, c);
+    EXPECT_EQ(lijstpos, 5u);
+    lijsttrekkingen.assign(20, 0);
+    lijstpos = 0;
+    netwerk_dun(vol, c.data(), 0, uitlijst, &over);
+    EXPECT_TRUE(over.empty());
+}
+
+TEST(Netwerk, FingerprintKnowsTheContactsNotTheirOrderOrDirection) {
+    std::vector<contact> omgekeerd;
+    for (auto e = DRIEHOEKEN.contacten.rbegin(); e != DRIEHOEKEN.contacten.rend(); ++e)
+        omgekeerd.push_back({(*e)[1], (*e)[0]});
+    uint64_t v = vingerafdruk(6, DRIEHOEKEN.contacten.data(), 7);
+    EXPECT_EQ(vingerafdruk(6, omgekeerd.data(), 7), v);
+    EXPECT_NE(vingerafdruk(7, DRIEHOEKEN.contacten.data(), 7), v) << "one person more";
+    std::vector<contact> anders = DRIEHOEKEN.contacten;
+    anders.back() = {1, 3};
+    EXPECT_NE(vingerafdruk(6, anders.data(), 7), v) << "another bridge";
+}
+
+TEST(Generator, TheSameKeyGivesTheSameDrawsAndAnotherKeyOthers) {
+    std::vector<uint64_t> a, b, c;
+    eigenzaai(1772366400, 37, 100);
+    for (int k = 0; k < 5; k++)
+        a.push_back(eigentrek(1000000));
+    eigenzaai(1772366401, 37, 100);
+    for (int k = 0; k < 5; k++)
+        c.push_back(eigentrek(1000000));
+    eigenzaai(1772366400, 37, 100);
+    for (int k = 0; k < 5; k++)
+        b.push_back(eigentrek(1000000));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+// Outbreaks on a hand-made network from every person, over many rows of the generator, against
+// the exact mean size at that chance: within four standard errors of the mean over all of them
+// (each outbreak takes draws of its own, so they are independent).
+struct uitbraakgeval {
+    const handnetwerk *netwerk;
+    int32_t kans; // in whole percent
+};
+
+class EigenUitbraak : public ::testing::TestWithParam<uitbraakgeval> {};
+
+TEST_P(EigenUitbraak, MeanSizeIsTheExactExpectation) {
+    const uitbraakgeval g = GetParam();
+    const handnetwerk &h = *g.netwerk;
+    netwerk n;
+    netwerk_vancontacten(&n, h.personen, h.contacten.data(),
+                         static_cast<int64_t>(h.contacten.size()));
+    constexpr int RIJEN = 4000;
+    double som = 0, kwadraten = 0;
+    for (int r = 0; r < RIJEN; r++) {
+        eigenzaai(r, g.kans, 100);
+        veeg(n, nullptr, n.personen, EIGENBRON, nullptr, nullptr, 0);
+        for (int32_t s : grootte) {
+            som += s;
+            kwadraten += static_cast<double>(s) * s;
+        }
+    }
+    double aantal = static_cast<double>(RIJEN) * h.personen;
+    double gem = som / aantal;
+    double sd = std::sqrt((kwadraten / aantal - gem * gem) / aantal);
+    double verwacht = verwachtegrootte(h.personen, h.contacten, g.kans / 100.0);
+    EXPECT_NEAR(gem, verwacht, 4 * sd) << h.naam << " at " << g.kans << " %";
+}
+
+INSTANTIATE_TEST_SUITE_P(Handgemaakt, EigenUitbraak,
+                         ::testing::Values(uitbraakgeval{&STER, 37}, uitbraakgeval{&STER, 80},
+                                           uitbraakgeval{&PAD, 37}, uitbraakgeval{&PAD, 90},
+                                           uitbraakgeval{&DRIEHOEKEN, 37},
+                                           uitbraakgeval{&DRIEHOEKEN, 70}),
+                         [](const ::testing::TestParamInfo<uitbraakgeval> &i) {
+                             return std::string(i.param.netwerk->naam) +
+                                    std::to_string(i.param.kans);
+                         });
+
+TEST(EigenUitbraak, TheExactExpectationHoldsOnAStarByHand) {
+    // From the centre: p (1 + 5p); from a leaf: p (1 + p (1 + 4p)); six first cases.
+    double p = 0.37;
+    double hand = (p * (1 + 5 * p) + 5 * p * (1 + p * (1 + 4 * p))) / 6;
+    EXPECT_NEAR(verwachtegrootte(STER.personen, STER.contacten, p), hand, 1e-12);
+}
