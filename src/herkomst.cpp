@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "bestand.hpp"
@@ -159,22 +160,31 @@ bool isafdruk(const std::string &s) {
 // record at pad; or -1 with the refusal in melding (ruimte bytes): a record that cannot be read
 // (errno set) or is not one (errno 0).
 int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte) {
-    std::FILE *in = std::fopen(pad.c_str(), "r");
-    if (in == nullptr && errno == ENOENT)
+    struct stat st;
+    int in = bestand_openlezen(pad.c_str(), &st);
+    if (in < 0 && errno == ENOENT)
         return 1;
+    if (in < 0 && errno == EFTYPE_GEENBESTAND && st.st_mode != 0) {
+        weiger(melding, ruimte, "%s is geen gewoon bestand maar %s", pad.c_str(),
+               bestand_soort(&st));
+        errno = 0;
+        return -1;
+    }
     std::string tekst;
     char blok[1 << 14];
-    for (size_t n; in != nullptr && (n = std::fread(blok, 1, sizeof blok, in)) > 0;)
-        tekst.append(blok, n);
-    if (in == nullptr || std::ferror(in)) {
+    ssize_t n = 0;
+    while (in >= 0 && ((n = read(in, blok, sizeof blok)) > 0 || (n < 0 && errno == EINTR)))
+        if (n > 0)
+            tekst.append(blok, static_cast<size_t>(n));
+    if (in < 0 || n < 0) {
         int reden = errno;
-        if (in != nullptr)
-            std::fclose(in);
+        if (in >= 0)
+            close(in);
         weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(reden));
         errno = reden;
         return -1;
     }
-    std::fclose(in);
+    close(in);
     json j = json::parse(tekst, nullptr, false);
     const char *fout = nullptr;
     if (j.is_discarded() || !j.is_object())

@@ -806,9 +806,8 @@ void teldelen(std::FILE *uit) {
 void vergelijkdeel(int32_t d, const char *bestand, const char *verwacht) {
     lezer l{};
     maakpad(l.naam, delen[d], bestand);
-    l.f = std::fopen(l.naam, "r");
-    if (l.f == nullptr)
-        onleesbaar(l.naam);
+    struct stat st;
+    l.f = openlezen(l.naam, &st);
     const char *kop = verwacht;
     for (const char *p = verwacht; *p != '\0';) {
         const char *eind = std::strchr(p, '\n');

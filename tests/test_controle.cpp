@@ -127,7 +127,8 @@ TEST_P(Beschadigd, IsRefusedWithStatus2AndOneLineNamingFileAndLine) {
     std::string map = kopie();
     ASSERT_EQ(std::system(("cd '" + map + "' && ANDER='" + ander + "' && " + g.opzet).c_str()), 0);
     std::string voor = inhoudvan(map);
-    afloop a = voeruit(map, "'" + REEKS + "' --controleer");
+    // A check that waits on a named pipe is killed, and fails, long before ctest's timeout.
+    afloop a = voeruit(map, "timeout -s KILL 60 '" + REEKS + "' --controleer");
     EXPECT_EQ(status(a), 2) << a.fout;
     EXPECT_EQ(a.uit, "");
     std::vector<std::string> f = regels(a.fout);
@@ -192,6 +193,17 @@ INSTANTIATE_TEST_SUITE_P(
         schade{"VerdelingVanEenAndereReeks", "cp \"$ANDER/brasmolint-verdeling.tsv\" .",
                "./brasmolint-verdeling.tsv, regel 1: de aantallen van kans 30 %, niveau 10 "
                "tellen op tot 0 in plaats van 15000"},
+        // Anything but a regular file in a file's place: a named pipe would be waited on for
+        // ever, a device read without end.
+        schade{"SamenvattingIsEenNamedPipe",
+               "rm brasmolint-reeks-samenvatting.tsv && mkfifo brasmolint-reeks-samenvatting.tsv",
+               "./brasmolint-reeks-samenvatting.tsv is geen gewoon bestand maar een named pipe"},
+        schade{"KritiekIsEenNamedPipe", "rm brasmolint-kritiek.tsv && mkfifo brasmolint-kritiek.tsv",
+               "./brasmolint-kritiek.tsv is geen gewoon bestand maar een named pipe"},
+        schade{"RecordIsEenNamedPipe", "rm brasmolint-reeks.json && mkfifo brasmolint-reeks.json",
+               "./brasmolint-reeks.json is geen gewoon bestand maar een named pipe"},
+        schade{"RecordIsDevZero", "ln -sf /dev/zero brasmolint-reeks.json",
+               "./brasmolint-reeks.json is geen gewoon bestand maar een apparaat"},
         // The record: of other seconds.
         schade{"RecordVanEenAndereReeks", "cp \"$ANDER/brasmolint-reeks.json\" .",
                "./brasmolint-reeks.json noemt andere seconden dan er in ./brasmolint-reeks.tsv "

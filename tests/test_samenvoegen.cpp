@@ -445,6 +445,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "../b/brasmolint-reeks.tsv is geen gewoon bestand maar een named pipe"},
         weigering{"Apparaat", "ln -sf /dev/null a/brasmolint-verdeling.tsv", "../a ../b",
                   "../a/brasmolint-verdeling.tsv is geen gewoon bestand maar een apparaat"},
+        // The record of a part likewise, which is read first; the join holds the folder's lock
+        // meanwhile, and leaves no lock file.
+        weigering{"RecordIsEenNamedPipe", "mkfifo b/brasmolint-reeks.json", "../a ../b",
+                  "../b/brasmolint-reeks.json is geen gewoon bestand maar een named pipe"},
+        weigering{"RecordIsDevZero", "ln -s /dev/zero a/brasmolint-reeks.json", "../a ../b",
+                  "../a/brasmolint-reeks.json is geen gewoon bestand maar een apparaat"},
         weigering{"OnleesbaarBestand",
                   "rm a/brasmolint-verdeling.tsv && mkdir a/brasmolint-verdeling.tsv", "../a ../b",
                   "kan ../a/brasmolint-verdeling.tsv niet lezen: Is a directory"},
