@@ -56,6 +56,11 @@ int32_t join;                  // 1: the record is a join's
 std::vector<stuk> deelstukken; // the stretches of the part being read, for herkomst_deel
 std::string eerstedeel;        // the record of the first part that had one, for messages
 
+// The most bytes of a part's record that are read: some million stretches of seconds, far more
+// than a series has. A longer one (a sparse file, a record that never ends) is taken for what
+// it would cost, a lack of memory, rather than read whole.
+constexpr off_t MAXHERKOMST = off_t{64} << 20;
+
 // The words that open the progress file's origin lines.
 constexpr char KOPMODEL[] = "modelversie ";
 constexpr char KOPRAND[] = "rand ";      // then the fingerprint and the C library
@@ -153,13 +158,11 @@ bool isafdruk(const std::string &s) {
     return true;
 }
 
-// Reads the record at pad into *r, as it is: the program and its version, the model version
-// and the generator (r->bekend 0 when it lacks either; the C library "" when it is not
-// known), the seconds and those of unknown origin, the start, the end and the machines (""
-// and none when not known) and the cut of its large outbreaks. Returns 0; 1 when there is no
-// record at pad; or -1 with the refusal in melding (ruimte bytes): a record that cannot be read
-// (errno set) or is not one (errno 0).
-int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte) {
+// Reads the file at pad whole into *tekst, at most MAXHERKOMST bytes. Returns 0; 1 when there is
+// no file at pad; or -1 with the refusal in melding (ruimte bytes): a file that cannot be read
+// (errno set: ENOMEM for one larger than MAXHERKOMST) or is not a regular file (errno 0). Its
+// allocations may throw std::bad_alloc.
+int leestekst(const std::string &pad, std::string *tekst, char *melding, size_t ruimte) {
     struct stat st;
     int in = bestand_openlezen(pad.c_str(), &st);
     if (in < 0 && errno == ENOENT)
@@ -170,21 +173,48 @@ int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte
         errno = 0;
         return -1;
     }
-    std::string tekst;
+    int reden = in < 0 ? errno : st.st_size > MAXHERKOMST ? ENOMEM : 0;
     char blok[1 << 14];
-    ssize_t n = 0;
-    while (in >= 0 && ((n = read(in, blok, sizeof blok)) > 0 || (n < 0 && errno == EINTR)))
-        if (n > 0)
-            tekst.append(blok, static_cast<size_t>(n));
-    if (in < 0 || n < 0) {
-        int reden = errno;
-        if (in >= 0)
-            close(in);
+    try {
+        while (reden == 0) {
+            ssize_t n = read(in, blok, sizeof blok);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                reden = n < 0 ? errno : 0;
+                break;
+            }
+            tekst->append(blok, static_cast<size_t>(n));
+            // A file that grows while it is read.
+            if (tekst->size() > static_cast<size_t>(MAXHERKOMST))
+                reden = ENOMEM;
+        }
+    } catch (const std::bad_alloc &) {
+        close(in);
+        throw;
+    }
+    if (in >= 0)
+        close(in);
+    if (reden != 0) {
         weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(reden));
         errno = reden;
         return -1;
     }
-    close(in);
+    return 0;
+}
+
+// Reads the record at pad into *r, as it is: the program and its version, the model version
+// and the generator (r->bekend 0 when it lacks either; the C library "" when it is not
+// known), the seconds and those of unknown origin, the start, the end and the machines (""
+// and none when not known) and the cut of its large outbreaks. Returns 0; 1 when there is no
+// record at pad; or -1 with the refusal in melding (ruimte bytes): a record that cannot be read
+// (errno set; ENOMEM for one that memory cannot hold) or is not one (errno 0). Its allocations
+// may throw std::bad_alloc.
+int leesrecordtekst(const std::string &pad, herkomst *r, char *melding, size_t ruimte) {
+    std::string tekst;
+    int gelezen = leestekst(pad, &tekst, melding, ruimte);
+    if (gelezen != 0)
+        return gelezen;
     json j = json::parse(tekst, nullptr, false);
     const char *fout = nullptr;
     if (j.is_discarded() || !j.is_object())
@@ -228,6 +258,17 @@ int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte
         if (m.is_string())
             r->machines.push_back(m.get<std::string>());
     return 0;
+}
+
+// leesrecordtekst, with a lack of memory reported as one that cannot be read (ENOMEM).
+int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte) {
+    try {
+        return leesrecordtekst(pad, r, melding, ruimte);
+    } catch (const std::bad_alloc &) {
+        weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(ENOMEM));
+        errno = ENOMEM;
+        return -1;
+    }
 }
 
 } // namespace
