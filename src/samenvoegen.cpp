@@ -712,14 +712,18 @@ void leesgrens(int32_t d) {
 }
 
 // Holds the record of part d, read by leesgrens, to the part's stretches, which begin at
-// deelstukken[eerste], and refuses a part whose record does not go with its series file or with
-// the parts before it.
-void leesherkomst(int64_t eerste) {
+// deelstukken[eerste], and to its grid r, and refuses a part whose record does not go with its
+// series file or with the parts before it.
+void leesherkomst(int64_t eerste, const rooster *r) {
     for (int64_t i = eerste; i < aantaldeelstukken; i++)
-        herkomst_stuk(deelstukken[i].van, deelstukken[i].tot);
-    char melding[2 * PATH_MAX + 512];
-    if (herkomst_deel(melding, sizeof melding) != 0)
-        weiger("%s", melding);
+        if (herkomst_stuk(deelstukken[i].van, deelstukken[i].tot) != 0)
+            reeksfout("reserveren", "het geheugen voor de herkomst");
+    char melding[2 * PATH_MAX + 1024];
+    if (herkomst_deel(r, melding, sizeof melding) == 0)
+        return;
+    if (errno == ENOMEM)
+        reeksfout("reserveren", "het geheugen voor de herkomst");
+    weiger("%s", melding);
 }
 
 } // namespace
@@ -747,7 +751,7 @@ void leesdelen(char **mappen, int32_t aantal) {
         leesverdeling(d, seconden);
         leesgeneraties(d);
         leesgraden(d, seconden);
-        leesherkomst(stukken);
+        leesherkomst(stukken, &r);
     }
     herkomst_rooster(&deelrooster);
     std::sort(deelstukken, deelstukken + aantaldeelstukken,

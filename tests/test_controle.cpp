@@ -226,6 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// What the reader says of a generator that is not as this program writes it.
+const char GENERATORFOUT[] = "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
+                             "geen modelversie of rand met bibliotheek en vingerafdruk";
+
 // The line --herkomst gives for the good series, with onbekend seconds of unknown origin and
 // the C library bieb; its cut is the default.
 std::string herkomstregel(const std::string &onbekend, const std::string &bieb) {
@@ -279,11 +283,35 @@ INSTANTIATE_TEST_SUITE_P(
             "sed -i 's/\"herkomst_onbekend\": \\[\\]/\"herkomst_onbekend\": "
             "[[1772366400, 1772366400], [1772366402, 1772366402]]/' brasmolint-reeks.json",
             herkomstregel("2", cbibliotheek()), 0, ""},
-        // A tab in a field would move every field after it.
+        // A tab, a line end or a CR in a field would move every field after it, or split the
+        // line: no writer of this program writes one, and the record is refused.
         herkomstgeval{"TabInBibliotheek",
                       "sed -i 's/\"bibliotheek\": \"[^\"]*\"/\"bibliotheek\": \"glibc\\\\t9\"/' "
                       "brasmolint-reeks.json",
-                      herkomstregel("0", "glibc 9"), 0, ""},
+                      "", 2, GENERATORFOUT},
+        herkomstgeval{"RegeleindeInBibliotheek",
+                      "sed -i 's/\"bibliotheek\": \"[^\"]*\"/\"bibliotheek\": \"glibc\\\\n9\"/' "
+                      "brasmolint-reeks.json",
+                      "", 2, GENERATORFOUT},
+        herkomstgeval{"CrInVersie",
+                      "sed -i 's/\"versie\": \"[^\"]*\"/\"versie\": \"1.0.0\\\\r\"/' "
+                      "brasmolint-reeks.json",
+                      "", 2,
+                      "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: geen "
+                      "programma brasmolint-reeks met een versie"},
+        // Held to the series file: its chances, and the seconds of unknown origin among its own.
+        herkomstgeval{"KansenVanEenAndereReeks",
+                      "sed -i '/\"kansen\"/,/]/c\\  \"kansen\": [99],' brasmolint-reeks.json", "",
+                      2,
+                      "./brasmolint-reeks.json noemt kansen 99 en niveaus 10,50,100, waar "
+                      "./brasmolint-reeks.tsv kansen 30,37 en niveaus 10,50,100 heeft"},
+        herkomstgeval{
+            "OnbekendBuitenDeReeks",
+            "sed -i 's/\"herkomst_onbekend\": \\[\\]/\"herkomst_onbekend\": "
+            "[[0, 1000000000000000000]]/' brasmolint-reeks.json",
+            "", 2,
+            "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
+            "herkomst_onbekend noemt seconden die niet bij de stukken horen"},
         // A series of an older version, without a record: it holds, and there is no line.
         herkomstgeval{"GeenRecord", "rm brasmolint-reeks.json", "", 0, ""},
         herkomstgeval{"GeenJSON", "echo '{' >brasmolint-reeks.json", "", 2,
