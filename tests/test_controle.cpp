@@ -214,6 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
                "sed -i 's/\"grens\": 100,/\"grens\": 40,/' brasmolint-reeks.json",
                "./brasmolint-verdeling.tsv, regel 475: de uitbraakgrootten van kans 30 %, niveau "
                "10 passen niet bij besmet_som, groot_n en groot_som in ./brasmolint-reeks.tsv"},
+        // A number with a leading zero, in each file: read only as the writer writes it, so
+        // that no reader in another language takes it for octal.
+        schade{"ReeksMetVoorloopnul", "sed -i '2s/^/0/' brasmolint-reeks.tsv",
+               "./brasmolint-reeks.tsv, regel 2: een veld is geen geheel getal binnen zijn bereik"},
+        schade{"VerdelingMetVoorloopnul", "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-verdeling.tsv",
+               "./brasmolint-verdeling.tsv, regel 2: aantal is geen geheel getal van 1 of meer"},
+        schade{"GeneratiesMetVoorloopnul",
+               "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-generaties.tsv",
+               "./brasmolint-generaties.tsv, regel 2: besmet_som of groot_som is geen geheel getal"},
+        schade{"GradenMetVoorloopnul", "sed -i '2s/^\\([0-9]*\\)\\t/0\\1\\t/' brasmolint-graden.tsv",
+               "./brasmolint-graden.tsv, regel 2: een veld is geen geheel getal binnen zijn bereik"},
         // The series file: a row missing, CR LF.
         schade{"ReeksMistEenRij", "sed -i '9d' brasmolint-reeks.tsv",
                "./brasmolint-reeks.tsv, regel 9: seconde 1772366401 heeft kans 30 %, niveau 100 "
