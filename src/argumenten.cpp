@@ -100,6 +100,12 @@ int leesgetal(const char **s, int64_t hoogste, int64_t *n) {
     return 1;
 }
 
+int leesbestandsgetal(const char **s, int64_t hoogste, int64_t *n) {
+    if ((*s)[0] == '0' && (*s)[1] >= '0' && (*s)[1] <= '9')
+        return 0;
+    return leesgetal(s, hoogste, n);
+}
+
 int getal(const char *s, int64_t *n) {
     // "99999999999999999999x" is no number at all, rather than too large.
     int64_t v = 0;

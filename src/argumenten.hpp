@@ -36,9 +36,14 @@ struct opdracht {
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:
 // digits only, no sign or space, and never wrapped. Returns 1 when there is such a number, 0
 // when *s holds no digit, -1 when the digits make a number above hoogste (*s is then past
-// them all, *n untouched). The one reader of whole numbers, for the command line and for every
-// line of the progress file, which checks what follows.
+// them all, *n untouched). The one reader of whole numbers, for the command line and (through
+// leesbestandsgetal) for the files; the caller checks what follows.
 int leesgetal(const char **s, int64_t hoogste, int64_t *n);
+
+// As leesgetal, for a number in a file, which this program writes without a leading zero: 0
+// itself, but no 01 or 00, for which it returns 0 with *s unmoved. The one reader of whole
+// numbers in the series' files and the progress file.
+int leesbestandsgetal(const char **s, int64_t hoogste, int64_t *n);
 
 // Reads s as a whole number from 0 to INT64_MAX, in decimal digits only. Returns 1 when it is
 // one, 0 when s is not a whole number of 0 or more, -1 when it is one but too large.

@@ -6,7 +6,8 @@
 // once it has been written, synced and closed without error. What a run leaves is then, per
 // file, the old file or the complete new one. The temporary files not yet in place are kept in
 // a table that a normal exit and every signal that would end the process empty first; only
-// SIGKILL, a crash or the machine going down can leave one behind.
+// SIGKILL, a crash or the machine going down can leave one behind. Files to read are opened here
+// too, so that no reader waits on a named pipe or reads a device without end.
 #include "bestand.hpp"
 
 #include <cassert>
@@ -338,4 +339,32 @@ void bestand_kind() {
             gezet[sig] = false;
         }
     geregeld = false;
+}
+
+int bestand_openlezen(const char *naam, struct stat *st) {
+    *st = {};
+    int fd = open(naam, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd == -1)
+        return -1;
+    if (fstat(fd, st) != 0)
+        return opgeven(fd);
+    if (!S_ISREG(st->st_mode)) {
+        errno = S_ISDIR(st->st_mode) ? EISDIR : EFTYPE_GEENBESTAND;
+        return opgeven(fd);
+    }
+    // A reader of a regular file waits for the disk, as it should; O_NONBLOCK did its work.
+    int vlaggen = fcntl(fd, F_GETFL);
+    if (vlaggen == -1 || fcntl(fd, F_SETFL, vlaggen & ~O_NONBLOCK) != 0)
+        return opgeven(fd);
+    return fd;
+}
+
+const char *bestand_soort(const struct stat *st) {
+    if (S_ISFIFO(st->st_mode))
+        return "een named pipe";
+    if (S_ISCHR(st->st_mode) || S_ISBLK(st->st_mode))
+        return "een apparaat";
+    if (S_ISSOCK(st->st_mode))
+        return "een socket";
+    return "geen bestand";
 }

@@ -1,9 +1,13 @@
-// bestand.hpp: output files that appear whole or not at all, and what a stopped run leaves.
+// bestand.hpp: output files that appear whole or not at all, what a stopped run leaves, and
+// files opened to read.
 #ifndef BESTAND_HPP
 #define BESTAND_HPP
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 // Temporary files a program may have open at once: a stopping signal removes these many.
 constexpr int MAXLOPEND = 8;
@@ -79,5 +83,18 @@ void bestand_bijsignaal(void (*stop)());
 // signal between fork and this call does no harm either. Afterwards the child may write
 // bestand files of its own.
 void bestand_kind();
+
+// The errno of bestand_openlezen for a file that is there but is no regular file.
+constexpr int EFTYPE_GEENBESTAND = EINVAL;
+
+// Opens naam for reading without waiting (O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC; a
+// named pipe would otherwise wait for a writer for ever), fstat's it into *st, and refuses
+// anything but a regular file. Returns the descriptor, blocking again, or -1 with errno set:
+// the open's or fstat's errno, EISDIR for a folder, and EFTYPE_GEENBESTAND (a constant of
+// bestand.hpp, = EINVAL) for a named pipe, device, socket or other non-regular file, whose
+// kind bestand_soort(st) names in Dutch ("een named pipe", "een apparaat", "een socket",
+// "geen bestand").
+int bestand_openlezen(const char *naam, struct stat *st);
+const char *bestand_soort(const struct stat *st);
 
 #endif

@@ -3,6 +3,7 @@
 #include "herkomst.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "bestand.hpp"
@@ -43,6 +45,7 @@ struct herkomst {
     std::string begonnen;                // when the runs began, UTC; "" when unknown
     std::string klaar;                   // when they were done; "" until the record is written
     std::vector<std::string> machines;   // the host names that ran them
+    std::vector<std::string> bestanden;  // the files written beside it
     int32_t grens;                       // the cut by which its large outbreaks were counted
 };
 
@@ -54,6 +57,11 @@ bestand uit;                   // the record while it is written
 int32_t join;                  // 1: the record is a join's
 std::vector<stuk> deelstukken; // the stretches of the part being read, for herkomst_deel
 std::string eerstedeel;        // the record of the first part that had one, for messages
+
+// The most bytes of a part's record that are read: some million stretches of seconds, far more
+// than a series has. A longer one (a sparse file, a record that never ends) is taken for what
+// it would cost, a lack of memory, rather than read whole.
+constexpr off_t MAXHERKOMST = off_t{64} << 20;
 
 // The words that open the progress file's origin lines.
 constexpr char KOPMODEL[] = "modelversie ";
@@ -90,7 +98,7 @@ std::vector<stuk> samengevoegd(std::vector<stuk> s) {
     std::sort(s.begin(), s.end());
     std::vector<stuk> uit;
     for (const stuk &x : s)
-        if (!uit.empty() && x.first <= uit.back().second + 1)
+        if (!uit.empty() && x.first - 1 <= uit.back().second) // x.first >= 0: no overflow
             uit.back().second = std::max(uit.back().second, x.second);
         else
             uit.push_back(x);
@@ -113,15 +121,29 @@ json stukkenjson(const std::vector<stuk> &s) {
     return a;
 }
 
-// Reads a list of stretches [[van, tot], ...] of a part's record into s. Returns whether it is one.
+// Reads x into *n when it is a whole number from laag to hoog. Returns whether it is one.
+bool geheel(const json &x, int64_t laag, int64_t hoog, int64_t *n) {
+    if (x.is_number_unsigned() && x.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX))
+        *n = static_cast<int64_t>(x.get<uint64_t>());
+    else if (x.is_number_integer() && !x.is_number_unsigned())
+        *n = x.get<int64_t>();
+    else
+        return false;
+    return *n >= laag && *n <= hoog;
+}
+
+// Reads a list of stretches [[van, tot], ...] of a part's record into s, as the record writes
+// them: seconds from 0 on, each stretch after the last with a gap between. Returns whether it is
+// one.
 bool leesstukken(const json &a, std::vector<stuk> *s) {
     if (!a.is_array())
         return false;
     for (const json &x : a) {
-        if (!x.is_array() || x.size() != 2 || !x[0].is_number_integer() ||
-            !x[1].is_number_integer() || x[0].get<int64_t>() > x[1].get<int64_t>())
+        int64_t van = 0, tot = 0;
+        if (!x.is_array() || x.size() != 2 || !geheel(x[0], 0, INT64_MAX, &van) ||
+            !geheel(x[1], van, INT64_MAX, &tot) || (!s->empty() && van - 1 <= s->back().second))
             return false;
-        s->emplace_back(x[0].get<int64_t>(), x[1].get<int64_t>());
+        s->emplace_back(van, tot);
     }
     return true;
 }
@@ -152,72 +174,282 @@ bool isafdruk(const std::string &s) {
     return true;
 }
 
-// Reads the record at pad into *r, as it is: the program and its version, the model version
-// and the generator (r->bekend 0 when it lacks either; the C library "" when it is not
-// known), the seconds and those of unknown origin, the start, the end and the machines (""
-// and none when not known) and the cut of its large outbreaks. Returns 0; 1 when there is no
-// record at pad; or -1 with the refusal in melding (ruimte bytes): a record that cannot be read
-// (errno set) or is not one (errno 0).
-int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte) {
-    std::FILE *in = std::fopen(pad.c_str(), "r");
-    if (in == nullptr && errno == ENOENT)
+// Whether s holds no control character (a tab or a line end among them) and no DEL: what a
+// field must be for one line of tab-separated fields and for a command language's string.
+bool zonderstuurtekens(const std::string &s) {
+    return std::none_of(s.begin(), s.end(), [](char c) {
+        return static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) == 0x7f;
+    });
+}
+
+// The length of the numbers joined by dots that s begins with, at most hoogstens of them ("2.36",
+// "1.0.0"); 0 when it begins with no digit.
+size_t nummers(const std::string &s, int32_t hoogstens) {
+    size_t lengte = 0, i = 0;
+    for (int32_t k = 0; k < hoogstens; k++) {
+        size_t begin = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+            i++;
+        if (i == begin)
+            break;
+        lengte = i;
+        if (i == s.size() || s[i] != '.')
+            break;
+        i++; // the dot
+    }
+    return lengte;
+}
+
+// Whether s is a version as cmake/versie.cmake writes it: the project's (one to four numbers
+// joined by dots), then nothing or " (git X)", X what git describe gives of this project:
+// letters, digits and . _ + - /.
+bool isversie(const std::string &s) {
+    size_t n = nummers(s, 4);
+    if (n == 0)
+        return false;
+    if (n == s.size())
+        return true;
+    const std::string git = " (git ";
+    if (s.compare(n, git.size(), git) != 0 || s.back() != ')' || s.size() == n + git.size() + 1)
+        return false;
+    return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(n + git.size()), s.end() - 1,
+                       [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) ||
+                                  std::strchr("._+-/", c) != nullptr;
+                       });
+}
+
+// Whether s is a C library as cbibliotheek names it: "onbekend", or "glibc" and its version.
+bool isbibliotheek(const std::string &s) {
+    const std::string glibc = "glibc ";
+    return s == "onbekend" || (s.compare(0, glibc.size(), glibc) == 0 &&
+                               nummers(s.substr(glibc.size()), 8) == s.size() - glibc.size() &&
+                               s.size() > glibc.size());
+}
+
+// Whether s is a fingerprint as vingerafdruk gives it: isafdruk, or "onbekend" where it could
+// not be had.
+bool isvingerafdruk(const std::string &s) {
+    return isafdruk(s) || s == "onbekend";
+}
+
+// Whether s is a moment as tijd writes it, and one that exists: "2026-03-01T12:00:00Z".
+bool istijd(const std::string &s) {
+    if (s.size() != static_cast<size_t>(TIJDLENGTE))
+        return false;
+    std::tm tm{};
+    const char *eind = strptime(s.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return eind != nullptr && *eind == '\0' && tijd(timegm(&tm)) == s;
+}
+
+// Whether s is a host name as machine gives it: not empty, without control characters.
+bool ismachine(const std::string &s) {
+    return !s.empty() && zonderstuurtekens(s);
+}
+
+// Reads the file at pad whole into *tekst, at most MAXHERKOMST bytes. Returns 0; 1 when there is
+// no file at pad; or -1 with the refusal in melding (ruimte bytes): a file that cannot be read
+// (errno set: ENOMEM for one larger than MAXHERKOMST) or is not a regular file (errno 0). Its
+// allocations may throw std::bad_alloc.
+int leestekst(const std::string &pad, std::string *tekst, char *melding, size_t ruimte) {
+    struct stat st;
+    int in = bestand_openlezen(pad.c_str(), &st);
+    if (in < 0 && errno == ENOENT)
         return 1;
-    std::string tekst;
+    if (in < 0 && errno == EFTYPE_GEENBESTAND && st.st_mode != 0) {
+        weiger(melding, ruimte, "%s is geen gewoon bestand maar %s", pad.c_str(),
+               bestand_soort(&st));
+        errno = 0;
+        return -1;
+    }
+    int reden = in < 0 ? errno : st.st_size > MAXHERKOMST ? ENOMEM : 0;
     char blok[1 << 14];
-    for (size_t n; in != nullptr && (n = std::fread(blok, 1, sizeof blok, in)) > 0;)
-        tekst.append(blok, n);
-    if (in == nullptr || std::ferror(in)) {
-        int reden = errno;
-        if (in != nullptr)
-            std::fclose(in);
+    try {
+        while (reden == 0) {
+            ssize_t n = read(in, blok, sizeof blok);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                reden = n < 0 ? errno : 0;
+                break;
+            }
+            tekst->append(blok, static_cast<size_t>(n));
+            // A file that grows while it is read.
+            if (tekst->size() > static_cast<size_t>(MAXHERKOMST))
+                reden = ENOMEM;
+        }
+    } catch (const std::bad_alloc &) {
+        close(in);
+        throw;
+    }
+    if (in >= 0)
+        close(in);
+    if (reden != 0) {
         weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(reden));
         errno = reden;
         return -1;
     }
-    std::fclose(in);
-    json j = json::parse(tekst, nullptr, false);
-    const char *fout = nullptr;
-    if (j.is_discarded() || !j.is_object())
-        fout = "geen JSON-object";
-    else if (!j.value("programma", json()).is_string() || !j.value("versie", json()).is_string())
-        fout = "geen programma met versie";
-    else if (!j.contains("modelversie") ||
-             !(j["modelversie"].is_number_integer() || j["modelversie"].is_null()) ||
-             !j.contains("rand") || !j["rand"].is_object() ||
-             !(j["rand"].value("vingerafdruk", json()).is_string() ||
-               j["rand"].value("vingerafdruk", json()).is_null()) ||
-             !(j["rand"].value("bibliotheek", json()).is_string() ||
-               j["rand"].value("bibliotheek", json()).is_null()))
-        fout = "geen modelversie of rand met bibliotheek en vingerafdruk";
-    else if (!j.contains("seconden") || !j["seconden"].is_object() ||
-             !leesstukken(j["seconden"].value("stukken", json()), &r->stukken) ||
-             !leesstukken(j.value("herkomst_onbekend", json::array()), &r->onbekend))
-        fout = "geen seconden met hun stukken";
-    else if (!j.value("grens", json()).is_number_integer() || j["grens"].get<int64_t>() < 1 ||
-             j["grens"].get<int64_t>() > PERSONEN)
-        fout = "geen grens van 1 tot en met 5000";
-    else if (!j.value("machines", json()).is_array() ||
-             !(j.value("begonnen", json()).is_string() || j.value("begonnen", json()).is_null()) ||
-             !(j.value("klaar", json()).is_string() || j.value("klaar", json()).is_null()))
-        fout = "geen machines, begonnen of klaar";
-    errno = 0; // a refusal is of what the record says, not of reading it
-    if (fout != nullptr)
-        return weiger(melding, ruimte, "%s is geen herkomstbestand van brasmolint-reeks: %s",
-                      pad.c_str(), fout);
-    auto tekstvan = [](const json &x) { return x.is_string() ? x.get<std::string>() : ""; };
-    r->programma = j["programma"].get<std::string>();
-    r->versie = j["versie"].get<std::string>();
-    r->bekend = !j["modelversie"].is_null() && !j["rand"]["vingerafdruk"].is_null();
-    r->modelversie = r->bekend ? j["modelversie"].get<int>() : 0;
-    r->vingerafdruk = tekstvan(j["rand"]["vingerafdruk"]);
-    r->bibliotheek = tekstvan(j["rand"]["bibliotheek"]);
-    r->begonnen = tekstvan(j["begonnen"]);
-    r->klaar = tekstvan(j["klaar"]);
-    r->grens = j["grens"].get<int32_t>();
-    for (const json &m : j["machines"])
-        if (m.is_string())
-            r->machines.push_back(m.get<std::string>());
     return 0;
+}
+
+// What reads one group of the keys of a record j into r, each as this program writes them;
+// "" when they are so, or what is wrong.
+using leesgroep = std::string (*)(const json &j, herkomst *r);
+
+// The program and its version.
+std::string leesprogramma(const json &j, herkomst *r) {
+    const json &p = j.value("programma", json()), &v = j.value("versie", json());
+    if (!p.is_string() || p.get<std::string>() != "brasmolint-reeks" || !v.is_string() ||
+        !isversie(v.get<std::string>()))
+        return "geen programma brasmolint-reeks met een versie zoals het die schrijft";
+    r->programma = p.get<std::string>();
+    r->versie = v.get<std::string>();
+    return "";
+}
+
+// The model version and the generator, all known or, after a join of parts without records, all
+// unknown.
+std::string leesgenerator(const json &j, herkomst *r) {
+    const json &m = j.value("modelversie", json());
+    const json &rand = j.value("rand", json());
+    const json &b = rand.is_object() ? rand.value("bibliotheek", json()) : json();
+    const json &a = rand.is_object() ? rand.value("vingerafdruk", json()) : json();
+    int64_t versie = 0;
+    if (!j.contains("modelversie") || !rand.is_object() || !rand.contains("bibliotheek") ||
+        !rand.contains("vingerafdruk") || !(m.is_null() || m.is_number_integer()) ||
+        !(b.is_null() || (b.is_string() && isbibliotheek(b.get<std::string>()))) ||
+        !(a.is_null() || (a.is_string() && isvingerafdruk(a.get<std::string>()))))
+        return "geen modelversie of rand met bibliotheek en vingerafdruk";
+    if (!(m.is_null() && b.is_null() && a.is_null()) && (m.is_null() || b.is_null() || a.is_null()))
+        return "de modelversie, de bibliotheek en de vingerafdruk zijn niet alle drie bekend of "
+               "alle drie onbekend";
+    if (!m.is_null() && !geheel(m, 1, MODELVERSIE, &versie))
+        return "modelversie " + m.dump() + ", die dit programma niet kent (het kent 1 tot en met " +
+               std::to_string(MODELVERSIE) + ")";
+    r->bekend = !m.is_null();
+    r->modelversie = static_cast<int32_t>(versie);
+    r->bibliotheek = r->bekend ? b.get<std::string>() : "";
+    r->vingerafdruk = r->bekend ? a.get<std::string>() : "";
+    return "";
+}
+
+// The seconds as stretches, the first, the last and how many there are, and those of unknown
+// origin among them.
+std::string leesseconden(const json &j, herkomst *r) {
+    const json &s = j.value("seconden", json());
+    int64_t eerste = 0, laatste = 0, aantal = 0;
+    if (!s.is_object() || !leesstukken(s.value("stukken", json()), &r->stukken) ||
+        r->stukken.empty() || !j.contains("herkomst_onbekend") ||
+        !leesstukken(j["herkomst_onbekend"], &r->onbekend) ||
+        !geheel(s.value("eerste", json()), 0, INT64_MAX, &eerste) ||
+        !geheel(s.value("laatste", json()), 0, INT64_MAX, &laatste) ||
+        !geheel(s.value("aantal", json()), 1, INT64_MAX, &aantal))
+        return "geen seconden met hun stukken";
+    // Disjoint stretches of seconds from 0 to 2^63 - 1 hold at most 2^63 of them.
+    uint64_t n = 0;
+    for (const stuk &x : r->stukken)
+        n += static_cast<uint64_t>(x.second - x.first) + 1;
+    if (eerste != r->stukken.front().first || laatste != r->stukken.back().second ||
+        n != static_cast<uint64_t>(aantal))
+        return "eerste, laatste en aantal van de seconden passen niet bij hun stukken";
+    for (const stuk &x : r->onbekend) {
+        // The stretch of the series that would hold x: the last that begins at or before it.
+        auto na = std::upper_bound(r->stukken.begin(), r->stukken.end(), stuk(x.first, INT64_MAX));
+        if (na == r->stukken.begin() || std::prev(na)->second < x.second)
+            return "herkomst_onbekend noemt seconden die niet bij de stukken horen";
+    }
+    return "";
+}
+
+// Reads a list of whole numbers from 0 to HOOGSTE, 1 to hoogstens of them and none twice, into
+// v: in ascending order when oplopend. Returns whether it is one.
+bool leesgetallen(const json &a, int32_t hoogstens, bool oplopend, std::vector<int32_t> *v) {
+    bool gezien[HOOGSTE + 1] = {};
+    if (!a.is_array() || a.empty() || a.size() > static_cast<size_t>(hoogstens))
+        return false;
+    for (const json &x : a) {
+        int64_t w = 0;
+        if (!geheel(x, 0, HOOGSTE, &w) || gezien[w] || (oplopend && !v->empty() && w < v->back()))
+            return false;
+        gezien[w] = true;
+        v->push_back(static_cast<int32_t>(w));
+    }
+    return true;
+}
+
+// The grid, the cut and the files written beside the record.
+std::string leesrooster(const json &j, herkomst *r) {
+    if (!leesgetallen(j.value("kansen", json()), MAXKANSEN, true, &r->kansen) ||
+        !leesgetallen(j.value("niveaus", json()), MAXNIVEAUS, false, &r->niveaus))
+        return "geen kansen en niveaus";
+    int64_t grens = 0;
+    if (!geheel(j.value("grens", json()), 1, PERSONEN, &grens))
+        return "geen grens van 1 tot en met 5000";
+    r->grens = static_cast<int32_t>(grens);
+    const json &b = j.value("bestanden", json());
+    if (!b.is_array() ||
+        !std::all_of(b.begin(), b.end(), [](const json &x) { return x.is_string(); }))
+        return "geen bestanden";
+    r->bestanden = b.get<std::vector<std::string>>();
+    return "";
+}
+
+// The command line, when and where the runs began and were done.
+std::string leestijden(const json &j, herkomst *r) {
+    const json &arg = j.value("argumenten", json());
+    if (!arg.is_array() || arg.empty() ||
+        !std::all_of(arg.begin(), arg.end(), [](const json &x) { return x.is_string(); }))
+        return "geen argumenten";
+    r->argumenten = arg.get<std::vector<std::string>>();
+    const json &m = j.value("machines", json()), &b = j.value("begonnen", json()),
+               &k = j.value("klaar", json());
+    auto moment = [](const json &x) {
+        return x.is_null() || (x.is_string() && istijd(x.get<std::string>()));
+    };
+    if (!m.is_array() || !j.contains("begonnen") || !j.contains("klaar") || !moment(b) ||
+        !moment(k) || !std::all_of(m.begin(), m.end(), [](const json &x) {
+            return x.is_string() && ismachine(x.get<std::string>());
+        }))
+        return "geen machines, begonnen of klaar";
+    r->machines = m.get<std::vector<std::string>>();
+    r->begonnen = b.is_string() ? b.get<std::string>() : "";
+    r->klaar = k.is_string() ? k.get<std::string>() : "";
+    return "";
+}
+
+// Reads the record at pad into *r, as it is, every field held to the form this program writes
+// it in: the program and its version, the model version and the generator (r->bekend 0 when
+// they are not known), the seconds and those of unknown origin, the grid and the cut, the
+// command line, the start, the end and the machines ("" and none when not known). Returns 0; 1
+// when there is no record at pad; or -1 with the refusal in melding (ruimte bytes): a record
+// that cannot be read (errno set; ENOMEM for one that memory cannot hold) or is not one (errno
+// 0). Its allocations may throw std::bad_alloc.
+int leesrecordtekst(const std::string &pad, herkomst *r, char *melding, size_t ruimte) {
+    std::string tekst;
+    int gelezen = leestekst(pad, &tekst, melding, ruimte);
+    if (gelezen != 0)
+        return gelezen;
+    json j = json::parse(tekst, nullptr, false);
+    std::string fout = j.is_discarded() || !j.is_object() ? "geen JSON-object" : "";
+    for (leesgroep lees : {leesprogramma, leesgenerator, leesseconden, leesrooster, leestijden})
+        if (fout.empty())
+            fout = lees(j, r);
+    errno = 0; // a refusal is of what the record says, not of reading it
+    if (!fout.empty())
+        return weiger(melding, ruimte, "%s is geen herkomstbestand van brasmolint-reeks: %s",
+                      pad.c_str(), fout.c_str());
+    return 0;
+}
+
+// leesrecordtekst, with a lack of memory reported as one that cannot be read (ENOMEM).
+int leesrecord(const std::string &pad, herkomst *r, char *melding, size_t ruimte) {
+    try {
+        return leesrecordtekst(pad, r, melding, ruimte);
+    } catch (const std::bad_alloc &) {
+        weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(ENOMEM));
+        errno = ENOMEM;
+        return -1;
+    }
 }
 
 } // namespace
@@ -315,8 +547,14 @@ int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding
     return 0;
 }
 
-void herkomst_stuk(int64_t van, int64_t tot) {
-    deelstukken.emplace_back(van, tot);
+int herkomst_stuk(int64_t van, int64_t tot) {
+    try {
+        deelstukken.emplace_back(van, tot);
+    } catch (const std::bad_alloc &) {
+        errno = ENOMEM;
+        return -1;
+    }
+    return 0;
 }
 
 int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t ruimte) {
@@ -342,7 +580,18 @@ int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t rui
     return 0;
 }
 
-int herkomst_deel(char *melding, size_t ruimte) {
+namespace {
+
+// The values v joined by commas, as a message lists a grid.
+std::string lijst(const std::vector<int32_t> &v) {
+    std::string s;
+    for (int32_t x : v)
+        s += (s.empty() ? "" : ",") + std::to_string(x);
+    return s;
+}
+
+// herkomst_deel, whose allocations may throw std::bad_alloc.
+int deelsamen(const rooster *r, char *melding, size_t ruimte) {
     std::vector<stuk> eigen = samengevoegd(std::move(deelstukken));
     deelstukken.clear();
     h.stukken.insert(h.stukken.end(), eigen.begin(), eigen.end());
@@ -352,26 +601,40 @@ int herkomst_deel(char *melding, size_t ruimte) {
         return 0;
     }
     const std::string &pad = deelpad;
-    if (samengevoegd(deel.stukken) != eigen)
+    const std::string reeks =
+        pad.substr(0, pad.size() - std::strlen(HERKOMSTBESTAND)) + REEKSBESTAND;
+    if (deel.stukken != eigen)
         return weiger(
             melding, ruimte,
             "%s noemt andere seconden dan er in %s staan: het hoort bij een andere reeks",
-            pad.c_str(),
-            (pad.substr(0, pad.size() - std::strlen(HERKOMSTBESTAND)) + REEKSBESTAND).c_str());
+            pad.c_str(), reeks.c_str());
+    const std::vector<int32_t> kansen(r->kansen, r->kansen + r->aantalkansen),
+        niveaus(r->niveaus, r->niveaus + r->aantalniveaus);
+    if (deel.kansen != kansen || deel.niveaus != niveaus)
+        return weiger(melding, ruimte,
+                      "%s noemt kansen %s en niveaus %s, waar %s kansen %s en niveaus %s heeft: "
+                      "het hoort bij een andere reeks",
+                      pad.c_str(), lijst(deel.kansen).c_str(), lijst(deel.niveaus).c_str(),
+                      reeks.c_str(), lijst(kansen).c_str(), lijst(niveaus).c_str());
+    const int32_t uit = aantaluitvoer(r->aantalkansen);
+    if (deel.bestanden != std::vector<std::string>(UITNAMEN, UITNAMEN + uit))
+        return weiger(melding, ruimte,
+                      "%s noemt andere bestanden dan de %d die een reeks van %d kans%s schrijft",
+                      pad.c_str(), uit, r->aantalkansen, r->aantalkansen == 1 ? "" : "en");
     h.onbekend.insert(h.onbekend.end(), deel.onbekend.begin(), deel.onbekend.end());
     // A record that knows nothing (a join of parts without records) adds only its seconds.
     if (!deel.bekend)
         return 0;
-    std::string bieb = deel.bibliotheek.empty() ? std::string("onbekend") : deel.bibliotheek;
     if (!h.bekend) {
         h.bekend = 1;
         h.modelversie = deel.modelversie;
         h.vingerafdruk = deel.vingerafdruk;
-        h.bibliotheek = bieb;
+        h.bibliotheek = deel.bibliotheek;
         eerstedeel = pad;
     } else if (deel.modelversie != h.modelversie || deel.vingerafdruk != h.vingerafdruk) {
         return weiger(melding, ruimte, "%s heeft %s, waar %s %s heeft: samen reproduceren ze niets",
-                      pad.c_str(), generator(deel.modelversie, bieb, deel.vingerafdruk).c_str(),
+                      pad.c_str(),
+                      generator(deel.modelversie, deel.bibliotheek, deel.vingerafdruk).c_str(),
                       eerstedeel.c_str(),
                       generator(h.modelversie, h.bibliotheek, h.vingerafdruk).c_str());
     }
@@ -385,35 +648,47 @@ int herkomst_deel(char *melding, size_t ruimte) {
     return 0;
 }
 
+} // namespace
+
+int herkomst_deel(const rooster *r, char *melding, size_t ruimte) {
+    try {
+        int uitkomst = deelsamen(r, melding, ruimte);
+        errno = 0; // a refusal is of what the record says
+        return uitkomst;
+    } catch (const std::bad_alloc &) {
+        weiger(melding, ruimte, "kan het geheugen voor de herkomst niet reserveren: %s",
+               std::strerror(ENOMEM));
+        errno = ENOMEM;
+        return -1;
+    }
+}
+
 std::string herkomst_regel() {
     if (!deelrecord)
         return "";
-    // A field is never empty and holds no tab or line end, so that a shell's read splits the
-    // line where it should.
-    auto veld = [](std::string s) {
-        if (s.empty())
-            return std::string("?");
-        for (char &c : s)
-            if (static_cast<unsigned char>(c) < ' ')
-                c = ' ';
-        return s;
-    };
+    // The reader held every field to its form: none is empty or holds a tab or a line end, so
+    // that a shell's read splits the line where it should.
+    const std::string bieb = deel.bekend ? deel.bibliotheek : "?";
+    const std::string afdruk = deel.bekend ? deel.vingerafdruk : "?";
+    assert(zonderstuurtekens(deel.versie) && zonderstuurtekens(bieb) && zonderstuurtekens(afdruk));
     // A checked part has seconds: a series file without rows is refused before its record.
-    std::vector<stuk> stukken = samengevoegd(deel.stukken);
-    return veld(deel.programma) + "\t" + veld(deel.versie) + "\t" +
+    return deel.programma + "\t" + deel.versie + "\t" +
            (deel.bekend ? std::to_string(deel.modelversie) : "?") + "\t" +
-           std::to_string(stukken.front().first) + "\t" + std::to_string(stukken.back().second) +
-           "\t" + std::to_string(seconden(stukken)) + "\t" +
-           std::to_string(seconden(deel.onbekend)) + "\t" +
-           (deel.bekend ? veld(deel.bibliotheek) : "?") + "\t" +
-           (deel.bekend ? veld(deel.vingerafdruk) : "?") + "\t" + std::to_string(deel.grens) + "\n";
+           std::to_string(deel.stukken.front().first) + "\t" +
+           std::to_string(deel.stukken.back().second) + "\t" +
+           std::to_string(seconden(deel.stukken)) + "\t" + std::to_string(seconden(deel.onbekend)) +
+           "\t" + bieb + "\t" + afdruk + "\t" + std::to_string(deel.grens) + "\n";
 }
 
 int herkomst_open() {
     return bestand_open(&uit, HERKOMSTBESTAND);
 }
 
-int herkomst_sluit(const char *const *namen, int32_t aantal) {
+namespace {
+
+// The record of this series or join as it is written, naming the aantal files namen beside it.
+// Its allocations may throw std::bad_alloc.
+std::string recordtekst(const char *const *namen, int32_t aantal) {
     std::vector<stuk> stukken = samengevoegd(h.stukken);
     // A series is done now; a join is as old as the newest of its parts.
     if (!join)
@@ -439,7 +714,20 @@ int herkomst_sluit(const char *const *namen, int32_t aantal) {
     r["machines"] = h.machines;
     r["bestanden"] = std::vector<std::string>(namen, namen + aantal);
     // Invalid UTF-8 in an argument or a part's record is written as U+FFFD, not refused.
-    std::string s = r.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return r.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+} // namespace
+
+int herkomst_sluit(const char *const *namen, int32_t aantal) {
+    std::string s;
+    try {
+        s = recordtekst(namen, aantal);
+    } catch (const std::bad_alloc &) {
+        bestand_verwerp(&uit);
+        errno = ENOMEM;
+        return -1;
+    }
     if (std::fputs(s.c_str(), uit.f) == EOF) {
         bestand_verwerp(&uit);
         return -1;

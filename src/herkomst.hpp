@@ -33,22 +33,28 @@ std::string herkomst_kopregels();
 // that noted neither.
 int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding, size_t ruimte);
 
-// For a join: notes a stretch of seconds, van to tot, of the part being read.
-void herkomst_stuk(int64_t van, int64_t tot);
+// For a join: notes a stretch of seconds, van to tot, of the part being read. Returns 0, or -1
+// with errno ENOMEM when there is no memory for it.
+int herkomst_stuk(int64_t van, int64_t tot);
 
 // For a join: reads the record in folder map of the next part, before any of its files, and
 // puts in *grens the cut by which its large outbreaks were counted: the record's, or GROOTGRENS
-// for a part without a record, of a version that knew no other. Returns 0, 1 when the part has
-// no record, or -1 with the refusal in melding (ruimte bytes): a record that cannot be read
-// (errno set) or is not one (errno 0).
+// for a part without a record, of a version that knew no other. Every field is held to the form
+// this program writes it in, the seconds to their own first, last and count, those of unknown
+// origin to the seconds. Returns 0, 1 when the
+// part has no record, or -1 with the refusal in melding (ruimte bytes): a record that cannot be
+// read (errno set; ENOMEM for one larger than 64 MB or than memory holds), that is not a regular
+// file or is not one as this program writes it (errno 0).
 int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t ruimte);
 
-// For a join: holds the record herkomst_leesdeel read to the part's stretches, noted since, and
+// For a join: holds the record herkomst_leesdeel read to the part's stretches, noted since, to
+// its grid r (the part's series file's) and to the files a series of that grid writes, and
 // merges it into the join's. A part without a record is joined as one of unknown origin: its
 // seconds are listed under herkomst_onbekend. Returns 0, or -1 with the refusal in melding
-// (ruimte bytes): a record whose seconds are not those of the part's series file, or whose
-// model version or generator is not that of the first part with a record (both named).
-int herkomst_deel(char *melding, size_t ruimte);
+// (ruimte bytes) and errno 0: a record whose seconds, chances, levels or files are not those of
+// the part's series file, or whose model version or generator is not that of the first part
+// with a record (both named); or -1 with errno ENOMEM when there is no memory for it.
+int herkomst_deel(const rooster *r, char *melding, size_t ruimte);
 
 // For a check of one folder, after herkomst_deel accepted its part: what the part's record says
 // of where its results came from, as one line of tab-separated fields: the program and its

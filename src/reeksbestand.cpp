@@ -61,9 +61,9 @@ int splits(const char *regel, char *buf, const char *velden[MAXVELDEN]) {
     }
 }
 
-// Reads veld as a whole number from laag to hoog.
+// Reads veld as a whole number from laag to hoog, written as this program writes it.
 bool binnen(const char *veld, int64_t laag, int64_t hoog, int64_t *n) {
-    return getal(veld, n) == 1 && *n >= laag && *n <= hoog;
+    return leesbestandsgetal(&veld, hoog, n) == 1 && *veld == '\0' && *n >= laag;
 }
 
 // Checks the generation and degree fields of a series row against its other fields: every

@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,36 +123,22 @@ char grensdeel[PATH_MAX + 64]; // the record (or the part without one) that gave
     weiger("kan %s niet lezen: %s", naam, std::strerror(errno));
 }
 
-// What kind of file st is, for a message about one that is not a regular file.
-const char *soort(const struct stat *st) {
-    if (S_ISFIFO(st->st_mode))
-        return "een named pipe";
-    if (S_ISCHR(st->st_mode) || S_ISBLK(st->st_mode))
-        return "een apparaat";
-    if (S_ISSOCK(st->st_mode))
-        return "een socket";
-    return "geen bestand";
-}
-
-// Opens file naam of a part for reading and gives its stat in st. Without waiting: opening a
-// named pipe would wait for a writer, for ever. Refuses anything but a regular file, whose
-// end a reader can come to, a folder as one that cannot be read.
+// Opens file naam of a part for reading and gives its stat in st (bestand_openlezen): refuses
+// anything but a regular file, whose end a reader can come to, a folder as one that cannot be
+// read.
 std::FILE *openlezen(const char *naam, struct stat *st) {
-    int fd = ::open(naam, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 || fstat(fd, st) != 0)
-        onleesbaar(naam);
-    if (S_ISDIR(st->st_mode)) {
-        errno = EISDIR;
+    int fd = bestand_openlezen(naam, st);
+    // (An open that failed itself, with EINVAL, leaves st empty.)
+    if (fd < 0 && errno == EFTYPE_GEENBESTAND && st->st_mode != 0)
+        weiger("%s is geen gewoon bestand maar %s", naam, bestand_soort(st));
+    std::FILE *f = fd >= 0 ? fdopen(fd, "r") : nullptr;
+    if (f == nullptr) {
+        int reden = errno;
+        if (fd >= 0)
+            close(fd);
+        errno = reden;
         onleesbaar(naam);
     }
-    if (!S_ISREG(st->st_mode))
-        weiger("%s is geen gewoon bestand maar %s", naam, soort(st));
-    int vlaggen = fcntl(fd, F_GETFL);
-    std::FILE *f = nullptr;
-    if (vlaggen >= 0 && fcntl(fd, F_SETFL, vlaggen & ~O_NONBLOCK) == 0)
-        f = fdopen(fd, "r");
-    if (f == nullptr)
-        onleesbaar(naam);
     return f;
 }
 
@@ -727,14 +712,18 @@ void leesgrens(int32_t d) {
 }
 
 // Holds the record of part d, read by leesgrens, to the part's stretches, which begin at
-// deelstukken[eerste], and refuses a part whose record does not go with its series file or with
-// the parts before it.
-void leesherkomst(int64_t eerste) {
+// deelstukken[eerste], and to its grid r, and refuses a part whose record does not go with its
+// series file or with the parts before it.
+void leesherkomst(int64_t eerste, const rooster *r) {
     for (int64_t i = eerste; i < aantaldeelstukken; i++)
-        herkomst_stuk(deelstukken[i].van, deelstukken[i].tot);
-    char melding[2 * PATH_MAX + 512];
-    if (herkomst_deel(melding, sizeof melding) != 0)
-        weiger("%s", melding);
+        if (herkomst_stuk(deelstukken[i].van, deelstukken[i].tot) != 0)
+            reeksfout("reserveren", "het geheugen voor de herkomst");
+    char melding[2 * PATH_MAX + 1024];
+    if (herkomst_deel(r, melding, sizeof melding) == 0)
+        return;
+    if (errno == ENOMEM)
+        reeksfout("reserveren", "het geheugen voor de herkomst");
+    weiger("%s", melding);
 }
 
 } // namespace
@@ -762,7 +751,7 @@ void leesdelen(char **mappen, int32_t aantal) {
         leesverdeling(d, seconden);
         leesgeneraties(d);
         leesgraden(d, seconden);
-        leesherkomst(stukken);
+        leesherkomst(stukken, &r);
     }
     herkomst_rooster(&deelrooster);
     std::sort(deelstukken, deelstukken + aantaldeelstukken,
@@ -821,9 +810,8 @@ void teldelen(std::FILE *uit) {
 void vergelijkdeel(int32_t d, const char *bestand, const char *verwacht) {
     lezer l{};
     maakpad(l.naam, delen[d], bestand);
-    l.f = std::fopen(l.naam, "r");
-    if (l.f == nullptr)
-        onleesbaar(l.naam);
+    struct stat st;
+    l.f = openlezen(l.naam, &st);
     const char *kop = verwacht;
     for (const char *p = verwacht; *p != '\0';) {
         const char *eind = std::strchr(p, '\n');

@@ -85,8 +85,8 @@ const char *leesverdeling(const char *regel, niveauuitslag *u) {
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
         int64_t g = 0, a = 0;
         // Whatever follows a pair but the space of the next is caught as the next pair.
-        if (*p++ != ' ' || leesgetal(&p, PERSONEN, &g) != 1 || *p++ != ':' ||
-            leesgetal(&p, PERSONEN, &a) != 1 || g <= vorige || a < 1)
+        if (*p++ != ' ' || leesbestandsgetal(&p, PERSONEN, &g) != 1 || *p++ != ':' ||
+            leesbestandsgetal(&p, PERSONEN, &a) != 1 || g <= vorige || a < 1)
             return "de uitbraakgrootten zijn geen oplopende paren grootte:aantal";
         u->verdeling[g] = static_cast<int32_t>(a);
         vorige = g;
@@ -137,8 +137,8 @@ const char *leesgradenregel(const char *regel, niveauuitslag *u) {
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
         int64_t d = 0, a = 0;
         // Whatever follows a pair but the space of the next is caught as the next pair.
-        if (*p++ != ' ' || leesgetal(&p, MAXCONTACTEN, &d) != 1 || *p++ != ':' ||
-            leesgetal(&p, PERSONEN, &a) != 1 || d <= vorige || a < 1)
+        if (*p++ != ' ' || leesbestandsgetal(&p, MAXCONTACTEN, &d) != 1 || *p++ != ':' ||
+            leesbestandsgetal(&p, PERSONEN, &a) != 1 || d <= vorige || a < 1)
             return "de aantallen contacten zijn geen oplopende paren graad:aantal";
         u->graden[d] = static_cast<int32_t>(a);
         vorige = d;
@@ -168,9 +168,9 @@ const char *leesgeneratieregel(const char *regel, niveauuitslag *u) {
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0'; volgende++) {
         int64_t g = 0, a = 0, b = 0;
         // Whatever follows a triple but the space of the next is caught as the next triple.
-        if (*p++ != ' ' || leesgetal(&p, PERSONEN - 1, &g) != 1 || *p++ != ':' ||
-            leesgetal(&p, PERSONEN * PERSONEN, &a) != 1 || *p++ != ':' ||
-            leesgetal(&p, a, &b) != 1 || g != volgende || a < 1)
+        if (*p++ != ' ' || leesbestandsgetal(&p, PERSONEN - 1, &g) != 1 || *p++ != ':' ||
+            leesbestandsgetal(&p, PERSONEN * PERSONEN, &a) != 1 || *p++ != ':' ||
+            leesbestandsgetal(&p, a, &b) != 1 || g != volgende || a < 1)
             return "de generaties zijn geen opeenvolgende drietallen generatie:besmet:groot";
         u->generaties[g] = static_cast<int32_t>(a);
         u->grootgeneraties[g] = static_cast<int32_t>(b);
@@ -221,7 +221,7 @@ const char *leesrecordregel(const opdracht *o, int64_t j, int32_t i, const char 
 // lines before. False when the line is not of that form.
 bool leesklaar(const char *regel, size_t lengte, uLong crc, int64_t *run, bool *goed) {
     const char *p = regel + sizeof KLAAR - 1;
-    if (leesgetal(&p, INT64_MAX, run) != 1 || *p++ != ' ')
+    if (leesbestandsgetal(&p, INT64_MAX, run) != 1 || *p++ != ' ')
         return false;
     size_t voor = static_cast<size_t>(p - regel); // the bytes the CRC covers
     if (lengte != voor + CRCCIJFERS + 1 || regel[lengte - 1] != '\n')

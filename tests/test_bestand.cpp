@@ -519,3 +519,60 @@ TEST_F(Bestand, ClosedStandardDescriptorsAreOpenedOnDevNull) {
     });
     EXPECT_EQ(s, 0) << status(s);
 }
+
+// What bestand_openlezen opens, and what it refuses with which errno and kind. A named pipe is
+// opened without a writer and refused at once rather than waited on; a regular file's
+// descriptor blocks again, as a reader expects.
+TEST_F(Bestand, OpenlezenOpensOnlyARegularFileAndNamesTheKindOfAnyOther) {
+    ASSERT_EQ(std::system("echo rij > gewoon && mkfifo pijp && mkdir map && ln -s /dev/null "
+                          "apparaat && ln -s gewoon link"),
+              0);
+    struct {
+        const char *naam;
+        int fout;          // errno, 0 for a descriptor
+        const char *soort; // bestand_soort of the refused file, nullptr when not asked
+    } gevallen[] = {
+        {"gewoon", 0, nullptr},
+        {"link", 0, nullptr},
+        {"pijp", EFTYPE_GEENBESTAND, "een named pipe"},
+        {"apparaat", EFTYPE_GEENBESTAND, "een apparaat"},
+        {"map", EISDIR, nullptr},
+        {"weg", ENOENT, nullptr},
+    };
+    for (const auto &g : gevallen) {
+        struct stat st;
+        errno = 0;
+        int fd = bestand_openlezen(g.naam, &st);
+        if (g.fout == 0) {
+            ASSERT_GE(fd, 0) << g.naam << ": " << std::strerror(errno);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << g.naam;
+            EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << g.naam << " still does not block";
+            EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << g.naam;
+            char buf[8] = "";
+            EXPECT_EQ(read(fd, buf, sizeof buf), 4) << g.naam;
+            close(fd);
+            continue;
+        }
+        EXPECT_EQ(fd, -1) << g.naam;
+        EXPECT_EQ(errno, g.fout) << g.naam;
+        if (g.soort != nullptr) {
+            EXPECT_STREQ(bestand_soort(&st), g.soort) << g.naam;
+        }
+    }
+    // The kinds no test file here is of.
+    for (const auto &[modus, soort] : std::vector<std::pair<mode_t, std::string>>{
+             {S_IFSOCK, "een socket"}, {S_IFBLK, "een apparaat"}, {S_IFLNK, "geen bestand"}}) {
+        struct stat st {};
+        st.st_mode = modus | 0644;
+        EXPECT_EQ(bestand_soort(&st), soort);
+    }
+    // No descriptor is left open by a refusal.
+    int vrij = open("gewoon", O_RDONLY);
+    struct stat st;
+    for (const char *naam : {"pijp", "apparaat", "map"})
+        bestand_openlezen(naam, &st);
+    int volgende = open("gewoon", O_RDONLY);
+    EXPECT_EQ(volgende, vrij + 1);
+    close(vrij);
+    close(volgende);
+}

@@ -127,7 +127,8 @@ TEST_P(Beschadigd, IsRefusedWithStatus2AndOneLineNamingFileAndLine) {
     std::string map = kopie();
     ASSERT_EQ(std::system(("cd '" + map + "' && ANDER='" + ander + "' && " + g.opzet).c_str()), 0);
     std::string voor = inhoudvan(map);
-    afloop a = voeruit(map, "'" + REEKS + "' --controleer");
+    // A check that waits on a named pipe is killed, and fails, long before ctest's timeout.
+    afloop a = voeruit(map, "timeout -s KILL 60 '" + REEKS + "' --controleer");
     EXPECT_EQ(status(a), 2) << a.fout;
     EXPECT_EQ(a.uit, "");
     std::vector<std::string> f = regels(a.fout);
@@ -192,6 +193,17 @@ INSTANTIATE_TEST_SUITE_P(
         schade{"VerdelingVanEenAndereReeks", "cp \"$ANDER/brasmolint-verdeling.tsv\" .",
                "./brasmolint-verdeling.tsv, regel 1: de aantallen van kans 30 %, niveau 10 "
                "tellen op tot 0 in plaats van 15000"},
+        // Anything but a regular file in a file's place: a named pipe would be waited on for
+        // ever, a device read without end.
+        schade{"SamenvattingIsEenNamedPipe",
+               "rm brasmolint-reeks-samenvatting.tsv && mkfifo brasmolint-reeks-samenvatting.tsv",
+               "./brasmolint-reeks-samenvatting.tsv is geen gewoon bestand maar een named pipe"},
+        schade{"KritiekIsEenNamedPipe", "rm brasmolint-kritiek.tsv && mkfifo brasmolint-kritiek.tsv",
+               "./brasmolint-kritiek.tsv is geen gewoon bestand maar een named pipe"},
+        schade{"RecordIsEenNamedPipe", "rm brasmolint-reeks.json && mkfifo brasmolint-reeks.json",
+               "./brasmolint-reeks.json is geen gewoon bestand maar een named pipe"},
+        schade{"RecordIsDevZero", "ln -sf /dev/zero brasmolint-reeks.json",
+               "./brasmolint-reeks.json is geen gewoon bestand maar een apparaat"},
         // The record: of other seconds.
         schade{"RecordVanEenAndereReeks", "cp \"$ANDER/brasmolint-reeks.json\" .",
                "./brasmolint-reeks.json noemt andere seconden dan er in ./brasmolint-reeks.tsv "
@@ -202,6 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
                "sed -i 's/\"grens\": 100,/\"grens\": 40,/' brasmolint-reeks.json",
                "./brasmolint-verdeling.tsv, regel 475: de uitbraakgrootten van kans 30 %, niveau "
                "10 passen niet bij besmet_som, groot_n en groot_som in ./brasmolint-reeks.tsv"},
+        // A number with a leading zero, in each file: read only as the writer writes it, so
+        // that no reader in another language takes it for octal.
+        schade{"ReeksMetVoorloopnul", "sed -i '2s/^/0/' brasmolint-reeks.tsv",
+               "./brasmolint-reeks.tsv, regel 2: een veld is geen geheel getal binnen zijn bereik"},
+        schade{"VerdelingMetVoorloopnul", "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-verdeling.tsv",
+               "./brasmolint-verdeling.tsv, regel 2: aantal is geen geheel getal van 1 of meer"},
+        schade{"GeneratiesMetVoorloopnul",
+               "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-generaties.tsv",
+               "./brasmolint-generaties.tsv, regel 2: besmet_som of groot_som is geen geheel getal"},
+        schade{"GradenMetVoorloopnul", "sed -i '2s/^\\([0-9]*\\)\\t/0\\1\\t/' brasmolint-graden.tsv",
+               "./brasmolint-graden.tsv, regel 2: een veld is geen geheel getal binnen zijn bereik"},
         // The series file: a row missing, CR LF.
         schade{"ReeksMistEenRij", "sed -i '9d' brasmolint-reeks.tsv",
                "./brasmolint-reeks.tsv, regel 9: seconde 1772366401 heeft kans 30 %, niveau 100 "
@@ -213,6 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- the record's line ----
 
 namespace {
+
+// What the reader says of a generator that is not as this program writes it.
+const char GENERATORFOUT[] = "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
+                             "geen modelversie of rand met bibliotheek en vingerafdruk";
 
 // The line --herkomst gives for the good series, with onbekend seconds of unknown origin and
 // the C library bieb; its cut is the default.
@@ -267,11 +294,35 @@ INSTANTIATE_TEST_SUITE_P(
             "sed -i 's/\"herkomst_onbekend\": \\[\\]/\"herkomst_onbekend\": "
             "[[1772366400, 1772366400], [1772366402, 1772366402]]/' brasmolint-reeks.json",
             herkomstregel("2", cbibliotheek()), 0, ""},
-        // A tab in a field would move every field after it.
+        // A tab, a line end or a CR in a field would move every field after it, or split the
+        // line: no writer of this program writes one, and the record is refused.
         herkomstgeval{"TabInBibliotheek",
                       "sed -i 's/\"bibliotheek\": \"[^\"]*\"/\"bibliotheek\": \"glibc\\\\t9\"/' "
                       "brasmolint-reeks.json",
-                      herkomstregel("0", "glibc 9"), 0, ""},
+                      "", 2, GENERATORFOUT},
+        herkomstgeval{"RegeleindeInBibliotheek",
+                      "sed -i 's/\"bibliotheek\": \"[^\"]*\"/\"bibliotheek\": \"glibc\\\\n9\"/' "
+                      "brasmolint-reeks.json",
+                      "", 2, GENERATORFOUT},
+        herkomstgeval{"CrInVersie",
+                      "sed -i 's/\"versie\": \"[^\"]*\"/\"versie\": \"1.0.0\\\\r\"/' "
+                      "brasmolint-reeks.json",
+                      "", 2,
+                      "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: geen "
+                      "programma brasmolint-reeks met een versie"},
+        // Held to the series file: its chances, and the seconds of unknown origin among its own.
+        herkomstgeval{"KansenVanEenAndereReeks",
+                      "sed -i '/\"kansen\"/,/]/c\\  \"kansen\": [99],' brasmolint-reeks.json", "",
+                      2,
+                      "./brasmolint-reeks.json noemt kansen 99 en niveaus 10,50,100, waar "
+                      "./brasmolint-reeks.tsv kansen 30,37 en niveaus 10,50,100 heeft"},
+        herkomstgeval{
+            "OnbekendBuitenDeReeks",
+            "sed -i 's/\"herkomst_onbekend\": \\[\\]/\"herkomst_onbekend\": "
+            "[[0, 1000000000000000000]]/' brasmolint-reeks.json",
+            "", 2,
+            "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
+            "herkomst_onbekend noemt seconden die niet bij de stukken horen"},
         // A series of an older version, without a record: it holds, and there is no line.
         herkomstgeval{"GeenRecord", "rm brasmolint-reeks.json", "", 0, ""},
         herkomstgeval{"GeenJSON", "echo '{' >brasmolint-reeks.json", "", 2,

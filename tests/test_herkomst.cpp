@@ -397,6 +397,14 @@ struct herkomstfout {
 const std::string GEENHERKOMST =
     "{B}/brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: ";
 
+// What the reader says of a group of fields that is not as this program writes it.
+const std::string PROGRAMMAFOUT =
+    "geen programma brasmolint-reeks met een versie zoals het die schrijft";
+const std::string GENERATORFOUT = "geen modelversie of rand met bibliotheek en vingerafdruk";
+const std::string SECONDENFOUT =
+    "eerste, laatste en aantal van de seconden passen niet bij hun stukken";
+const std::string TIJDENFOUT = "geen machines, begonnen of klaar";
+
 // A case whose part b has its record changed by bewerk, refused with melding.
 herkomstfout recordfout(const char *naam, void (*bewerk)(json &r), const std::string &melding) {
     return herkomstfout{naam, [bewerk, melding](const std::string &b, std::string *m) {
@@ -445,13 +453,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     generator(vingerafdruk()) + " heeft";
                          return true;
                      }},
+        // Of the model version before this one, which this program knows.
         herkomstfout{"AndereModelversie",
                      [](const std::string &b, std::string *melding) {
                          json r = record(b);
-                         r["modelversie"] = MODELVERSIE + 1;
+                         r["modelversie"] = MODELVERSIE - 1;
                          schrijf(b, r);
                          *melding = "{B}/brasmolint-reeks.json heeft modelversie " +
-                                    std::to_string(MODELVERSIE + 1) + " en rand van " +
+                                    std::to_string(MODELVERSIE - 1) + " en rand van " +
                                     std::string(cbibliotheek()) + " (vingerafdruk " +
                                     vingerafdruk() + "), waar {A}/brasmolint-reeks.json " +
                                     generator(vingerafdruk()) + " heeft";
@@ -480,20 +489,163 @@ INSTANTIATE_TEST_SUITE_P(
                          *melding = GEENHERKOMST + "geen JSON-object";
                          return true;
                      }},
+        // Every text field as this program writes it, and no other: no command, no backslash,
+        // no control character, which would reach a picture's command language or split the
+        // line of --herkomst.
         recordfout(
-            "ZonderVersie", [](json &r) { r["versie"] = 1; },
-            GEENHERKOMST + "geen programma met versie"),
+            "ZonderVersie", [](json &r) { r["versie"] = 1; }, GEENHERKOMST + PROGRAMMAFOUT),
+        recordfout(
+            "AnderProgramma", [](json &r) { r["programma"] = "`touch PWNED`"; },
+            GEENHERKOMST + PROGRAMMAFOUT),
+        recordfout(
+            "VersieMetOpdracht", [](json &r) { r["versie"] = "1.0.0 $(touch PWNED)"; },
+            GEENHERKOMST + PROGRAMMAFOUT),
+        recordfout(
+            "VersieMetBackslash", [](json &r) { r["versie"] = "1.0.0 (git c57b4fa\\)"; },
+            GEENHERKOMST + PROGRAMMAFOUT),
+        recordfout(
+            "VersieGeenVersie", [](json &r) { r["versie"] = "nieuw"; },
+            GEENHERKOMST + PROGRAMMAFOUT),
         recordfout(
             "ZonderGenerator", [](json &r) { r.erase("rand"); },
-            GEENHERKOMST + "geen modelversie of rand"),
+            GEENHERKOMST + GENERATORFOUT),
+        recordfout(
+            "BibliotheekMetOpdracht", [](json &r) { r["rand"]["bibliotheek"] = "`touch PWNED`"; },
+            GEENHERKOMST + GENERATORFOUT),
+        recordfout(
+            "BibliotheekMetRegeleinde", [](json &r) { r["rand"]["bibliotheek"] = "glibc 2.36\n"; },
+            GEENHERKOMST + GENERATORFOUT),
+        // Not hexadecimal: unreadable, not another generator.
+        recordfout(
+            "AfdrukGeenHex",
+            [](json &r) { r["rand"]["vingerafdruk"] = "6b8b4567 327b23c6 643c9869 6633487z"; },
+            GEENHERKOMST + GENERATORFOUT),
+        recordfout(
+            "AfdrukZzz", [](json &r) { r["rand"]["vingerafdruk"] = "zzz"; },
+            GEENHERKOMST + GENERATORFOUT),
+        // A model version without its generator would join any other unchecked.
+        recordfout(
+            "ModelversieZonderGenerator",
+            [](json &r) {
+                r["modelversie"] = MODELVERSIE + 1;
+                r["rand"]["vingerafdruk"] = nullptr;
+            },
+            GEENHERKOMST + "de modelversie, de bibliotheek en de vingerafdruk zijn niet alle drie "
+                           "bekend of alle drie onbekend"),
+        recordfout(
+            "GeneratorZonderModelversie", [](json &r) { r["modelversie"] = nullptr; },
+            GEENHERKOMST + "de modelversie, de bibliotheek en de vingerafdruk zijn niet alle drie"),
+        // Model versions this program does not know, read as the whole numbers they are.
+        recordfout(
+            "ModelversieNegatief", [](json &r) { r["modelversie"] = -1; },
+            GEENHERKOMST + "modelversie -1, die dit programma niet kent (het kent 1 tot en met " +
+                std::to_string(MODELVERSIE) + ")"),
+        recordfout(
+            "ModelversieTeHoog", [](json &r) { r["modelversie"] = 99; },
+            GEENHERKOMST + "modelversie 99, die dit programma niet kent"),
+        recordfout(
+            "ModelversieVoorbij32Bits", [](json &r) { r["modelversie"] = 4294967298LL; },
+            GEENHERKOMST + "modelversie 4294967298, die dit programma niet kent"),
+        recordfout(
+            "ModelversieVoorbij64Bits", [](json &r) { r["modelversie"] = 18446744073709551614ULL; },
+            GEENHERKOMST + "modelversie 18446744073709551614, die dit programma niet kent"),
+        recordfout(
+            "ModelversieGebroken", [](json &r) { r["modelversie"] = 2.0; },
+            GEENHERKOMST + GENERATORFOUT),
+        // The seconds: as many as their stretches hold, from the first to the last.
+        recordfout(
+            "EersteVerkeerd", [](json &r) { r["seconden"]["eerste"] = 1772366401; },
+            GEENHERKOMST + SECONDENFOUT),
+        recordfout(
+            "LaatsteVerkeerd", [](json &r) { r["seconden"]["laatste"] = 1772366404; },
+            GEENHERKOMST + SECONDENFOUT),
+        recordfout(
+            "AantalVerkeerd", [](json &r) { r["seconden"]["aantal"] = 3; },
+            GEENHERKOMST + SECONDENFOUT),
+        recordfout(
+            "StukkenOverlappen",
+            [](json &r) {
+                r["seconden"]["stukken"] = stukken({{1772366402, 1772366403}, {1772366403, 1772366403}});
+            },
+            GEENHERKOMST + "geen seconden met hun stukken"),
+        recordfout(
+            "StukkenAchteruit",
+            [](json &r) {
+                r["seconden"]["stukken"] = stukken({{1772366403, 1772366403}, {1772366402, 1772366402}});
+            },
+            GEENHERKOMST + "geen seconden met hun stukken"),
+        // Unknown seconds that are not the series', which a check would report and a join copy.
+        recordfout(
+            "OnbekendBuitenDeSeconden",
+            [](json &r) { r["herkomst_onbekend"] = stukken({{0, 1000000000000000000LL}}); },
+            GEENHERKOMST + "herkomst_onbekend noemt seconden die niet bij de stukken horen"),
+        recordfout(
+            "OnbekendNegatief",
+            [](json &r) {
+                r["herkomst_onbekend"] = stukken({{-9223372036854775807LL, 9223372036854775807LL}});
+            },
+            GEENHERKOMST + "geen seconden met hun stukken"),
+        // Consistent in itself near the largest second, so that it reaches the comparison.
+        recordfout(
+            "StukkenAanHetEinde",
+            [](json &r) {
+                r["seconden"] = {{"eerste", 9223372036854775806LL},
+                                 {"laatste", 9223372036854775807LL},
+                                 {"aantal", 2},
+                                 {"stukken", stukken({{9223372036854775806LL,
+                                                       9223372036854775807LL}})}};
+            },
+            "{B}/brasmolint-reeks.json noemt andere seconden dan er in {B}/brasmolint-reeks.tsv "
+            "staan"),
         // A record left from another series beside this one's files.
         recordfout(
             "AndereSeconden",
             [](json &r) {
-                r["seconden"]["stukken"] = stukken({{1772366402, 1772366402}});
+                r["seconden"] = {{"eerste", 1772366402},
+                                 {"laatste", 1772366402},
+                                 {"aantal", 1},
+                                 {"stukken", stukken({{1772366402, 1772366402}})}};
             },
             "{B}/brasmolint-reeks.json noemt andere seconden dan er in {B}/brasmolint-reeks.tsv "
             "staan"),
+        // The grid, held to the series file's; the files, to those a series of its chances
+        // writes.
+        recordfout(
+            "AndereKansen", [](json &r) { r["kansen"] = {99}; },
+            "{B}/brasmolint-reeks.json noemt kansen 99 en niveaus 100,40, waar "
+            "{B}/brasmolint-reeks.tsv kansen 37 en niveaus 100,40 heeft: het hoort bij een andere "
+            "reeks"),
+        recordfout(
+            "AndereNiveaus", [](json &r) { r["niveaus"] = {1, 2}; },
+            "{B}/brasmolint-reeks.json noemt kansen 37 en niveaus 1,2, waar "
+            "{B}/brasmolint-reeks.tsv kansen 37 en niveaus 100,40 heeft"),
+        recordfout(
+            "KansTweeKeer", [](json &r) { r["kansen"] = {37, 37}; },
+            GEENHERKOMST + "geen kansen en niveaus"),
+        recordfout(
+            "ZonderKansen", [](json &r) { r.erase("kansen"); },
+            GEENHERKOMST + "geen kansen en niveaus"),
+        recordfout(
+            "ZonderBestanden", [](json &r) { r.erase("bestanden"); },
+            GEENHERKOMST + "geen bestanden"),
+        recordfout(
+            "BestandenVanMeerKansen",
+            [](json &r) { r["bestanden"].push_back("brasmolint-kritiek.tsv"); },
+            "{B}/brasmolint-reeks.json noemt andere bestanden dan de 5 die een reeks van 1 kans "
+            "schrijft"),
+        recordfout(
+            "ZonderArgumenten", [](json &r) { r.erase("argumenten"); },
+            GEENHERKOMST + "geen argumenten"),
+        // When and where, as the record writes them.
+        recordfout(
+            "BegonnenGisteren", [](json &r) { r["begonnen"] = "gisteren"; },
+            GEENHERKOMST + TIJDENFOUT),
+        recordfout(
+            "KlaarOpEenDagDieErNietIs", [](json &r) { r["klaar"] = "2026-02-30T12:00:00Z"; },
+            GEENHERKOMST + TIJDENFOUT),
+        recordfout(
+            "MachineMetRegeleinde", [](json &r) { r["machines"] = {"knoop\n7"}; },
+            GEENHERKOMST + TIJDENFOUT),
         herkomstfout{"Onleesbaar",
                      [](const std::string &b, std::string *melding) {
                          std::remove((b + "/" + RECORD).c_str());

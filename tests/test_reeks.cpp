@@ -1535,6 +1535,15 @@ INSTANTIATE_TEST_SUITE_P(
                "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
         vreemd{"Gewikkeld", DEELREEKS.c_str(), "", aantal1gewikkeld, 1,
                "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+        // Numbers as the writer writes them, without a leading zero, in a row, a pair and the
+        // run's number.
+        vreemd{"VoorloopnulInRij", DEELREEKS.c_str(), "9s/^/0/", nullptr, 1,
+               "regel 9: een veld is geen geheel getal"},
+        vreemd{"VoorloopnulInVerdeling", DEELREEKS.c_str(), "11s/ \\([1-9]\\)/ 0\\1/", nullptr, 1,
+               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"VoorloopnulInKlaar", DEELREEKS.c_str(), "17s/^klaar 0 /klaar 00 /", nullptr, 1,
+               "regel 17: de regel 'klaar' is niet 'klaar', het nummer van de run en een "
+               "controlegetal"},
         vreemd{"RestNaVerdeling", DEELREEKS.c_str(), "11s/$/x/", nullptr, 1,
                "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
         vreemd{"GevallenNiet5000", DEELREEKS.c_str(), "", gevallen5001, 1,

@@ -262,6 +262,38 @@ TEST(Samenvoegen, TooFewDescriptorsAreStatus1WithoutTheUsage) {
         << "the join never succeeded";
 }
 
+TEST(Samenvoegen, ARecordTooLargeToHoldIsStatus1AndLeavesNoLockFile) {
+    // A record larger than any series writes, sparse, so that it costs nothing here; and one of
+    // a size the reader takes, whose values need more memory than the join may have. Either is
+    // a lack of memory, no fault of the part: status 1, one line, no usage, and the lock file
+    // the join made is gone with it.
+    std::string w = tijdelijkemap();
+    maak(w + "/a", deel{{100}, {37}, {10}});
+    maak(w + "/b", deel{{101}, {37}, {10}});
+    ASSERT_EQ(std::system(("cd '" + w + "' && truncate -s 100M a/brasmolint-reeks.json && { "
+                           "printf '['; yes 0, | head -c 40000000 | tr -d '\n'; printf '0]'; } "
+                           ">b/brasmolint-reeks.json")
+                              .c_str()),
+              0);
+    ASSERT_EQ(mkdir((w + "/hier").c_str(), 0777), 0);
+    std::string voor = boom(w);
+    std::vector<std::pair<std::string, std::string>> gevallen = {{"", "a"}};
+#ifndef __SANITIZE_ADDRESS__
+    // (AddressSanitizer reserves more address space than any such limit.)
+    if (heeft("prlimit"))
+        gevallen.emplace_back("prlimit --as=200000000 ", "b");
+#endif
+    for (const auto &[grens, deel] : gevallen) {
+        afloop a = voeruit(w + "/hier", grens + "'" + REEKS + "' --voeg-samen ../" + deel);
+        ASSERT_TRUE(WIFEXITED(a.status)) << deel << ": ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(a.status), 1) << deel << ": " << a.fout;
+        EXPECT_EQ(a.fout, "brasmolint-reeks: kan ../" + deel +
+                              "/brasmolint-reeks.json niet lezen: Cannot allocate memory\n");
+        EXPECT_EQ(a.uit, "");
+        EXPECT_EQ(boom(w), voor) << deel << ": a file was left or changed";
+    }
+}
+
 TEST(Samenvoegen, APartWithoutContactsKeepsNoneOfThem) {
     // A network without contacts at all, as a part of level 0 contacts may hold: none kept.
     std::string w = tijdelijkemap();
@@ -445,6 +477,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "../b/brasmolint-reeks.tsv is geen gewoon bestand maar een named pipe"},
         weigering{"Apparaat", "ln -sf /dev/null a/brasmolint-verdeling.tsv", "../a ../b",
                   "../a/brasmolint-verdeling.tsv is geen gewoon bestand maar een apparaat"},
+        // The record of a part likewise, which is read first; the join holds the folder's lock
+        // meanwhile, and leaves no lock file.
+        weigering{"RecordIsEenNamedPipe", "mkfifo b/brasmolint-reeks.json", "../a ../b",
+                  "../b/brasmolint-reeks.json is geen gewoon bestand maar een named pipe"},
+        weigering{"RecordIsDevZero", "ln -s /dev/zero a/brasmolint-reeks.json", "../a ../b",
+                  "../a/brasmolint-reeks.json is geen gewoon bestand maar een apparaat"},
         weigering{"OnleesbaarBestand",
                   "rm a/brasmolint-verdeling.tsv && mkdir a/brasmolint-verdeling.tsv", "../a ../b",
                   "kan ../a/brasmolint-verdeling.tsv niet lezen: Is a directory"},

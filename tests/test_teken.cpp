@@ -1238,7 +1238,7 @@ INSTANTIATE_TEST_SUITE_P(
              reeksvoet("2, 1 van onbekende herkomst"), ""},
         // A join of parts without records knows nothing of the runs but their seconds.
         voet{"GeneratorOnbekend",
-             "sed -i -e 's/\"modelversie\": 1,/\"modelversie\": null,/' -e "
+             "sed -i -e 's/\"modelversie\": [0-9]*,/\"modelversie\": null,/' -e "
              "'s/\"\\(bibliotheek\\|vingerafdruk\\)\": \"[^\"]*\"/\"\\1\": null/' "
              "brasmolint-reeks.json",
              std::string("brasmolint-reeks ") + VERSIE +
@@ -1250,7 +1250,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "; herkomst onbekend (geen brasmolint-reeks.json)",
              ""},
         voet{"AndereSeconden",
-             "sed -i 's/^\\( *\\)1772366400,$/\\11772366399,/' brasmolint-reeks.json", "",
+             "sed -i -e 's/1772366401/1772366402/' -e 's/1772366400/1772366401/' "
+             "brasmolint-reeks.json",
+             "",
              "brasmolint-reeks.json noemt andere seconden dan er in brasmolint-reeks.tsv staan: "
              "het hoort bij een andere reeks"},
         voet{"GeenJSON", "echo '{' >brasmolint-reeks.json", "",

@@ -208,3 +208,35 @@ TEST(Leesgetal, ReadsDigitsOnlyAndNeverWraps) {
         EXPECT_EQ(static_cast<size_t>(p - g.tekst), g.rest) << g.tekst;
     }
 }
+
+TEST(Leesgetal, AFilesNumberIsReadOnlyAsItIsWrittenWithoutALeadingZero) {
+    // A leading zero is no number of a file (a reader in another language could take it for
+    // octal); the command line takes one, as leesgetal does.
+    struct {
+        const char *tekst;
+        int uitkomst;  // what leesbestandsgetal returns
+        int64_t getal; // what it read, when 1
+        size_t rest;   // where it stops
+    } gevallen[] = {
+        {"0", 1, 0, 1},
+        {"0:5", 1, 0, 1},
+        {"0\t", 1, 0, 1},
+        {"10", 1, 10, 2},
+        {"01772366400", 0, 0, 0},
+        {"00", 0, 0, 0},
+        {"007:1", 0, 0, 0},
+        {"+2", 0, 0, 0},
+        {"9223372036854775808", -1, 0, 19},
+    };
+    for (auto &g : gevallen) {
+        const char *p = g.tekst;
+        int64_t n = -7;
+        EXPECT_EQ(leesbestandsgetal(&p, INT64_MAX, &n), g.uitkomst) << g.tekst;
+        EXPECT_EQ(n, g.uitkomst == 1 ? g.getal : -7) << g.tekst;
+        EXPECT_EQ(static_cast<size_t>(p - g.tekst), g.rest) << g.tekst;
+    }
+    const char *opdrachtregel = "01772366400";
+    int64_t n = 0;
+    EXPECT_EQ(leesgetal(&opdrachtregel, INT64_MAX, &n), 1);
+    EXPECT_EQ(n, 1772366400);
+}
