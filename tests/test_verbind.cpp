@@ -151,9 +151,10 @@ TEST_P(Afwijzing, RejectedPartnerCostsAnAttemptAndNothingElse) {
 
     EXPECT_EQ(getrokken(), 5);
     EXPECT_TRUE(houdt(0, c));
-    if (!g.zelf)
+    if (!g.zelf) {
         EXPECT_EQ(std::vector<int32_t>(lijst[b].contacten, lijst[b].contacten + MAXCONTACTEN),
                   voor);
+    }
     for (int32_t q : lijst[0].contacten)
         EXPECT_NE(q, 0);
 }
