@@ -21,7 +21,7 @@ constexpr int32_t MAXPERSONEN = 10000000;
 constexpr int32_t LEEG = -1; // an empty contact slot
 
 // One person of the population. A slot holds the partner's number, its place in lijst: at 88
-// bytes a record, a million persons fit in the memory of one of pointers' 5000 and matrix.
+// bytes a record, a million persons take less memory than 5000 did with a matrix of all pairs.
 struct persoon {
     int32_t contacten[MAXCONTACTEN]; // partners' numbers; LEEG is an empty slot
     int32_t besmet;                  // 1: infected in the current outbreak, else 0
@@ -40,7 +40,7 @@ extern persoon *eerste;
 // fails it frees what it took, leaves lijst and eerste empty and errno set; callers test eerste.
 void maakgraaf(int32_t n = PERSONEN);
 
-// Empties every record: all slots empty, both flags 0. Leaves the matrix as it is.
+// Empties every record: all slots empty, both flags 0.
 void initgraaf();
 
 // Builds a new random network on records emptied by initgraaf. Per person in order of number:

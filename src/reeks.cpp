@@ -37,7 +37,7 @@ void hulp() {
         "in die seconde start, en zegt wat het gemiddelde van een run verbergt: hoe zeker elk\n"
         "cijfer is, hoe groot de uitbraken zijn en waar contactbeperking ze stopt.\n\n"
         "  -j N             N werkprocessen (standaard: de processoren die dit proces mag\n"
-        "                   gebruiken); elk vraagt zo'n 100 MB\n"
+        "                   gebruiken); elk vraagt zo'n 5 MB\n"
         "  --kans LIJST     de besmettingskansen in hele procenten (standaard 37, die van het\n"
         "                   model); elke seconde loopt eens per kans\n"
         "  --niveaus LIJST  de contactniveaus van elke sweep, in die volgorde (standaard\n"
@@ -152,8 +152,7 @@ int tik() {
         std::fprintf(stderr, "brasmolint-reeks: %s: werkproces afgebroken door signaal %d (%s)%s\n",
                      run, WTERMSIG(werkstatus), strsignal(WTERMSIG(werkstatus)),
                      WTERMSIG(werkstatus) == SIGKILL
-                         ? "; vaak is dat een gebrek aan geheugen: elk werkproces vraagt zo'n "
-                           "100 MB, probeer een kleinere -j"
+                         ? "; vaak is dat een gebrek aan geheugen: probeer een kleinere -j"
                          : "");
     else
         std::fprintf(stderr, "brasmolint-reeks: %s: werkproces gestopt met status %d\n", run,

@@ -70,8 +70,8 @@ bool leesalles(int fd, void *buf, size_t n) {
 // parent says there are no more. _exit throughout: the buffers, exit handlers and temporary
 // files are the parent's, not the worker's.
 [[noreturn]] void werk(int fd, const rooster *r, int64_t eerste, niveauuitslag *u, pid_t ouder) {
-    // A worker holds some 100 MB and has no one to hand its runs to once the parent is gone,
-    // however it ended, kill -9 included. The parent may have died before this call.
+    // A worker holds the model's memory and has no one to hand its runs to once the parent is
+    // gone, however it ended, kill -9 included. The parent may have died before this call.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != ouder)
         _exit(1);
     size_t grootte = sizeof *u * static_cast<size_t>(r->aantalniveaus);

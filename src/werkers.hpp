@@ -38,8 +38,8 @@ void stopwerkers();
 
 // Kills every worker still running and waits for it: for the handler of a stopping signal,
 // as it uses nothing but kill and waitpid. (The workers die with the parent anyway, but a
-// worker holds some 100 MB, the kernel only tells it once the parent is gone, and one that
-// is not waited for stays a zombie until its new parent waits.)
+// worker holds the model's memory, the kernel only tells it once the parent is gone, and one
+// that is not waited for stays a zombie until its new parent waits.)
 void doodwerkers();
 
 // The time in seconds on the monotonic clock, which no setting of the date moves.

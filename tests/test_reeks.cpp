@@ -1032,8 +1032,7 @@ TEST_P(Moord, AWorkerThatDiesIsReportedWithItsRunAndTheOthersStop) {
     const std::string begin = "brasmolint-reeks: de run van seconde 17723664";
     const std::string eind =
         " is mislukt: werkproces afgebroken door signaal 9 (Killed); vaak is dat "
-        "een gebrek aan geheugen: elk werkproces vraagt zo'n 100 MB, probeer "
-        "een kleinere -j";
+        "een gebrek aan geheugen: probeer een kleinere -j";
     EXPECT_EQ(f[0].rfind(begin, 0), 0u) << f[0];
     ASSERT_GT(f[0].size(), begin.size() + 2);
     std::string seconde = f[0].substr(begin.size(), 2);
@@ -1072,8 +1071,7 @@ TEST(Reeks, AFailedWorkerInAGridIsNamedByTheSecondAndChanceOfItsRun) {
     EXPECT_EQ(a.fout, "brasmolint-reeks: de run van seconde " + std::to_string(1772366400 + j / 2) +
                           " bij kans " + (j % 2 == 0 ? "30" : "37") +
                           " % is mislukt: werkproces afgebroken door signaal 9 (Killed); vaak is "
-                          "dat een gebrek aan geheugen: elk werkproces vraagt zo'n 100 MB, "
-                          "probeer een kleinere -j\n");
+                          "dat een gebrek aan geheugen: probeer een kleinere -j\n");
 }
 
 // A series stopped from outside, and what it must leave: no worker, and for a signal it can
