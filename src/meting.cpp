@@ -3,7 +3,6 @@
 
 #include <cassert>
 #include <cstring>
-#include <vector>
 
 #include "besmetting.hpp"
 
@@ -34,7 +33,7 @@ namespace {
 // Each person's number of contacts in the network as it stands, counted into u->graden, and
 // the sum of their squares into u->m.graadkwadraat.
 void telgraden(niveauuitslag *u) {
-    std::memset(u->graden, 0, sizeof u->graden);
+    u->graden.assign(MAXCONTACTEN + 1, 0);
     u->m.graadkwadraat = 0;
     for (int32_t i = 0; i < personen; i++) {
         int32_t d = 0;
@@ -45,7 +44,79 @@ void telgraden(niveauuitslag *u) {
     }
 }
 
+// Drops the 0s at the end of v.
+void kort(std::vector<int64_t> *v) {
+    while (!v->empty() && v->back() == 0)
+        v->pop_back();
+}
+
+// Appends the n bytes at p to buf.
+void voeg(std::string *buf, const void *p, size_t n) {
+    buf->append(static_cast<const char *>(p), n);
+}
+
+// Appends table v: its length, the number of places that are not 0, and each such place with
+// its value.
+void pakin(const std::vector<int64_t> &v, std::string *buf) {
+    uint64_t lengte = v.size(), gevuld = 0;
+    for (int64_t x : v)
+        gevuld += x != 0;
+    voeg(buf, &lengte, sizeof lengte);
+    voeg(buf, &gevuld, sizeof gevuld);
+    for (uint64_t i = 0; i < lengte; i++)
+        if (v[i] != 0) {
+            voeg(buf, &i, sizeof i);
+            voeg(buf, &v[i], sizeof v[i]);
+        }
+}
+
+// Takes n bytes from *p, up to eind, into q; false when fewer are left.
+bool neem(const char **p, const char *eind, void *q, size_t n) {
+    if (static_cast<size_t>(eind - *p) < n)
+        return false;
+    std::memcpy(q, *p, n);
+    *p += n;
+    return true;
+}
+
+// Reads a table packed by pakin into v; false when it is not one.
+bool pakuit(const char **p, const char *eind, std::vector<int64_t> *v) {
+    uint64_t lengte = 0, gevuld = 0;
+    // A table longer than the bytes that follow could hold is no table: a length from a broken
+    // stream must not allocate without end.
+    if (!neem(p, eind, &lengte, sizeof lengte) || !neem(p, eind, &gevuld, sizeof gevuld) ||
+        gevuld > lengte || gevuld > static_cast<uint64_t>(eind - *p) / 16 ||
+        lengte > static_cast<uint64_t>(MAXPERSONEN) + 1)
+        return false;
+    v->assign(lengte, 0);
+    for (uint64_t k = 0; k < gevuld; k++) {
+        uint64_t i = 0;
+        int64_t x = 0;
+        if (!neem(p, eind, &i, sizeof i) || !neem(p, eind, &x, sizeof x) || i >= lengte)
+            return false;
+        (*v)[i] = x;
+    }
+    return true;
+}
+
 } // namespace
+
+void pakin(const niveauuitslag &u, std::string *buf) {
+    voeg(buf, &u.m, sizeof u.m);
+    for (const std::vector<int64_t> *v : {&u.verdeling, &u.graden, &u.generaties,
+                                          &u.grootgeneraties})
+        pakin(*v, buf);
+}
+
+const char *pakuit(const char *p, const char *eind, niveauuitslag *u) {
+    if (!neem(&p, eind, &u->m, sizeof u->m))
+        return nullptr;
+    for (std::vector<int64_t> *v : {&u->verdeling, &u->graden, &u->generaties,
+                                    &u->grootgeneraties})
+        if (!pakuit(&p, eind, v))
+            return nullptr;
+    return p;
+}
 
 void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
              niveauuitslag *u) {
@@ -63,25 +134,22 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
         reduceer(niveaus[k]);
         m.over = static_cast<int32_t>(aantalcontacten());
         telgraden(&u[k]);
-        static std::vector<int64_t> alle, groot;
-        alle.clear();
-        groot.clear();
-        m.besmet = groeisnelheid_generaties(&alle, &groot, grootgrens);
-        std::memset(u[k].generaties, 0, sizeof u[k].generaties);
-        std::memset(u[k].grootgeneraties, 0, sizeof u[k].grootgeneraties);
-        for (size_t g = 0; g < alle.size(); g++)
-            u[k].generaties[g] = static_cast<int32_t>(alle[g]);
-        for (size_t g = 0; g < groot.size(); g++)
-            u[k].grootgeneraties[g] = static_cast<int32_t>(groot[g]);
+        u[k].generaties.clear();
+        u[k].grootgeneraties.clear();
+        m.besmet = groeisnelheid_generaties(&u[k].generaties, &u[k].grootgeneraties, grootgrens);
+        u[k].grootgeneraties.resize(u[k].generaties.size());
         telgroot(&m.groot, &m.grootsom);
-        std::memset(u[k].verdeling, 0, sizeof u[k].verdeling);
+        u[k].verdeling.assign(static_cast<size_t>(personen) + 1, 0);
         m.besmetsom = 0;
         for (int32_t g : grootte) {
             u[k].verdeling[g]++;
             m.besmetsom += g;
         }
-        m.eerstebesmet = PERSONEN - u[k].verdeling[0];
-        m.generatie1 = u[k].generaties[1];
-        m.generatie2 = u[k].generaties[2];
+        kort(&u[k].verdeling);
+        kort(&u[k].graden);
+        m.eerstebesmet = static_cast<int32_t>(grootte.size() - u[k].verdeling[0]);
+        // Generations 1 and 2 exist once an outbreak reached that far.
+        m.generatie1 = u[k].generaties.size() > 1 ? static_cast<int32_t>(u[k].generaties[1]) : 0;
+        m.generatie2 = u[k].generaties.size() > 2 ? static_cast<int32_t>(u[k].generaties[2]) : 0;
     }
 }

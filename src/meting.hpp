@@ -3,6 +3,8 @@
 #define METING_HPP
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "graaf.hpp"
 
@@ -46,14 +48,24 @@ static_assert(static_cast<int64_t>(PERSONEN) * MAXCONTACTEN * MAXCONTACTEN <= IN
 static_assert(static_cast<int64_t>(PERSONEN) * PERSONEN <= INT32_MAX,
               "a generation's persons over 5000 outbreaks fit in 32 bits");
 
-// One contact level of a run with the sizes of its 5000 outbreaks, as a worker hands it over.
+// One contact level of a run with the sizes of its outbreaks, as a worker hands it over. The
+// tables reach as far as their last entry that is not 0, and no further: a large population
+// has few sizes, contact counts and generations of the many it could have.
 struct niveauuitslag {
-    meting m;                          // the level's measurement
-    int32_t verdeling[PERSONEN + 1];   // verdeling[g]: first cases whose outbreak infected g
-    int32_t graden[MAXCONTACTEN + 1];  // graden[d]: persons with d contacts after reduceer
-    int32_t generaties[PERSONEN];      // generaties[g]: persons of generation g, all outbreaks
-    int32_t grootgeneraties[PERSONEN]; // the same over the large outbreaks only
+    meting m;                              // the level's measurement
+    std::vector<int64_t> verdeling;        // verdeling[g]: first cases whose outbreak infected g
+    std::vector<int64_t> graden;           // graden[d]: persons with d contacts after thinning
+    std::vector<int64_t> generaties;       // generaties[g]: persons of generation g, all outbreaks
+    std::vector<int64_t> grootgeneraties;  // the same over the large outbreaks only, as long
 };
+
+// Appends u to buf in the form a worker hands its levels over in: the measurement as it lies
+// in memory, then each table as its length and the places that are not 0 with their values.
+void pakin(const niveauuitslag &u, std::string *buf);
+
+// Reads a level packed by pakin from p, at most up to eind, into u. Returns the place after
+// it, or nullptr when what stands there is no packed level.
+const char *pakuit(const char *p, const char *eind, niveauuitslag *u);
 
 // The number of large outbreaks in grootte (of grootgrens or more), and their sizes added up.
 void telgroot(int32_t *groot, int32_t *som);

@@ -78,11 +78,12 @@ void hulp() {
 // Counts level index l of chance index k of a run: its contact counts and its persons per
 // generation, every generation from 0 until the first that nobody reached.
 int telgeneratiesengraden(int32_t k, int32_t l, const niveauuitslag *u) {
-    for (int32_t d = 0; d <= MAXCONTACTEN; d++)
-        if (u->graden[d] > 0 && telgraad(k, l, d, u->graden[d]) != 0)
+    for (size_t d = 0; d < u->graden.size(); d++)
+        if (u->graden[d] > 0 && telgraad(k, l, static_cast<int32_t>(d), u->graden[d]) != 0)
             return -1;
-    for (int32_t g = 0; g < PERSONEN && u->generaties[g] > 0; g++)
-        if (telgeneratie(k, l, g, u->generaties[g], u->grootgeneraties[g]) != 0)
+    for (size_t g = 0; g < u->generaties.size() && u->generaties[g] > 0; g++)
+        if (telgeneratie(k, l, static_cast<int32_t>(g), u->generaties[g],
+                         u->grootgeneraties[g]) != 0)
             return -1;
     return 0;
 }
@@ -99,8 +100,9 @@ int verwerk(int64_t j, const niveauuitslag *u) {
     for (int32_t l = 0; l < r.aantalniveaus; l++) {
         if (telrij(k, l, &u[l].m) != 0)
             return -1;
-        for (int32_t g = 0; g <= PERSONEN; g++)
-            if (u[l].verdeling[g] > 0 && telverdeling(k, l, g, u[l].verdeling[g]) != 0)
+        for (size_t g = 0; g < u[l].verdeling.size(); g++)
+            if (u[l].verdeling[g] > 0 &&
+                telverdeling(k, l, static_cast<int32_t>(g), u[l].verdeling[g]) != 0)
                 return -1;
         if (telgeneratiesengraden(k, l, &u[l]) != 0)
             return -1;

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -79,7 +80,7 @@ const char *leesverdeling(const char *regel, niveauuitslag *u) {
     constexpr char WOORD[] = "verdeling";
     if (std::strncmp(regel, WOORD, sizeof WOORD - 1) != 0)
         return "geen regel 'verdeling' waar die hoort";
-    std::memset(u->verdeling, 0, sizeof u->verdeling);
+    u->verdeling.clear();
     int64_t gevallen = 0, som = 0, groot = 0, grootsom = 0;
     int64_t vorige = -1;
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
@@ -88,7 +89,8 @@ const char *leesverdeling(const char *regel, niveauuitslag *u) {
         if (*p++ != ' ' || leesbestandsgetal(&p, PERSONEN, &g) != 1 || *p++ != ':' ||
             leesbestandsgetal(&p, PERSONEN, &a) != 1 || g <= vorige || a < 1)
             return "de uitbraakgrootten zijn geen oplopende paren grootte:aantal";
-        u->verdeling[g] = static_cast<int32_t>(a);
+        u->verdeling.resize(static_cast<size_t>(g) + 1);
+        u->verdeling[g] = a;
         vorige = g;
         gevallen += a;
         som += g * a;
@@ -110,9 +112,9 @@ const char *leesverdeling(const char *regel, niveauuitslag *u) {
 // Writes level u's contact counts as a line "graden" with graad:aantal pairs.
 void schrijfgradenregel(std::FILE *f, const niveauuitslag *u) {
     std::fputs("graden", f);
-    for (int32_t d = 0; d <= MAXCONTACTEN; d++)
+    for (size_t d = 0; d < u->graden.size(); d++)
         if (u->graden[d] > 0)
-            std::fprintf(f, " %d:%d", d, u->graden[d]);
+            std::fprintf(f, " %zu:%lld", d, static_cast<long long>(u->graden[d]));
     std::fputc('\n', f);
 }
 
@@ -120,8 +122,9 @@ void schrijfgradenregel(std::FILE *f, const niveauuitslag *u) {
 // triples, from generation 0 until the first that nobody reached.
 void schrijfgeneratieregel(std::FILE *f, const niveauuitslag *u) {
     std::fputs("generaties", f);
-    for (int32_t g = 0; g < PERSONEN && u->generaties[g] > 0; g++)
-        std::fprintf(f, " %d:%d:%d", g, u->generaties[g], u->grootgeneraties[g]);
+    for (size_t g = 0; g < u->generaties.size() && u->generaties[g] > 0; g++)
+        std::fprintf(f, " %zu:%lld:%lld", g, static_cast<long long>(u->generaties[g]),
+                     static_cast<long long>(u->grootgeneraties[g]));
     std::fputc('\n', f);
 }
 
@@ -131,7 +134,7 @@ const char *leesgradenregel(const char *regel, niveauuitslag *u) {
     constexpr char WOORD[] = "graden";
     if (std::strncmp(regel, WOORD, sizeof WOORD - 1) != 0)
         return "geen regel 'graden' waar die hoort";
-    std::memset(u->graden, 0, sizeof u->graden);
+    u->graden.clear();
     int64_t personen = 0, contacten = 0, kwadraten = 0;
     int64_t vorige = -1;
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
@@ -140,7 +143,8 @@ const char *leesgradenregel(const char *regel, niveauuitslag *u) {
         if (*p++ != ' ' || leesbestandsgetal(&p, MAXCONTACTEN, &d) != 1 || *p++ != ':' ||
             leesbestandsgetal(&p, PERSONEN, &a) != 1 || d <= vorige || a < 1)
             return "de aantallen contacten zijn geen oplopende paren graad:aantal";
-        u->graden[d] = static_cast<int32_t>(a);
+        u->graden.resize(static_cast<size_t>(d) + 1);
+        u->graden[d] = a;
         vorige = d;
         personen += a;
         contacten += d * a;
@@ -161,8 +165,8 @@ const char *leesgeneratieregel(const char *regel, niveauuitslag *u) {
     constexpr char WOORD[] = "generaties";
     if (std::strncmp(regel, WOORD, sizeof WOORD - 1) != 0)
         return "geen regel 'generaties' waar die hoort";
-    std::memset(u->generaties, 0, sizeof u->generaties);
-    std::memset(u->grootgeneraties, 0, sizeof u->grootgeneraties);
+    u->generaties.clear();
+    u->grootgeneraties.clear();
     int64_t alle = 0, groot = 0;
     int64_t volgende = 0; // the generation the next triple must have
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0'; volgende++) {
@@ -172,15 +176,17 @@ const char *leesgeneratieregel(const char *regel, niveauuitslag *u) {
             leesbestandsgetal(&p, PERSONEN * PERSONEN, &a) != 1 || *p++ != ':' ||
             leesbestandsgetal(&p, a, &b) != 1 || g != volgende || a < 1)
             return "de generaties zijn geen opeenvolgende drietallen generatie:besmet:groot";
-        u->generaties[g] = static_cast<int32_t>(a);
-        u->grootgeneraties[g] = static_cast<int32_t>(b);
+        u->generaties.push_back(a);
+        u->grootgeneraties.push_back(b);
         alle += a;
         groot += b;
     }
     const meting &m = u->m;
-    if (u->generaties[0] != m.eerstebesmet || u->generaties[1] != m.generatie1 ||
-        u->generaties[2] != m.generatie2 || alle != m.besmetsom || groot != m.grootsom ||
-        u->grootgeneraties[0] != m.groot)
+    // A generation beyond the last that anyone reached has nobody.
+    auto per = [](const std::vector<int64_t> &v, size_t g) { return g < v.size() ? v[g] : 0; };
+    if (per(u->generaties, 0) != m.eerstebesmet || per(u->generaties, 1) != m.generatie1 ||
+        per(u->generaties, 2) != m.generatie2 || alle != m.besmetsom || groot != m.grootsom ||
+        per(u->grootgeneraties, 0) != m.groot)
         return "de generaties passen niet bij de regel van hun niveau";
     return nullptr;
 }
@@ -341,8 +347,13 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
     char *kop = maakkop(o, &koplengte);
     int ander = dup(fd);
     std::FILE *f = ander >= 0 ? fdopen(ander, "r") : nullptr;
-    size_t grootte = sizeof(niveauuitslag) * static_cast<size_t>(o->r.aantalniveaus);
-    niveauuitslag *u = static_cast<niveauuitslag *>(std::malloc(grootte));
+    std::vector<niveauuitslag> uitslag;
+    niveauuitslag *u = nullptr;
+    try {
+        uitslag.resize(static_cast<size_t>(o->r.aantalniveaus));
+        u = uitslag.data();
+    } catch (const std::bad_alloc &) {
+    }
     if (kop == nullptr || f == nullptr || u == nullptr || lseek(fd, 0, SEEK_SET) != 0) {
         int reden = kop == nullptr || u == nullptr ? ENOMEM : errno;
         if (f != nullptr)
@@ -350,7 +361,6 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
         else if (ander >= 0)
             close(ander);
         std::free(kop);
-        std::free(u);
         std::snprintf(melding, ruimte, "kan %s niet lezen: %s", VOORTGANGBESTAND,
                       std::strerror(reden));
         errno = reden;
@@ -494,7 +504,6 @@ uit:
     std::free(regel);
     std::fclose(f);
     std::free(kop);
-    std::free(u);
     errno = reden;
     return uitkomst;
 }
@@ -530,9 +539,9 @@ int voortgang_noteer(const opdracht *o, int64_t j, const niveauuitslag *u) {
         schrijfrij(f, seconde, kans, r.niveaus[l], &u[l].m);
     for (int32_t l = 0; l < r.aantalniveaus; l++) {
         std::fputs("verdeling", f);
-        for (int32_t g = 0; g <= PERSONEN; g++)
+        for (size_t g = 0; g < u[l].verdeling.size(); g++)
             if (u[l].verdeling[g] > 0)
-                std::fprintf(f, " %d:%d", g, u[l].verdeling[g]);
+                std::fprintf(f, " %zu:%lld", g, static_cast<long long>(u[l].verdeling[g]));
         std::fputc('\n', f);
     }
     for (int32_t l = 0; l < r.aantalniveaus; l++)

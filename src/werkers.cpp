@@ -1,7 +1,7 @@
 // werkers.cpp: forking the workers, giving out runs one at a time, reading back their levels.
 //
 // Each worker has one socket to the parent: run numbers go out, one 8-byte number at a time,
-// and the run's levels come back. A worker is given its next run when it hands one back, so
+// and the run's levels come back, packed (pakin), behind an 8-byte count of their bytes. A worker is given its next run when it hands one back, so
 // quick and slow runs (low and high chances) keep every worker busy. Runs come back out of
 // order; a window of slots holds those that wait for an earlier one, and no run more than the
 // window beyond the first unfinished one is given out, which bounds its memory.
@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
+#include <string>
+#include <vector>
 
 #include <poll.h>
 #include <sys/prctl.h>
@@ -38,10 +41,15 @@ struct werker {
     pid_t pid;        // the process; 0 once it has been waited for
     int fd;           // the parent's end of its socket; -1 once closed
     int64_t run;      // the run it is on; -1 while it has none
-    size_t ontvangen; // bytes of that run's levels read so far
+    size_t ontvangen; // bytes of that run's count and levels read so far
     int32_t open;     // 1 while it may be given runs; 0 once told there are no more
     double begin;     // when it was given its run, in seconds on the monotonic clock
+    uint64_t lengte;  // the count of bytes its run's levels take, once read
 };
+
+// The most bytes a run's packed levels may take: far more than any run of ten million persons
+// gives, and a bound for a count that a broken stream would make up.
+constexpr uint64_t MAXRUNBYTES = uint64_t{1} << 34;
 
 werker *ploeg;        // the workers
 int64_t ploeggrootte; // how many
@@ -69,17 +77,27 @@ bool leesalles(int fd, void *buf, size_t n) {
 // A worker's life: the runs it is given, each measured into u and sent back whole, until the
 // parent says there are no more. _exit throughout: the buffers, exit handlers and temporary
 // files are the parent's, not the worker's.
-[[noreturn]] void werk(int fd, const rooster *r, int64_t eerste, niveauuitslag *u, pid_t ouder) {
+[[noreturn]] void werk(int fd, const rooster *r, int64_t eerste, pid_t ouder) {
     // A worker holds the model's memory and has no one to hand its runs to once the parent is
     // gone, however it ended, kill -9 included. The parent may have died before this call.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != ouder)
         _exit(1);
-    size_t grootte = sizeof *u * static_cast<size_t>(r->aantalniveaus);
-    for (int64_t j; leesalles(fd, &j, sizeof j);) {
-        meetrun(eerste + j / r->aantalkansen, r->kansen[j % r->aantalkansen], r->niveaus,
-                r->aantalniveaus, u);
-        if (!schrijfalles(fd, u, grootte))
-            _exit(1);
+    try {
+        std::vector<niveauuitslag> u(static_cast<size_t>(r->aantalniveaus));
+        std::string buf;
+        for (int64_t j; leesalles(fd, &j, sizeof j);) {
+            meetrun(eerste + j / r->aantalkansen, r->kansen[j % r->aantalkansen], r->niveaus,
+                    r->aantalniveaus, u.data());
+            buf.assign(sizeof(uint64_t), '\0');
+            for (const niveauuitslag &n : u)
+                pakin(n, &buf);
+            uint64_t lengte = buf.size() - sizeof lengte;
+            std::memcpy(&buf[0], &lengte, sizeof lengte);
+            if (!schrijfalles(fd, buf.data(), buf.size()))
+                _exit(1);
+        }
+    } catch (const std::bad_alloc &) {
+        _exit(1); // shows as a worker that stopped before handing back its run
     }
     _exit(0);
 }
@@ -91,12 +109,13 @@ bool geef(werker *w, int64_t j) {
         return errno == EPIPE || errno == ECONNRESET; // its end will show
     w->run = j;
     w->ontvangen = 0;
+    w->lengte = 0;
     w->begin = monotoon();
     return true;
 }
 
 // Starts aantal workers, each with a socket of its own.
-int start(const rooster *r, int64_t eerste, int64_t aantal, niveauuitslag *u) {
+int start(const rooster *r, int64_t eerste, int64_t aantal) {
     ploeg = static_cast<werker *>(std::calloc(static_cast<size_t>(aantal), sizeof *ploeg));
     if (ploeg == nullptr) {
         errno = ENOMEM;
@@ -122,7 +141,7 @@ int start(const rooster *r, int64_t eerste, int64_t aantal, niveauuitslag *u) {
             int eigen = s[1] == WERKFD ? s[1] : dup2(s[1], WERKFD);
             if (eigen != WERKFD || close_range(WERKFD + 1, ~0u, 0) != 0)
                 _exit(1);
-            werk(WERKFD, r, eerste, u, ouder);
+            werk(WERKFD, r, eerste, ouder);
         }
         int reden = errno;
         close(s[1]);
@@ -131,7 +150,7 @@ int start(const rooster *r, int64_t eerste, int64_t aantal, niveauuitslag *u) {
             errno = reden;
             return WERK_SYSTEEM;
         }
-        ploeg[w] = werker{pid, s[0], -1, 0, 1, 0};
+        ploeg[w] = werker{pid, s[0], -1, 0, 1, 0, 0};
         ploeggrootte++;
     }
     return 0;
@@ -228,28 +247,26 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
         return 0;
     int64_t aantal = std::min(werkers, tot - van);
     int64_t venster = VENSTERPERWERKER * aantal;
-    size_t grootte = sizeof(niveauuitslag) * static_cast<size_t>(r->aantalniveaus);
-    // The workers' own place for their levels is made here, so that a lack of memory shows
-    // once, in the parent, and not in every worker.
-    niveauuitslag *eigen = static_cast<niveauuitslag *>(std::malloc(grootte));
-    char *slots = static_cast<char *>(std::malloc(grootte * static_cast<size_t>(venster)));
+    // A run's packed levels, as they come in, until their turn; and a run unpacked for klaar.
+    std::vector<std::string> slots(static_cast<size_t>(venster));
+    std::vector<niveauuitslag> uitslag(static_cast<size_t>(r->aantalniveaus));
     char *binnen = static_cast<char *>(std::calloc(static_cast<size_t>(venster), 1));
     pollfd *wacht = static_cast<pollfd *>(std::calloc(static_cast<size_t>(aantal), sizeof *wacht));
     double *vrij = static_cast<double *>(std::calloc(static_cast<size_t>(aantal), sizeof *vrij));
     // Before anything can fail: isatty sets errno when it says no.
     bool tonen = isatty(STDERR_FILENO) == 1;
     int uit = 0;
-    if (eigen == nullptr || slots == nullptr || binnen == nullptr || wacht == nullptr ||
-        vrij == nullptr) {
+    if (binnen == nullptr || wacht == nullptr || vrij == nullptr) {
         errno = ENOMEM;
         werkwat = "reserveren";
         uit = WERK_SYSTEEM;
     }
     if (uit == 0)
-        uit = start(r, eerste, aantal, eigen);
+        uit = start(r, eerste, aantal);
 
     int64_t volgende = van, afgehandeld = van, gedaan = van;
     double duurtotaal = 0;
+    try {
     while (uit == 0 && afgehandeld < tot) {
         for (int64_t w = 0; w < ploeggrootte && uit == 0; w++) {
             werker *wk = &ploeg[w];
@@ -287,12 +304,20 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
             werker *wk = &ploeg[w];
             if (wk->fd < 0 || wacht[i++].revents == 0)
                 continue;
+            // Straight into the run's count, then its slot: a socket may hand over part of a
+            // run at a time.
             char leeg;
-            // Straight into the run's slot: a socket may hand over part of a run at a time.
-            char *plek = wk->run >= 0 ? slots + grootte * static_cast<size_t>(wk->run % venster) +
-                                            wk->ontvangen
-                                      : &leeg;
-            ssize_t k = read(wk->fd, plek, wk->run >= 0 ? grootte - wk->ontvangen : 1);
+            char *plek = &leeg;
+            size_t nodig = 1;
+            if (wk->run >= 0 && wk->ontvangen < sizeof wk->lengte) {
+                plek = reinterpret_cast<char *>(&wk->lengte) + wk->ontvangen;
+                nodig = sizeof wk->lengte - wk->ontvangen;
+            } else if (wk->run >= 0) {
+                std::string &slot = slots[static_cast<size_t>(wk->run % venster)];
+                plek = &slot[wk->ontvangen - sizeof wk->lengte];
+                nodig = sizeof wk->lengte + slot.size() - wk->ontvangen;
+            }
+            ssize_t k = read(wk->fd, plek, nodig);
             if (k < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (k > 0 && wk->run < 0) { // nothing is owed by a worker without a run
@@ -301,7 +326,15 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
                 uit = WERK_SYSTEEM;
             } else if (k > 0) {
                 wk->ontvangen += static_cast<size_t>(k);
-                if (wk->ontvangen == grootte) {
+                if (wk->ontvangen == sizeof wk->lengte) {
+                    if (wk->lengte == 0 || wk->lengte > MAXRUNBYTES) {
+                        errno = EPROTO;
+                        werkwat = "lezen";
+                        uit = WERK_SYSTEEM;
+                        break;
+                    }
+                    slots[static_cast<size_t>(wk->run % venster)].resize(wk->lengte);
+                } else if (wk->ontvangen == sizeof wk->lengte + wk->lengte) {
                     binnen[wk->run % venster] = 1;
                     duurtotaal += monotoon() - wk->begin;
                     wk->run = -1;
@@ -316,10 +349,24 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
         }
         for (; uit == 0 && afgehandeld < volgende && binnen[afgehandeld % venster]; afgehandeld++) {
             binnen[afgehandeld % venster] = 0;
-            const char *slot = slots + grootte * static_cast<size_t>(afgehandeld % venster);
-            if (klaar(afgehandeld, reinterpret_cast<const niveauuitslag *>(slot)) != 0)
+            std::string &slot = slots[static_cast<size_t>(afgehandeld % venster)];
+            const char *p = slot.data(), *eind = p + slot.size();
+            for (size_t l = 0; p != nullptr && l < uitslag.size(); l++)
+                p = pakuit(p, eind, &uitslag[l]);
+            std::string().swap(slot);
+            if (p != eind) {
+                errno = EPROTO;
+                werkwat = "lezen";
+                uit = WERK_SYSTEEM;
+            } else if (klaar(afgehandeld, uitslag.data()) != 0) {
                 uit = WERK_KLAAR;
+            }
         }
+    }
+    } catch (const std::bad_alloc &) {
+        errno = ENOMEM;
+        werkwat = "reserveren";
+        uit = WERK_SYSTEEM;
     }
     int reden = errno;
     if (uit == 0) {
@@ -335,8 +382,6 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
             }
     }
     stopwerkers();
-    std::free(eigen);
-    std::free(slots);
     std::free(binnen);
     std::free(wacht);
     std::free(vrij);

@@ -116,7 +116,7 @@ TEST_F(Meting, AnotherChanceAndLevelsGiveWhatTheStraightforwardFormGives) {
         m.over = tel();
         m.besmet = letterlijk::groeisnelheid();
         m.besmetsom = m.groot = m.grootsom = 0;
-        std::memset(verwacht[k].verdeling, 0, sizeof verwacht[k].verdeling);
+        verwacht[k].verdeling.assign(PERSONEN + 1, 0);
         for (int32_t g : grootte) {
             m.besmetsom += g;
             verwacht[k].verdeling[g]++;
@@ -125,6 +125,8 @@ TEST_F(Meting, AnotherChanceAndLevelsGiveWhatTheStraightforwardFormGives) {
                 m.grootsom += g;
             }
         }
+        while (verwacht[k].verdeling.back() == 0)
+            verwacht[k].verdeling.pop_back();
     }
     long getrokkenletterlijk = getrokken();
 
@@ -140,8 +142,7 @@ TEST_F(Meting, AnotherChanceAndLevelsGiveWhatTheStraightforwardFormGives) {
         EXPECT_EQ(a.besmetsom, b.besmetsom) << "level " << niveaus[k];
         EXPECT_EQ(a.groot, b.groot) << "level " << niveaus[k];
         EXPECT_EQ(a.grootsom, b.grootsom) << "level " << niveaus[k];
-        EXPECT_EQ(std::memcmp(u[k].verdeling, verwacht[k].verdeling, sizeof u[k].verdeling), 0)
-            << "the sizes of level " << niveaus[k];
+        EXPECT_EQ(u[k].verdeling, verwacht[k].verdeling) << "the sizes of level " << niveaus[k];
     }
     EXPECT_GT(u[0].m.gebouwd, u[0].m.over) << "level 0 removes contacts";
     EXPECT_GT(u[2].m.groot, 0) << "a chance of 20 must still give large outbreaks at level 100";

@@ -74,20 +74,20 @@ class Voortgang : public ::testing::Test {
     void vul(int32_t k) {
         for (int32_t l = 0; l < o.r.aantalniveaus; l++) {
             niveauuitslag &n = u[static_cast<size_t>(l)];
-            std::fill(std::begin(n.verdeling), std::end(n.verdeling), 0);
+            n.verdeling.assign(151, 0);
             n.verdeling[0] = 4000;
             n.verdeling[1] = 900 - k;
             n.verdeling[150] = 100 + k;
-            int32_t som = n.verdeling[1] + 150 * n.verdeling[150];
+            int32_t som = static_cast<int32_t>(n.verdeling[1] + 150 * n.verdeling[150]);
             int32_t groot = 100 + k, eerste = 1000;
             n.m = meting{19000 + l,   8000 + l,      gemiddelde(som, PERSONEN), som,         groot,
                          150 * groot, 64000 + 4 * l, eerste,          149 * groot, 0};
-            std::fill(std::begin(n.graden), std::end(n.graden), 0);
+            n.graden.assign(5, 0);
             n.graden[0] = 1000 - l;
             n.graden[2] = l;
             n.graden[4] = 4000;
-            std::fill(std::begin(n.generaties), std::end(n.generaties), 0);
-            std::fill(std::begin(n.grootgeneraties), std::end(n.grootgeneraties), 0);
+            n.generaties.assign(2, 0);
+            n.grootgeneraties.assign(2, 0);
             n.generaties[0] = eerste;
             n.generaties[1] = 149 * groot;
             n.grootgeneraties[0] = groot;
@@ -100,18 +100,21 @@ class Voortgang : public ::testing::Test {
 };
 
 // The figures of the levels u[0 .. 9], in order.
-std::vector<int32_t> figuren(const niveauuitslag *u) {
-    std::vector<int32_t> v;
+std::vector<int64_t> figuren(const niveauuitslag *u) {
+    std::vector<int64_t> v;
     for (int32_t l = 0; l < 10; l++) {
         const meting &m = u[l].m;
-        v.insert(v.end(), {m.gebouwd, m.over, m.besmet, m.besmetsom, m.groot, m.grootsom,
-                           u[l].verdeling[0], u[l].verdeling[1], u[l].verdeling[150]});
+        v.insert(v.end(), {m.gebouwd, m.over, m.besmet, m.besmetsom, m.groot, m.grootsom});
+        v.insert(v.end(), u[l].verdeling.begin(), u[l].verdeling.end());
+        v.insert(v.end(), u[l].graden.begin(), u[l].graden.end());
+        v.insert(v.end(), u[l].generaties.begin(), u[l].generaties.end());
+        v.insert(v.end(), u[l].grootgeneraties.begin(), u[l].grootgeneraties.end());
     }
     return v;
 }
 
 // What the replay hands over.
-std::vector<std::pair<int64_t, std::vector<int32_t>>> teruggelezen;
+std::vector<std::pair<int64_t, std::vector<int64_t>>> teruggelezen;
 int verzamel(int64_t j, const niveauuitslag *u) {
     teruggelezen.push_back({j, figuren(u)});
     return 0;
@@ -122,7 +125,7 @@ int verzamel(int64_t j, const niveauuitslag *u) {
 TEST_F(Voortgang, WhatIsNotedIsReadBackRecordByRecord) {
     ASSERT_EQ(voortgang_open(), VOORTGANG_NIEUW);
     ASSERT_EQ(voortgang_begin(&o), 0);
-    std::vector<std::vector<int32_t>> genoteerd;
+    std::vector<std::vector<int64_t>> genoteerd;
     for (int32_t k = 0; k < 3; k++) {
         vul(k);
         ASSERT_EQ(voortgang_noteer(&o, k, u.data()), 0);
