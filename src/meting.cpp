@@ -18,7 +18,7 @@ rooster eigenrooster() {
     return r;
 }
 
-void telgroot(int32_t *groot, int32_t *som) {
+void telgroot(int64_t *groot, int64_t *som) {
     *groot = 0;
     *som = 0;
     for (int32_t n : grootte)
@@ -130,9 +130,9 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
         meting &m = u[k].m;
         initgraaf();
         verbind();
-        m.gebouwd = static_cast<int32_t>(aantalcontacten());
+        m.gebouwd = aantalcontacten();
         reduceer(niveaus[k]);
-        m.over = static_cast<int32_t>(aantalcontacten());
+        m.over = aantalcontacten();
         telgraden(&u[k]);
         u[k].generaties.clear();
         u[k].grootgeneraties.clear();
@@ -147,9 +147,9 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
         }
         kort(&u[k].verdeling);
         kort(&u[k].graden);
-        m.eerstebesmet = static_cast<int32_t>(grootte.size() - u[k].verdeling[0]);
+        m.eerstebesmet = static_cast<int64_t>(grootte.size()) - u[k].verdeling[0];
         // Generations 1 and 2 exist once an outbreak reached that far.
-        m.generatie1 = u[k].generaties.size() > 1 ? static_cast<int32_t>(u[k].generaties[1]) : 0;
-        m.generatie2 = u[k].generaties.size() > 2 ? static_cast<int32_t>(u[k].generaties[2]) : 0;
+        m.generatie1 = u[k].generaties.size() > 1 ? u[k].generaties[1] : 0;
+        m.generatie2 = u[k].generaties.size() > 2 ? u[k].generaties[2] : 0;
     }
 }

@@ -30,23 +30,20 @@ struct rooster {
 // The model's own grid: the chance 37 and the levels 10, 20, ..., 100.
 rooster eigenrooster();
 
-// What one contact level of a run gives.
+// What one contact level of a run gives. In 64 bits: a million first cases infect more persons
+// in all than 32 bits count.
 struct meting {
-    int32_t gebouwd;       // contacts of the network as verbind built it
-    int32_t over;          // contacts left after reduceer
-    int32_t besmet;        // the mean outbreak size, as groeisnelheid returns it
-    int32_t besmetsom;     // the 5000 outbreak sizes added up (at most 5000 * 5000)
-    int32_t groot;         // first cases whose outbreak was large
-    int32_t grootsom;      // the sizes of those outbreaks added up
-    int32_t graadkwadraat; // the squares of the 5000 persons' contact counts after reduceer
-    int32_t eerstebesmet;  // first cases infected by their own draw
-    int32_t generatie1;    // persons of generation 1, over the 5000 outbreaks
-    int32_t generatie2;    // persons of generation 2, over the 5000 outbreaks
+    int64_t gebouwd;       // contacts of the network as built (or read)
+    int64_t over;          // contacts left after thinning
+    int64_t besmet;        // the mean outbreak size, rounded as groeisnelheid rounds it
+    int64_t besmetsom;     // the first cases' outbreak sizes added up
+    int64_t groot;         // first cases whose outbreak was large
+    int64_t grootsom;      // the sizes of those outbreaks added up
+    int64_t graadkwadraat; // the squares of the persons' contact counts after thinning, added up
+    int64_t eerstebesmet;  // first cases infected by their own draw
+    int64_t generatie1;    // persons of generation 1, over all outbreaks
+    int64_t generatie2;    // persons of generation 2, over all outbreaks
 };
-static_assert(static_cast<int64_t>(PERSONEN) * MAXCONTACTEN * MAXCONTACTEN <= INT32_MAX,
-              "graadkwadraat holds the sum of the squares of 5000 contact counts");
-static_assert(static_cast<int64_t>(PERSONEN) * PERSONEN <= INT32_MAX,
-              "a generation's persons over 5000 outbreaks fit in 32 bits");
 
 // One contact level of a run with the sizes of its outbreaks, as a worker hands it over. The
 // tables reach as far as their last entry that is not 0, and no further: a large population
@@ -68,7 +65,7 @@ void pakin(const niveauuitslag &u, std::string *buf);
 const char *pakuit(const char *p, const char *eind, niveauuitslag *u);
 
 // The number of large outbreaks in grootte (of grootgrens or more), and their sizes added up.
-void telgroot(int32_t *groot, int32_t *som);
+void telgroot(int64_t *groot, int64_t *som);
 
 // The sweep of a brasmolint run started in second seconde, with the infection chance kans (in
 // whole percent) in place of the model's 37 and the levels niveaus[0..aantal-1] in that order

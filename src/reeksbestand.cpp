@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,7 +174,10 @@ double grootgemiddelde(int64_t som, int64_t groot) {
 }
 
 int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, const meting *m) {
-    return std::fprintf(f, "%lld\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%.1f\t%d\t%d\t%d\t%d\n",
+    return std::fprintf(f,
+                        "%lld\t%d\t%d\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
+                        "\t%" PRId64 "\t%" PRId64 "\t%.1f\t%" PRId64 "\t%" PRId64 "\t%" PRId64
+                        "\t%" PRId64 "\n",
                         static_cast<long long>(seconde), kans, niveau, m->gebouwd, m->over,
                         m->besmet, m->besmetsom, m->groot, m->grootsom,
                         grootgemiddelde(m->grootsom, m->groot), m->graadkwadraat, m->eerstebesmet,
@@ -210,11 +214,7 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
     *seconde = w[0];
     *kans = static_cast<int32_t>(w[1]);
     *niveau = static_cast<int32_t>(w[2]);
-    *m = meting{static_cast<int32_t>(w[3]),  static_cast<int32_t>(w[4]),
-                static_cast<int32_t>(w[5]),  static_cast<int32_t>(w[6]),
-                static_cast<int32_t>(w[7]),  static_cast<int32_t>(w[8]),
-                static_cast<int32_t>(w[10]), static_cast<int32_t>(w[11]),
-                static_cast<int32_t>(w[12]), static_cast<int32_t>(w[13])};
+    *m = meting{w[3], w[4], w[5], w[6], w[7], w[8], w[10], w[11], w[12], w[13]};
     if (m->over > m->gebouwd)
         return "meer contacten over dan gebouwd";
     if (gemiddelde(m->besmetsom, PERSONEN) != m->besmet)

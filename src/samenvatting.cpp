@@ -435,7 +435,9 @@ int telrij(int32_t k, int32_t l, const meting *m) {
     optelling *o = cel(k, l);
     if (o->runs == o->ruimte && ruimmeer(o) != 0)
         return -1;
-    o->behouden[o->runs] = verhouding{m->over, m->gebouwd};
+    // Contacts fit in 32 bits: a network holds fewer than its 32-bit places count.
+    o->behouden[o->runs] =
+        verhouding{static_cast<int32_t>(m->over), static_cast<int32_t>(m->gebouwd)};
     o->klein[o->runs] = m->besmetsom - m->grootsom;
     o->groten[o->runs] = m->groot;
     o->runs++;

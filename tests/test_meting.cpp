@@ -37,7 +37,7 @@ TEST_F(Meting, TelgrootCountsOutbreaksOfAtLeastAHundred) {
     grootte[2] = 100;
     grootte[3] = 101;
     grootte[4999] = 5000;
-    int32_t groot = -1, som = -1;
+    int64_t groot = -1, som = -1;
     telgroot(&groot, &som);
     EXPECT_EQ(groot, 3);
     EXPECT_EQ(som, 100 + 101 + 5000);
