@@ -7,6 +7,9 @@
 #include "besmetting.hpp"
 
 int32_t grootgrens = GROOTGRENS;
+int32_t reekspersonen = PERSONEN;
+int32_t reeksgevallen = PERSONEN;
+int32_t reeksgraad = MAXCONTACTEN;
 
 rooster eigenrooster() {
     rooster r{};

@@ -14,7 +14,16 @@ constexpr int32_t MAXKANSEN = HOOGSTE + 1;    // infection chances of a series: 
 constexpr int32_t GROOTGRENS = PERSONEN / 50; // the default cut: infecting 2 % is large
 static_assert(GROOTGRENS == 100, "a large outbreak infects at least 100 of the 5000");
 
-// The size from which an outbreak counts as large, 1 to PERSONEN: GROOTGRENS unless a series
+// The population of a series: the persons of its network, the first cases of each run and
+// level, and the most contacts a person can hold. The model's 5000, 5000 and MAXCONTACTEN unless
+// a series asks for others or the parts of a join have others. Set once, before any run is
+// measured or any file is read; every bound of a file's figure, and every count of first
+// cases, uses them.
+extern int32_t reekspersonen;
+extern int32_t reeksgevallen;
+extern int32_t reeksgraad;
+
+// The size from which an outbreak counts as large, 1 to reekspersonen: GROOTGRENS unless a series
 // asks for another or the parts of a join have another. Set once, before any run is measured or
 // any file is read; every count of large outbreaks, and every check of one, uses it.
 extern int32_t grootgrens;

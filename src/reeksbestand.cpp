@@ -41,7 +41,6 @@ int (*const UITRIJEN[AANTALUIT])(std::FILE *) = {
 int32_t aantaluit; // output files of this series: all four, or all but the critical chances
 
 constexpr int32_t MAXVELDEN = 14;                                    // fields of a series row
-constexpr int64_t MAXCONTACTENNETWERK = PERSONEN * MAXCONTACTEN / 2; // contacts a network holds
 
 // Splits regel at its tabs into at most MAXVELDEN fields, copied into buf (MAXREGEL bytes).
 // Returns the number of fields, or -1 when there are more or the line is too long.
@@ -193,21 +192,24 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
     // The fields' indices: groot_gem, the one with decimals, among the whole numbers.
     constexpr int GROOTGEM = 9;
     int64_t w[MAXVELDEN];
+    // The largest value of each whole-number field, from the series' population.
+    const int64_t personen = reekspersonen, gevallen = reeksgevallen, graad = reeksgraad;
+    const int64_t contacten = personen * graad / 2;
     // The largest value of each whole-number field.
     const int64_t hoogste[MAXVELDEN] = {INT64_MAX,
                                         HOOGSTE,
                                         HOOGSTE,
-                                        MAXCONTACTENNETWERK,
-                                        MAXCONTACTENNETWERK,
-                                        PERSONEN,
-                                        PERSONEN * PERSONEN,
-                                        PERSONEN,
-                                        PERSONEN * PERSONEN,
+                                        contacten,
+                                        contacten,
+                                        personen,
+                                        gevallen * personen,
+                                        gevallen,
+                                        gevallen * personen,
                                         0,
-                                        PERSONEN * MAXCONTACTEN * MAXCONTACTEN,
-                                        PERSONEN,
-                                        PERSONEN * PERSONEN,
-                                        PERSONEN * PERSONEN};
+                                        personen * graad * graad,
+                                        gevallen,
+                                        gevallen * personen,
+                                        gevallen * personen};
     for (int k = 0; k < MAXVELDEN; k++)
         if (k != GROOTGEM && !binnen(v[k], 0, hoogste[k], &w[k]))
             return "een veld is geen geheel getal binnen zijn bereik";
@@ -217,10 +219,10 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
     *m = meting{w[3], w[4], w[5], w[6], w[7], w[8], w[10], w[11], w[12], w[13]};
     if (m->over > m->gebouwd)
         return "meer contacten over dan gebouwd";
-    if (gemiddelde(m->besmetsom, PERSONEN) != m->besmet)
+    if (gemiddelde(m->besmetsom, gevallen) != m->besmet)
         return "besmet_n is niet het gemiddelde van besmet_som";
     if (m->grootsom < static_cast<int64_t>(grootgrens) * m->groot ||
-        m->grootsom > static_cast<int64_t>(PERSONEN) * m->groot || m->grootsom > m->besmetsom)
+        m->grootsom > personen * m->groot || m->grootsom > m->besmetsom)
         return "groot_som past niet bij groot_n en besmet_som";
     char gem[32];
     std::snprintf(gem, sizeof gem, "%.1f", grootgemiddelde(m->grootsom, m->groot));
@@ -231,7 +233,7 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
 
 const char *leesverdelingrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *grootte,
                              int64_t *aantal) {
-    return leestelrij(regel, PERSONEN, kans, niveau, grootte, aantal);
+    return leestelrij(regel, reekspersonen, kans, niveau, grootte, aantal);
 }
 
 const char *leesgeneratierij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *generatie,
@@ -241,7 +243,7 @@ const char *leesgeneratierij(const char *regel, int32_t *kans, int32_t *niveau, 
     if (splits(regel, buf, v) != 5)
         return "geen 5 velden gescheiden door tabs";
     int64_t w[3];
-    const int64_t hoogste[3] = {HOOGSTE, HOOGSTE, PERSONEN - 1};
+    const int64_t hoogste[3] = {HOOGSTE, HOOGSTE, reekspersonen - 1};
     for (int k = 0; k < 3; k++)
         if (!binnen(v[k], 0, hoogste[k], &w[k]))
             return "een veld is geen geheel getal binnen zijn bereik";
@@ -255,5 +257,5 @@ const char *leesgeneratierij(const char *regel, int32_t *kans, int32_t *niveau, 
 
 const char *leesgraadrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *graad,
                          int64_t *aantal) {
-    return leestelrij(regel, MAXCONTACTEN, kans, niveau, graad, aantal);
+    return leestelrij(regel, reeksgraad, kans, niveau, graad, aantal);
 }

@@ -203,19 +203,21 @@ void rekentheorie(const optelling *o, int32_t kans, cijfers *c) {
     voorspel(o->graden.aantal, o->graden.lengte, kans / 100.0, &v);
     c->rtheorie = v.r;
     c->grootkanstheorie = 100 * v.grootkans;
-    c->grootgemtheorie = PERSONEN * v.grootkans;
+    c->grootgemtheorie = reekspersonen * v.grootkans;
 }
 
 // The critical chance in theory of level index l, as a fraction, from its contact counts
 // pooled over all chances, as its share kept is: every run's network at the level counts.
 double kritiekeniveaukans(int32_t l) {
-    int64_t graden[MAXCONTACTEN + 1] = {};
+    std::vector<int64_t> graden;
     for (int32_t k = 0; k < telrooster.aantalkansen; k++) {
         const telling &t = cel(k, l)->graden;
-        for (int32_t d = 0; d < t.lengte && d <= MAXCONTACTEN; d++)
+        if (graden.size() < static_cast<size_t>(t.lengte))
+            graden.resize(static_cast<size_t>(t.lengte));
+        for (int32_t d = 0; d < t.lengte; d++)
             graden[d] += t.aantal[d];
     }
-    return kritiekekans(graden, MAXCONTACTEN + 1);
+    return kritiekekans(graden.data(), static_cast<int32_t>(graden.size()));
 }
 
 // The last generation that infected anyone in t, or 0 where none did.
@@ -272,7 +274,7 @@ void kleinopgeteld(int32_t k, int32_t l, const int32_t *keer, int64_t *som, int6
         n += keer[i];
     }
     *som = s;
-    *aantal = PERSONEN * n - g;
+    *aantal = reeksgevallen * n - g;
 }
 
 // The p-th quantile of the n values x, sorted, interpolated linearly between ranks as kwantiel.
@@ -471,17 +473,17 @@ int telgraad(int32_t k, int32_t l, int32_t graad, int64_t aantal) {
 
 void reken(const optelling *o, cijfers *c) {
     assert(o->runs > 0);
-    int64_t gevallen = PERSONEN * o->runs; // first cases of all runs
+    int64_t gevallen = reeksgevallen * o->runs; // first cases of all runs
     c->behouden = procentgemiddelde(&o->behouden, &o->runs, 1);
     c->besmetgem = tiende(o->besmetsom, gevallen);
-    c->besmetci = gemiddeldeinterval(o->runs, o->besmetsom, o->besmetkwadraat, PERSONEN);
+    c->besmetci = gemiddeldeinterval(o->runs, o->besmetsom, o->besmetkwadraat, reeksgevallen);
     c->p10 = kwantiel(&o->besmet, 0.1);
     c->mediaan = kwantiel(&o->besmet, 0.5);
     c->p90 = kwantiel(&o->besmet, 0.9);
     c->grootkans = tiende(100 * static_cast<int128>(o->groot), gevallen);
     // The first cases of one run share its network: they are clusters, not independent, and
     // count as gevallen / deff independent ones. One run has no spread to tell deff by.
-    double deff = ontwerpeffect(o->runs, o->groot, o->grootkwadraat, PERSONEN);
+    double deff = ontwerpeffect(o->runs, o->groot, o->grootkwadraat, reeksgevallen);
     if (std::isnan(deff)) {
         c->grootlaag = c->groothoog = std::nan("");
     } else {
@@ -509,7 +511,7 @@ void rekenkritiek(int32_t l, kritiek *c) {
         lengtes[k] = o->runs;
         // The outbreaks that stayed small, those that infected nobody included.
         sommen[k] = o->besmetsom - o->grootsom;
-        aantallen[k] = PERSONEN * o->runs - o->groot;
+        aantallen[k] = reeksgevallen * o->runs - o->groot;
     }
     c->behouden = procentgemiddelde(lijsten, lengtes, kansen);
     c->theorie = 100 * kritiekeniveaukans(l);

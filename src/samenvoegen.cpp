@@ -390,19 +390,19 @@ struct blok {
                 "de aantallen van kans %d %%, niveau %d tellen op tot %s (%d eerste gevallen in "
                 "elk van de %lld runs)",
                 deelrooster.kansen[p / deelrooster.aantalniveaus],
-                deelrooster.niveaus[p % deelrooster.aantalniveaus], hoeveel, PERSONEN,
+                deelrooster.niveaus[p % deelrooster.aantalniveaus], hoeveel, reeksgevallen,
                 static_cast<long long>(seconden));
 }
 
-// Checks block p of part d's distribution, which ends at line regel of l: 5000 first cases per
-// second, and the sizes the rows of part d's series file add up to.
+// Checks block p of part d's distribution, which ends at line regel of l: the series' first
+// cases per second, and the sizes the rows of part d's series file add up to.
 void sluitblok(const lezer *l, int64_t regel, int32_t d, int32_t p, int64_t seconden,
                const blok *b) {
-    if (b->aantal != PERSONEN * seconden) {
+    if (b->aantal != reeksgevallen * seconden) {
         char hoeveel[64];
         std::snprintf(hoeveel, sizeof hoeveel, "%lld in plaats van %lld",
                       static_cast<long long>(b->aantal),
-                      static_cast<long long>(PERSONEN * seconden));
+                      static_cast<long long>(reeksgevallen * seconden));
         teltniet(l, regel, p, seconden, hoeveel);
     }
     const deeltotaal &t = totalen[p];
@@ -456,10 +456,10 @@ void leesverdeling(int32_t d, int64_t seconden) {
         if (!rij)
             break;
         // Checked before it is added, so that no count, however large, overflows the sum.
-        if (aantal > PERSONEN * seconden - b.aantal) {
+        if (aantal > reeksgevallen * seconden - b.aantal) {
             char hoeveel[64];
             std::snprintf(hoeveel, sizeof hoeveel, "meer dan %lld",
-                          static_cast<long long>(PERSONEN * seconden));
+                          static_cast<long long>(reeksgevallen * seconden));
             teltniet(&l, l.regel, p, seconden, hoeveel);
         }
         b.aantal += aantal;
@@ -594,7 +594,7 @@ void leesgraden(int32_t d, int64_t seconden) {
         }
         for (; p < hier; p++, vorige = -1, personen = contacten = kwadraten = 0) {
             const deeltotaal &t = totalen[p];
-            if (personen != PERSONEN * seconden || contacten != 2 * t.over ||
+            if (personen != reekspersonen * seconden || contacten != 2 * t.over ||
                 kwadraten != t.graadkwadraat)
                 pastniet(&l, rij ? l.regel - 1 : l.regel, d, p,
                          "de personen, contacten en kwadraten");
@@ -602,7 +602,7 @@ void leesgraden(int32_t d, int64_t seconden) {
         if (!rij)
             break;
         // Checked before it is added, so that no count, however large, overflows the sums.
-        if (aantal > PERSONEN * seconden - personen)
+        if (aantal > reekspersonen * seconden - personen)
             pastniet(&l, l.regel, d, p, "de personen");
         personen += aantal;
         contacten += graad * aantal;

@@ -86,8 +86,8 @@ const char *leesverdeling(const char *regel, niveauuitslag *u) {
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
         int64_t g = 0, a = 0;
         // Whatever follows a pair but the space of the next is caught as the next pair.
-        if (*p++ != ' ' || leesbestandsgetal(&p, PERSONEN, &g) != 1 || *p++ != ':' ||
-            leesbestandsgetal(&p, PERSONEN, &a) != 1 || g <= vorige || a < 1)
+        if (*p++ != ' ' || leesbestandsgetal(&p, reekspersonen, &g) != 1 || *p++ != ':' ||
+            leesbestandsgetal(&p, reeksgevallen, &a) != 1 || g <= vorige || a < 1)
             return "de uitbraakgrootten zijn geen oplopende paren grootte:aantal";
         u->verdeling.resize(static_cast<size_t>(g) + 1);
         u->verdeling[g] = a;
@@ -100,8 +100,13 @@ const char *leesverdeling(const char *regel, niveauuitslag *u) {
         }
     }
     const meting &m = u->m;
-    if (gevallen != PERSONEN)
-        return "de aantallen van de uitbraakgrootten tellen niet op tot 5000 eerste gevallen";
+    if (gevallen != reeksgevallen) {
+        static char reden[96];
+        std::snprintf(reden, sizeof reden,
+                      "de aantallen van de uitbraakgrootten tellen niet op tot %d eerste gevallen",
+                      reeksgevallen);
+        return reden;
+    }
     if (som != m.besmetsom)
         return "de uitbraakgrootten tellen niet op tot besmet_som van de rij van hun niveau";
     if (groot != m.groot || grootsom != m.grootsom)
@@ -140,8 +145,8 @@ const char *leesgradenregel(const char *regel, niveauuitslag *u) {
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0';) {
         int64_t d = 0, a = 0;
         // Whatever follows a pair but the space of the next is caught as the next pair.
-        if (*p++ != ' ' || leesbestandsgetal(&p, MAXCONTACTEN, &d) != 1 || *p++ != ':' ||
-            leesbestandsgetal(&p, PERSONEN, &a) != 1 || d <= vorige || a < 1)
+        if (*p++ != ' ' || leesbestandsgetal(&p, reeksgraad, &d) != 1 || *p++ != ':' ||
+            leesbestandsgetal(&p, reekspersonen, &a) != 1 || d <= vorige || a < 1)
             return "de aantallen contacten zijn geen oplopende paren graad:aantal";
         u->graden.resize(static_cast<size_t>(d) + 1);
         u->graden[d] = a;
@@ -151,7 +156,7 @@ const char *leesgradenregel(const char *regel, niveauuitslag *u) {
         kwadraten += d * d * a;
     }
     const meting &m = u->m;
-    if (personen != PERSONEN || contacten != 2 * static_cast<int64_t>(m.over) ||
+    if (personen != reekspersonen || contacten != 2 * m.over ||
         kwadraten != m.graadkwadraat)
         return "de aantallen contacten passen niet bij de regel van hun niveau";
     return nullptr;
@@ -172,8 +177,9 @@ const char *leesgeneratieregel(const char *regel, niveauuitslag *u) {
     for (const char *p = regel + sizeof WOORD - 1; *p != '\0'; volgende++) {
         int64_t g = 0, a = 0, b = 0;
         // Whatever follows a triple but the space of the next is caught as the next triple.
-        if (*p++ != ' ' || leesbestandsgetal(&p, PERSONEN - 1, &g) != 1 || *p++ != ':' ||
-            leesbestandsgetal(&p, PERSONEN * PERSONEN, &a) != 1 || *p++ != ':' ||
+        if (*p++ != ' ' || leesbestandsgetal(&p, reekspersonen - 1, &g) != 1 || *p++ != ':' ||
+            leesbestandsgetal(&p, int64_t{reekspersonen} * reeksgevallen, &a) != 1 ||
+            *p++ != ':' ||
             leesbestandsgetal(&p, a, &b) != 1 || g != volgende || a < 1)
             return "de generaties zijn geen opeenvolgende drietallen generatie:besmet:groot";
         u->generaties.push_back(a);
