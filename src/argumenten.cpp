@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 const char GEBRUIK[] =
-    "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N] "
-    "EERSTE [AANTAL]\n"
+    "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
+    "                          [--personen N | --netwerk BESTAND] [--gevallen N] EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 
 namespace {
@@ -60,6 +60,26 @@ const char *waarde(int argc, char **argv, int *i, size_t lengte) {
     if (a[lengte] != '\0')
         return a + lengte;
     return *i + 1 < argc ? argv[++*i] : nullptr;
+}
+
+// Whether argument a is option naam, alone or as naam=WAARDE.
+bool heet(const char *a, const char *naam) {
+    size_t n = std::strlen(naam);
+    return std::strncmp(a, naam, n) == 0 && (a[n] == '\0' || a[n] == '=');
+}
+
+// Reads w, the value of option naam, as a whole number from laag to hoog into *uit; on a bad
+// value, a message naming the option and what it asks for (wat).
+int optiegetal(const char *naam, const char *w, const char *wat, int64_t laag, int64_t hoog,
+               int32_t *uit, char *melding, size_t ruimte) {
+    if (w == nullptr)
+        return meld(melding, ruimte, "%s vraagt %s N", naam, wat);
+    int64_t g = 0;
+    if (getal(w, &g) != 1 || g < laag || g > hoog)
+        return meld(melding, ruimte, "N van %s is geen geheel getal van %lld tot en met %lld: '%s'",
+                    naam, static_cast<long long>(laag), static_cast<long long>(hoog), w);
+    *uit = static_cast<int32_t>(g);
+    return 0;
 }
 
 // Reads the list of option naam into waarden; on a bad list, a message naming the option.
@@ -157,12 +177,26 @@ int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, s
     }
 }
 
+int houdbijpersonen(const opdracht *o, int32_t personen, char *melding, size_t ruimte) {
+    if (o->grens > personen)
+        return meld(melding, ruimte,
+                    "N van --grens is groter dan de %d personen van het netwerk: '%d'", personen,
+                    o->grens);
+    if (o->gevallen > personen)
+        return meld(melding, ruimte,
+                    "N van --gevallen is groter dan de %d personen van het netwerk: '%d'",
+                    personen, o->gevallen);
+    return 0;
+}
+
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte) {
-    *o = opdracht{0, 1, 0, eigenrooster(), 0, 0, 0, nullptr, 0, nullptr, 0, GROOTGRENS};
+    *o = opdracht{0,       1, 0, eigenrooster(), 0,        0, 0, nullptr, 0, nullptr, 0,
+                  GROOTGRENS, PERSONEN, 0, nullptr};
     const char *woorden[2] = {nullptr, nullptr}; // EERSTE and AANTAL as given
     int n = 0;
     bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false,
-         grens = false;
+         grens = false, personen = false;
+    const char *grenswaarde = nullptr, *gevallenwaarde = nullptr; // as given
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
         if (opties && (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0)) {
@@ -197,18 +231,25 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
                            &o->r.aantalniveaus, melding, ruimte) != 0)
                 return -1;
             niveaus = true;
-        } else if (opties &&
-                   (std::strcmp(a, "--grens") == 0 || std::strncmp(a, "--grens=", 8) == 0)) {
-            const char *w = waarde(argc, argv, &i, 7);
-            if (w == nullptr)
+        } else if (opties && heet(a, "--grens")) {
+            // Read once the persons are known, after the whole command line.
+            grenswaarde = waarde(argc, argv, &i, 7);
+            if (grenswaarde == nullptr)
                 return meld(melding, ruimte, "--grens vraagt een uitbraakgrootte N");
-            int64_t g = 0;
-            if (getal(w, &g) != 1 || g < 1 || g > PERSONEN)
-                return meld(melding, ruimte,
-                            "N van --grens is geen geheel getal van 1 tot en met %d: '%s'",
-                            PERSONEN, w);
-            o->grens = static_cast<int32_t>(g);
             grens = true;
+        } else if (opties && heet(a, "--personen")) {
+            if (optiegetal("--personen", waarde(argc, argv, &i, 10), "een aantal personen",
+                           MINPERSONEN, MAXPERSONEN, &o->personen, melding, ruimte) != 0)
+                return -1;
+            personen = true;
+        } else if (opties && heet(a, "--gevallen")) {
+            gevallenwaarde = waarde(argc, argv, &i, 10);
+            if (gevallenwaarde == nullptr)
+                return meld(melding, ruimte, "--gevallen vraagt een aantal eerste gevallen N");
+        } else if (opties && heet(a, "--netwerk")) {
+            o->netwerk = waarde(argc, argv, &i, 9);
+            if (o->netwerk == nullptr || o->netwerk[0] == '\0')
+                return meld(melding, ruimte, "--netwerk vraagt een BESTAND");
         } else if (opties && std::strcmp(a, "--voeg-samen") == 0) {
             samen = true;
             o->mappen = argv + i + 1;
@@ -232,7 +273,8 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
     if (o->controle != nullptr) {
         // A check takes everything from the folder's files.
         const char *optie = o->herkomst ? "--herkomst" : "--controleer";
-        if (n > 0 || kansen || niveaus || grens || werkers || o->hervat)
+        if (n > 0 || kansen || niveaus || grens || werkers || o->hervat || personen ||
+            gevallenwaarde != nullptr || o->netwerk != nullptr)
             return meld(melding, ruimte, "%s neemt alleen een MAP, geen andere argumenten", optie);
         if (o->controle[0] == '\0')
             return meld(melding, ruimte, "%s: MAP is een lege naam", optie);
@@ -240,13 +282,27 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
     }
     if (samen) {
         // A join takes its seconds, chances, levels and cut from the parts.
-        if (n > 0 || kansen || niveaus || grens || werkers || o->hervat)
+        if (n > 0 || kansen || niveaus || grens || werkers || o->hervat || personen ||
+            gevallenwaarde != nullptr || o->netwerk != nullptr)
             return meld(melding, ruimte,
                         "--voeg-samen neemt alleen mappen, geen andere argumenten");
         if (o->aantalmappen == 0)
             return meld(melding, ruimte, "--voeg-samen vraagt minstens een MAP");
         return 0;
     }
+    if (personen && o->netwerk != nullptr)
+        return meld(melding, ruimte, "--personen en --netwerk sluiten elkaar uit: het netwerk "
+                                     "uit het bestand heeft zijn eigen personen");
+    // With --netwerk the persons are known once the file is read: the cut and the first cases
+    // are held to them then (houdbijpersonen), and here only to the most there can be.
+    int32_t bovengrens = o->netwerk == nullptr ? o->personen : MAXPERSONEN;
+    if (grenswaarde != nullptr && optiegetal("--grens", grenswaarde, "een uitbraakgrootte", 1,
+                                             bovengrens, &o->grens, melding, ruimte) != 0)
+        return -1;
+    if (gevallenwaarde != nullptr &&
+        optiegetal("--gevallen", gevallenwaarde, "een aantal eerste gevallen", 1, bovengrens,
+                   &o->gevallen, melding, ruimte) != 0)
+        return -1;
     if (n == 0)
         return meld(melding, ruimte, "EERSTE, de eerste seconde, ontbreekt");
     const char *namen[2] = {"EERSTE", "AANTAL"};

@@ -31,6 +31,9 @@ struct opdracht {
                           // is given); nullptr otherwise
     int32_t herkomst;     // 1: with --herkomst, the check prints its record's line
     int32_t grens;        // the size from which an outbreak is large: GROOTGRENS or --grens
+    int32_t personen;     // --personen: the model's builder for that many persons; PERSONEN
+    int32_t gevallen;     // --gevallen: first cases drawn per run and level; 0 for every person
+    const char *netwerk;  // --netwerk: the file of the network to run on; nullptr for none
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:
@@ -56,7 +59,12 @@ int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, s
 
 // Reads the command line into o. Returns 0, or -1 with a message naming the argument at fault
 // in melding (ruimte bytes). Without -j, o->werkers is the number of processors this process
-// may run on.
+// may run on. With --netwerk, --grens and --gevallen are held to the persons only once the
+// file is read: by houdbijpersonen.
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte);
+
+// Holds the cut and the first cases of o to the persons of the network read for --netwerk.
+// Returns 0, or -1 with a message in melding (ruimte bytes).
+int houdbijpersonen(const opdracht *o, int32_t personen, char *melding, size_t ruimte);
 
 #endif

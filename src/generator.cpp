@@ -54,3 +54,16 @@ uint64_t eigentrek(uint64_t bound) {
     assert(bound > 0 && biteind == bitpos); // no bits taken ahead that this draw would skip
     return generator() % bound;
 }
+
+void eigensteekproef(int32_t personen, int32_t aantal, std::vector<int32_t> *gekozen) {
+    assert(aantal >= 0 && aantal <= personen);
+    std::vector<bool> in(static_cast<size_t>(personen), false);
+    for (int32_t j = personen - aantal; j < personen; j++) {
+        int32_t t = static_cast<int32_t>(eigentrek(static_cast<uint64_t>(j) + 1));
+        in[in[t] ? j : t] = true;
+    }
+    gekozen->clear();
+    for (int32_t i = 0; i < personen; i++)
+        if (in[i])
+            gekozen->push_back(i);
+}

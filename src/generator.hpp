@@ -4,6 +4,7 @@
 #define GENERATOR_HPP
 
 #include <cstdint>
+#include <vector>
 
 #include "besmetting.hpp"
 
@@ -19,6 +20,11 @@ void eigenzaai(int64_t seconde, int32_t kans, int32_t niveau);
 // The next draw modulo bound (1 or more). 2^64 is no multiple of most bounds, but the bias of
 // the remainder is below one in 10^16 for any bound of this program.
 uint64_t eigentrek(uint64_t bound);
+
+// Draws aantal of the persons 0 .. personen - 1 without replacement, each set of them equally
+// likely (Floyd's method: one draw per person chosen), and puts them in gekozen in order of
+// number.
+void eigensteekproef(int32_t personen, int32_t aantal, std::vector<int32_t> *gekozen);
 
 // The outbreaks' source on this generator, at the chance of the last eigenzaai.
 extern const trekbron EIGENBRON;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "bestand.hpp"
+#include "generator.hpp"
 #include "reeksbestand.hpp"
 #include "versie.hpp"
 #include "voortgang.hpp"
@@ -47,6 +48,8 @@ struct herkomst {
     std::vector<std::string> machines;   // the host names that ran them
     std::vector<std::string> bestanden;  // the files written beside it
     int32_t grens;                       // the cut by which its large outbreaks were counted
+    bevolking wie;                       // the population its runs were of
+    json netwerk;                        // what was read of its network of one's own; null
 };
 
 herkomst h;                    // the record of this series or join
@@ -229,6 +232,14 @@ bool isbibliotheek(const std::string &s) {
 
 // Whether s is a fingerprint as vingerafdruk gives it: isafdruk, or "onbekend" where it could
 // not be had.
+// Whether s is a network's fingerprint as this program writes it: 16 lowercase hexadecimal
+// digits.
+bool isnetwerkafdruk(const std::string &s) {
+    return s.size() == 16 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 bool isvingerafdruk(const std::string &s) {
     return isafdruk(s) || s == "onbekend";
 }
@@ -382,10 +393,30 @@ std::string leesrooster(const json &j, herkomst *r) {
     if (!leesgetallen(j.value("kansen", json()), MAXKANSEN, true, &r->kansen) ||
         !leesgetallen(j.value("niveaus", json()), MAXNIVEAUS, false, &r->niveaus))
         return "geen kansen en niveaus";
+    // A record of a version before other populations: the model's 5000, every one a first case.
+    int64_t personen = PERSONEN, gevallen = PERSONEN;
+    if (j.contains("personen") && !geheel(j["personen"], 1, MAXPERSONEN, &personen))
+        return "geen personen van 1 tot en met " + std::to_string(MAXPERSONEN);
+    if (j.contains("gevallen") && !geheel(j["gevallen"], 1, personen, &gevallen))
+        return "geen eerste gevallen van 1 tot en met de " + std::to_string(personen) +
+               " personen";
     int64_t grens = 0;
-    if (!geheel(j.value("grens", json()), 1, PERSONEN, &grens))
-        return "geen grens van 1 tot en met 5000";
+    if (!geheel(j.value("grens", json()), 1, personen, &grens))
+        return "geen grens van 1 tot en met " + std::to_string(personen);
     r->grens = static_cast<int32_t>(grens);
+    r->wie = bevolking{static_cast<int32_t>(personen), static_cast<int32_t>(gevallen), ""};
+    r->netwerk = j.value("netwerk", json());
+    if (!r->netwerk.is_null()) {
+        const json &n = r->netwerk;
+        const json &afdruk = n.is_object() ? n.value("vingerafdruk", json()) : json();
+        const json &bestand = n.is_object() ? n.value("bestand", json()) : json();
+        int64_t p = 0;
+        if (!afdruk.is_string() || !isnetwerkafdruk(afdruk.get<std::string>()) ||
+            !bestand.is_string() || !zonderstuurtekens(bestand.get<std::string>()) ||
+            !geheel(n.value("personen", json()), 1, MAXPERSONEN, &p) || p != personen)
+            return "geen netwerk met bestand, personen en vingerafdruk";
+        r->wie.netwerk = afdruk.get<std::string>();
+    }
     const json &b = j.value("bestanden", json());
     if (!b.is_array() ||
         !std::all_of(b.begin(), b.end(), [](const json &x) { return x.is_string(); }))
@@ -470,6 +501,20 @@ void herkomst_begin(int argc, char **argv) {
 void herkomst_reeks(const opdracht *o) {
     h.stukken = {stuk(o->eerste, o->eerste + (o->aantal - 1))};
     herkomst_rooster(&o->r);
+}
+
+void herkomst_netwerk(const char *bestand, const ingelezen &n, uint64_t afdruk) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(afdruk));
+    h.netwerk = {{"bestand", bestand},
+                 {"formaat", n.formaat},
+                 {"regels", n.regels},
+                 {"personen", n.personen},
+                 {"contacten", n.contacten.size()},
+                 {"dubbel", n.dubbel},
+                 {"zelf", n.zelf},
+                 {"vingerafdruk", hex},
+                 {"generator", GENERATORNAAM}};
 }
 
 void herkomst_rooster(const rooster *r) {
@@ -557,7 +602,8 @@ int herkomst_stuk(int64_t van, int64_t tot) {
     return 0;
 }
 
-int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t ruimte) {
+int herkomst_leesdeel(const char *map, int32_t *grens, bevolking *wie, char *melding,
+                      size_t ruimte) {
     if (!join) {
         // The first part: all the record knows of the runs comes from the parts' records.
         join = 1;
@@ -571,12 +617,17 @@ int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t rui
     deelpad += HERKOMSTBESTAND;
     deel = herkomst{};
     deelrecord = 0;
-    *grens = GROOTGRENS; // a part of an older version knew no other cut
+    // A part of an older version knew no other cut and no other population.
+    *grens = GROOTGRENS;
+    *wie = bevolking{PERSONEN, PERSONEN, ""};
     int gelezen = leesrecord(deelpad, &deel, melding, ruimte);
     if (gelezen != 0)
         return gelezen;
     deelrecord = 1;
     *grens = deel.grens;
+    *wie = deel.wie;
+    if (h.netwerk.is_null())
+        h.netwerk = deel.netwerk;
     return 0;
 }
 
@@ -709,6 +760,9 @@ std::string recordtekst(const char *const *namen, int32_t aantal) {
     r["kansen"] = h.kansen;
     r["niveaus"] = h.niveaus;
     r["grens"] = grootgrens;
+    r["personen"] = reekspersonen;
+    r["gevallen"] = reeksgevallen;
+    r["netwerk"] = h.netwerk;
     r["begonnen"] = tekst(h.begonnen);
     r["klaar"] = tekst(h.klaar);
     r["machines"] = h.machines;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "argumenten.hpp"
+#include "netwerkbestand.hpp"
 
 // The record, written beside the series' files, whole or not at all, as they are.
 inline constexpr char HERKOMSTBESTAND[] = "brasmolint-reeks.json";
@@ -37,15 +38,24 @@ int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding
 // with errno ENOMEM when there is no memory for it.
 int herkomst_stuk(int64_t van, int64_t tot);
 
+// What a series' record says of the population its runs were of.
+struct bevolking {
+    int32_t personen;    // the persons of its network
+    int32_t gevallen;    // the first cases of each run and level
+    std::string netwerk; // the fingerprint of its network of one's own; "" for the model's
+};
+
 // For a join: reads the record in folder map of the next part, before any of its files, and
-// puts in *grens the cut by which its large outbreaks were counted: the record's, or GROOTGRENS
-// for a part without a record, of a version that knew no other. Every field is held to the form
+// puts in *grens the cut by which its large outbreaks were counted and in *wie its population:
+// the record's, or GROOTGRENS and the model's 5000 for a part without a record, of a version
+// that knew no other. Every field is held to the form
 // this program writes it in, the seconds to their own first, last and count, those of unknown
 // origin to the seconds. Returns 0, 1 when the
 // part has no record, or -1 with the refusal in melding (ruimte bytes): a record that cannot be
 // read (errno set; ENOMEM for one larger than 64 MB or than memory holds), that is not a regular
 // file or is not one as this program writes it (errno 0).
-int herkomst_leesdeel(const char *map, int32_t *grens, char *melding, size_t ruimte);
+int herkomst_leesdeel(const char *map, int32_t *grens, bevolking *wie, char *melding,
+                      size_t ruimte);
 
 // For a join: holds the record herkomst_leesdeel read to the part's stretches, noted since, to
 // its grid r (the part's series file's) and to the files a series of that grid writes, and
@@ -62,6 +72,10 @@ int herkomst_deel(const rooster *r, char *melding, size_t ruimte);
 // them are of unknown origin, the C library, the generator's fingerprint and the cut of the
 // large outbreaks; "?" for what the record does not know. "" when the part has no record.
 std::string herkomst_regel();
+
+// Notes the network of one's own that the series runs on: its file as named, what was read of
+// it, and its fingerprint (netwerk.hpp), for the record.
+void herkomst_netwerk(const char *bestand, const ingelezen &n, uint64_t afdruk);
 
 // For a join: notes the grid the parts share.
 void herkomst_rooster(const rooster *r);

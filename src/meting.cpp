@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "besmetting.hpp"
+#include "generator.hpp"
 
 int32_t grootgrens = GROOTGRENS;
 int32_t reekspersonen = PERSONEN;
@@ -33,17 +34,14 @@ void telgroot(int64_t *groot, int64_t *som) {
 
 namespace {
 
-// Each person's number of contacts in the network as it stands, counted into u->graden, and
-// the sum of their squares into u->m.graadkwadraat.
-void telgraden(niveauuitslag *u) {
-    u->graden.assign(MAXCONTACTEN + 1, 0);
+// Each person's number of contacts in n counted into u->graden, up to the busiest, and the sum
+// of their squares into u->m.graadkwadraat.
+void telgraden(const netwerk &n, niveauuitslag *u) {
+    u->graden.assign(hoogstegraad(n) + 1, 0);
     u->m.graadkwadraat = 0;
-    for (int32_t i = 0; i < personen; i++) {
-        int32_t d = 0;
-        for (int32_t q : lijst[i].contacten)
-            d += q != LEEG;
-        u->graden[d]++;
-        u->m.graadkwadraat += d * d;
+    for (const rijkop &r : n.rijen) {
+        u->graden[r.aantal]++;
+        u->m.graadkwadraat += int64_t{r.aantal} * r.aantal;
     }
 }
 
@@ -121,36 +119,57 @@ const char *pakuit(const char *p, const char *eind, niveauuitslag *u) {
     return p;
 }
 
+bestandsnetwerk *reeksnetwerk;
+
 void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
              niveauuitslag *u) {
-    assert(eerste != nullptr && aantal <= MAXNIVEAUS);
+    assert(aantal <= MAXNIVEAUS && (reeksnetwerk != nullptr || eerste != nullptr));
+    assert(reeksgevallen <= reekspersonen);
     // The store works out its infection bits when it takes results ahead: the chance goes
     // first, then the seeding empties the store.
     kansgrens = kans;
     // brasmolint seeds with the clock's seconds cut to the generator's unsigned seed.
     zaai(static_cast<unsigned>(seconde));
+    static netwerk n;
+    static std::vector<contact> over;
+    static std::vector<int32_t> gevallen;
     for (int32_t k = 0; k < aantal; k++) {
         meting &m = u[k].m;
-        initgraaf();
-        verbind();
-        m.gebouwd = aantalcontacten();
-        reduceer(niveaus[k]);
-        m.over = aantalcontacten();
-        telgraden(&u[k]);
+        // What the model does not do draws from a generator of its own, seeded from the row.
+        eigenzaai(seconde, kans, niveaus[k]);
+        if (reeksnetwerk != nullptr) {
+            const bestandsnetwerk &b = *reeksnetwerk;
+            netwerk_dun(b.vol, b.contacten.data(), niveaus[k], eigentrek, &over);
+            netwerk_vancontacten(&n, b.vol.personen, over.data(),
+                                 static_cast<int64_t>(over.size()));
+            m.gebouwd = b.vol.contacten;
+        } else {
+            initgraaf();
+            verbind();
+            m.gebouwd = aantalcontacten();
+            reduceer(niveaus[k]);
+            netwerk_vangraaf(&n);
+        }
+        m.over = n.contacten;
+        telgraden(n, &u[k]);
+        const int32_t *eerstegevallen = nullptr; // every person, in order
+        if (reeksgevallen < n.personen) {
+            eigensteekproef(n.personen, reeksgevallen, &gevallen);
+            eerstegevallen = gevallen.data();
+        }
         u[k].generaties.clear();
         u[k].grootgeneraties.clear();
-        m.besmet = groeisnelheid_generaties(&u[k].generaties, &u[k].grootgeneraties, grootgrens);
+        m.besmetsom = veeg(n, eerstegevallen, reeksgevallen,
+                           reeksnetwerk != nullptr ? EIGENBRON : RANDBRON, &u[k].generaties,
+                           &u[k].grootgeneraties, grootgrens);
+        m.besmet = gemiddelde(m.besmetsom, reeksgevallen);
         u[k].grootgeneraties.resize(u[k].generaties.size());
         telgroot(&m.groot, &m.grootsom);
-        u[k].verdeling.assign(static_cast<size_t>(personen) + 1, 0);
-        m.besmetsom = 0;
-        for (int32_t g : grootte) {
+        u[k].verdeling.assign(static_cast<size_t>(n.personen) + 1, 0);
+        for (int32_t g : grootte)
             u[k].verdeling[g]++;
-            m.besmetsom += g;
-        }
         kort(&u[k].verdeling);
-        kort(&u[k].graden);
-        m.eerstebesmet = static_cast<int64_t>(grootte.size()) - u[k].verdeling[0];
+        m.eerstebesmet = reeksgevallen - u[k].verdeling[0];
         // Generations 1 and 2 exist once an outbreak reached that far.
         m.generatie1 = u[k].generaties.size() > 1 ? u[k].generaties[1] : 0;
         m.generatie2 = u[k].generaties.size() > 2 ? u[k].generaties[2] : 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graaf.hpp"
+#include "netwerk.hpp"
 
 constexpr int32_t HOOGSTE = 100;              // the largest chance (in %) or contact level
 constexpr int32_t MAXNIVEAUS = HOOGSTE + 1;   // contact levels of a sweep: each of 0..100 once
@@ -76,13 +77,27 @@ const char *pakuit(const char *p, const char *eind, niveauuitslag *u);
 // The number of large outbreaks in grootte (of grootgrens or more), and their sizes added up.
 void telgroot(int64_t *groot, int64_t *som);
 
+// A network of one's own that a series runs on, read before the workers start.
+struct bestandsnetwerk {
+    std::vector<contact> contacten; // every contact once, in the order the file gave them
+    netwerk vol;                    // made from them: before thinning, with the list's places
+};
+// The series' network of one's own; nullptr when the model builds one for every level.
+extern bestandsnetwerk *reeksnetwerk;
+
 // The sweep of a brasmolint run started in second seconde, with the infection chance kans (in
 // whole percent) in place of the model's 37 and the levels niveaus[0..aantal-1] in that order
 // in place of 10, 20, ..., 100: seeded as that run is, so with the model's chance and levels
 // every draw is the run's own. Measures each level into u without a draw of its own: the
-// contact counts after thinning, the sizes and the generations of the 5000 outbreaks, those of
-// the large ones by grootgrens. The final outbreak search and the snapshot, which come after the
+// contact counts after thinning, the sizes and the generations of the outbreaks, those of the
+// large ones by grootgrens. The final outbreak search and the snapshot, which come after the
 // sweep, are left out. Requires maakgraaf to have succeeded. Leaves kansgrens at kans.
+//
+// With reeksgevallen below the persons, the first cases of each level are that many persons,
+// drawn without replacement and taken in order of number. With reeksnetwerk, each level thins
+// the network of one's own as the model's walk thins its own, and the outbreaks take their
+// draws, the thinning's and the first cases' from the generator of their own, seeded from the
+// second, the chance and the level (generator.hpp); rand() is not drawn at all then.
 void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
              niveauuitslag *u);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -130,6 +131,48 @@ int tik() {
     return voortgang_tik();
 }
 
+// Reads the network of --netwerk into the series' own, for every run; says on standard output
+// what was read. Refuses a file that is not one (exit 2, nothing written).
+void leesreeksnetwerk() {
+    static bestandsnetwerk b;
+    ingelezen n;
+    char melding[PATH_MAX + 512];
+    int r = 0;
+    try {
+        r = leesnetwerk(o.netwerk, MAXPERSONEN, &n, melding, sizeof melding);
+    } catch (const std::bad_alloc &) {
+        errno = ENOMEM;
+        reeksfout("reserveren", "het geheugen voor het netwerk");
+    }
+    if (r != 0)
+        verkeerd(melding);
+    if (n.personen < 2 || houdbijpersonen(&o, n.personen, melding, sizeof melding) != 0) {
+        if (n.personen < 2)
+            std::snprintf(melding, sizeof melding, "%s: een netwerk vraagt minstens 2 personen",
+                          o.netwerk);
+        verkeerd(melding);
+    }
+    try {
+        b.contacten = std::move(n.contacten);
+        netwerk_vancontacten(&b.vol, n.personen, b.contacten.data(),
+                             static_cast<int64_t>(b.contacten.size()));
+        n.contacten.clear();
+        herkomst_netwerk(o.netwerk, n, vingerafdruk(n.personen, b.contacten.data(),
+                                                     b.vol.contacten));
+    } catch (const std::bad_alloc &) {
+        errno = ENOMEM;
+        reeksfout("reserveren", "het geheugen voor het netwerk");
+    }
+    reeksnetwerk = &b;
+    reekspersonen = n.personen;
+    reeksgraad = n.personen - 1;
+    std::printf("Netwerk uit %s (%s): %lld regels, %d personen, %lld contacten; %lld dubbel en "
+                "%lld met zichzelf weggelaten.\n",
+                o.netwerk, n.formaat, static_cast<long long>(n.regels), n.personen,
+                static_cast<long long>(b.vol.contacten), static_cast<long long>(n.dubbel),
+                static_cast<long long>(n.zelf));
+}
+
 // Reports that the folder's lock is held, by a series or a join, and ends the program.
 [[noreturn]] void bezet() {
     std::fprintf(stderr,
@@ -208,10 +251,17 @@ int main(int argc, char **argv) {
     grootgrens = o.grens;
     herkomst_reeks(&o);
 
-    // Reserved here, before the workers: a lack of memory shows once, and they inherit it.
-    maakgraaf();
-    if (eerste == nullptr || !reserveersweep(personen))
-        reeksfout("reserveren", "het geheugen voor de personen");
+    // Read, or reserved, here, before the workers: a lack of memory shows once, and they
+    // inherit the network.
+    if (o.netwerk != nullptr) {
+        leesreeksnetwerk();
+    } else {
+        maakgraaf(o.personen);
+        if (eerste == nullptr || !reserveersweep(personen))
+            reeksfout("reserveren", "het geheugen voor de personen");
+        reekspersonen = o.personen;
+    }
+    reeksgevallen = o.gevallen > 0 ? o.gevallen : reekspersonen;
 
     const char *wat, *naam;
     if (openuitvoer(o.r.aantalkansen, &wat, &naam) != 0)

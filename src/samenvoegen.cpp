@@ -88,6 +88,7 @@ invoerbestand *invoer; // the files read, INVOERPERDEEL per part
 int32_t aantalinvoer;
 deeltotaal totalen[MAXRIJEN];  // of the part being read, at index k * aantalniveaus + l
 char grensdeel[PATH_MAX + 64]; // the record (or the part without one) that gave the cut
+std::string netwerkdeel;        // the fingerprint of the first part's network of one's own
 
 // Reports a part that is refused, as printf does, with the usage, and exits.
 [[noreturn]] __attribute__((format(printf, 1, 2))) void weiger(const char *formaat, ...) {
@@ -683,13 +684,19 @@ int32_t velden(const char *regel, size_t n) {
     std::abort();
 }
 
-// Reads the record of part d before its files, for the cut by which they count large outbreaks:
-// the first part's becomes grootgrens, by which every part is read, and a part of another cut
-// is refused, naming both.
+// How a message names the network of fingerprint afdruk.
+std::string netwerknaam(const std::string &afdruk) {
+    return afdruk.empty() ? "het netwerk van het model" : "het netwerk " + afdruk;
+}
+
+// Reads the record of part d before its files, for the cut by which they count large outbreaks
+// and the population they are of: the first part's become grootgrens and the series' population,
+// by which every part is read, and a part of another cut or population is refused, naming both.
 void leesgrens(int32_t d) {
     char melding[2 * PATH_MAX + 512], naam[PATH_MAX + 64];
     int32_t grens = 0;
-    int r = herkomst_leesdeel(delen[d], &grens, melding, sizeof melding);
+    bevolking wie;
+    int r = herkomst_leesdeel(delen[d], &grens, &wie, melding, sizeof melding);
     int reden = errno;
     if (r == 1)
         std::snprintf(naam, sizeof naam, "%s, zonder %s,", delen[d], HERKOMSTBESTAND);
@@ -703,11 +710,21 @@ void leesgrens(int32_t d) {
         weiger("%s", melding);
     if (d == 0) {
         grootgrens = grens;
+        reekspersonen = wie.personen;
+        reeksgevallen = wie.gevallen;
+        reeksgraad = wie.netwerk.empty() ? MAXCONTACTEN : wie.personen - 1;
+        netwerkdeel = wie.netwerk;
         std::snprintf(grensdeel, sizeof grensdeel, "%s", naam);
     } else if (grens != grootgrens) {
         weiger("%s heeft grens %d, waar %s grens %d heeft: hun grote uitbraken zijn niet "
                "dezelfde",
                naam, grens, grensdeel, grootgrens);
+    } else if (wie.personen != reekspersonen || wie.gevallen != reeksgevallen ||
+               wie.netwerk != netwerkdeel) {
+        weiger("%s is van %d personen met %d eerste gevallen op %s, waar %s van %d personen met "
+               "%d eerste gevallen op %s is: hun runs zijn niet van hetzelfde netwerk",
+               naam, wie.personen, wie.gevallen, netwerknaam(wie.netwerk).c_str(), grensdeel,
+               reekspersonen, reeksgevallen, netwerknaam(netwerkdeel).c_str());
     }
 }
 

@@ -37,8 +37,8 @@ const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacte
                         "besmet_som\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\t"
                         "eerste_besmet\tgeneratie1_som\tgeneratie2_som";
 const std::string GEBRUIK =
-    "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N] "
-    "EERSTE [AANTAL]\n"
+    "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
+    "                          [--personen N | --netwerk BESTAND] [--gevallen N] EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 const char VOORTGANG[] = "brasmolint-reeks.voortgang";
 // What a series or a join says in a folder where the other one runs.
@@ -942,7 +942,7 @@ TEST_P(Onzin, RefusedWithStatus2AndNoFile) {
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), 2);
     std::vector<std::string> f = regels(a.fout);
-    ASSERT_EQ(f.size(), 3u) << a.fout;
+    ASSERT_EQ(f.size(), 1 + regels(GEBRUIK).size()) << a.fout;
     EXPECT_EQ(f[0].rfind("brasmolint-reeks: ", 0), 0u) << f[0];
     EXPECT_NE(f[0].find(g.noemt), std::string::npos) << f[0];
     EXPECT_EQ(a.fout.substr(f[0].size() + 1), GEBRUIK);
