@@ -1,9 +1,9 @@
 // kantenlijst.cpp: the edge-list reader, as fast as reading the file.
 //
-// An edge list is what a large network comes as. It is read in blocks that stay in the cache,
-// PARTIJ lines at a time: first their names are found, then looked up, so that the places of
-// the names some lines ahead can be fetched from memory meanwhile. A name written as a plain
-// whole number is looked up in a table indexed by its value, any other name by hash.
+// An edge list is what a large network comes as. It is read in blocks that stay in the cache;
+// a line's names are looked up some lines after it was read, so that their places can be
+// fetched from memory meanwhile. A name written as a plain whole number is looked up in a
+// table indexed by its value, any other name by hash.
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -47,8 +47,7 @@ inline uint8_t soortvan(char c) {
 constexpr size_t MAXGETALCIJFERS = 18; // a name of more digits is looked up as text
 constexpr int64_t MINGETALGRENS = 1 << 16;
 constexpr int64_t BYTESPERGETAL = 8; // file bytes per entry that the table of numbers may take
-constexpr size_t PARTIJ = 1024;      // lines read before their names are looked up
-constexpr size_t VOORUIT = 32;       // lines ahead whose names' places are fetched
+constexpr size_t VOORUIT = 16;       // lines read before their names are looked up
 
 // A name other than a plain number, in the table of names.
 struct naamplek {
@@ -142,26 +141,27 @@ inline int32_t persoon(namen &nm, const naam &x) {
     return nieuw;
 }
 
-// Looks up the names of the k lines read, whose largest number is grootste (0 for none), and
-// adds their contacts to n. The table of numbers
-// is far larger than the cache, and its places are at random: the place of a name some lines
-// ahead is fetched while this one is looked up. Returns 0, or 2 with l's message.
-int neemregels(const netwerklezing &l, const contactregel *r, size_t k, uint64_t grootste,
-               namen &nm, ingelezen *n) {
-    reikttot(nm, grootste);
-    for (size_t i = 0; i < k; i++) {
-        if (i + VOORUIT < k) {
-            for (const naam *x : {&r[i + VOORUIT].a, &r[i + VOORUIT].b})
-                if (x->getal < nm.vangetal.size())
-                    __builtin_prefetch(&nm.vangetal[x->getal], 1);
-        }
-        int32_t x = persoon(nm, r[i].a);
-        int32_t y = x >= 0 ? persoon(nm, r[i].b) : -1;
-        if (y < 0)
-            return teveelpersonen(l, r[i].regel);
+// Looks up the names of line r and adds its contact to n, or counts it as a self-contact:
+// dropped here, the list need not be moved up after it. Returns 0, or 2 with l's message.
+inline int neemregel(const netwerklezing &l, const contactregel &r, namen &nm, ingelezen *n) {
+    int32_t x = persoon(nm, r.a);
+    int32_t y = x >= 0 ? persoon(nm, r.b) : -1;
+    if (y < 0)
+        return teveelpersonen(l, r.regel);
+    if (x == y)
+        n->zelf++;
+    else
         n->contacten.push_back({x, y});
-    }
     return 0;
+}
+
+// Readies the lookup of name x: makes the table of numbers reach it, and fetches its place.
+inline void bereidvoor(namen &nm, const naam &x) {
+    if (x.getal == UINT64_MAX)
+        return;
+    if (x.getal >= nm.vangetal.size())
+        reikttot(nm, x.getal);
+    __builtin_prefetch(&nm.vangetal[x.getal], 1);
 }
 
 // How many of the 8 bytes w, as loaded from memory (little-endian: the first byte lowest), are
@@ -214,50 +214,57 @@ inline const char *leesnaam(const char *p, uint64_t grens, naam *x) {
 }
 
 // Reads the whole lines from p to e (e[-1] is a line end) into n's contacts, counting them on
-// from *regel: PARTIJ lines at a time, then their names. Returns 0, or 2 with l's message.
+// from *regel. The names of a line are looked up VOORUIT lines after it was read: the places
+// in the table of numbers are at random in memory larger than the cache, and the reading of
+// the lines in between hides the wait for them. Returns 0, or 2 with l's message, which for a
+// line with one name comes once the lines before it are taken, so that a refusal names the
+// first line at fault.
 int lijstregels(const netwerklezing &l, const char *p, const char *e, namen &nm, int64_t *regel,
                 ingelezen *n) {
     assert(p < e && e[-1] == '\n');
-    static contactregel partij[PARTIJ];
-    while (p < e) {
-        size_t k = 0;
-        int64_t eennaam = 0; // a line with one name, refused once the lines before it are taken
-        int64_t r = *regel;  // in a register: the stores to partij might otherwise change it
-        const uint64_t grens = nm.getalgrens;
-        uint64_t grootste = 0;
-        for (; k < PARTIJ && p < e; p++) {
-            ++r;
-            while (soortvan(*p) == BLANCO)
-                p++;
-            if (*p == '#' || *p == '%')
-                p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(e - p)));
-            if (*p == '\n')
-                continue;
-            contactregel &c = partij[k];
-            p = leesnaam(p, grens, &c.a);
-            while (soortvan(*p) == BLANCO)
-                p++;
-            if (*p == '\n') {
-                eennaam = r;
-                break;
-            }
-            p = leesnaam(p, grens, &c.b);
-            if (*p != '\n') // further columns: a weight, a time
-                p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(e - p)));
-            c.regel = r;
-            for (uint64_t v : {c.a.getal, c.b.getal})
-                if (v != UINT64_MAX && v > grootste)
-                    grootste = v;
-            k++;
+    contactregel wacht[VOORUIT]; // lines read, in turn, whose names are not yet looked up
+    size_t gelezen = 0, genomen = 0;
+    int64_t r = *regel; // in a register: the stores to wacht might otherwise change it
+    int64_t eennaam = 0;
+    const uint64_t grens = nm.getalgrens;
+    for (; p < e; p++) {
+        ++r;
+        while (soortvan(*p) == BLANCO)
+            p++;
+        if (*p == '#' || *p == '%')
+            p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(e - p)));
+        if (*p == '\n')
+            continue;
+        contactregel &c = wacht[gelezen % VOORUIT];
+        if (gelezen - genomen == VOORUIT) { // its place is taken by the oldest line waiting
+            int fout = neemregel(l, c, nm, n);
+            if (fout != 0)
+                return fout;
+            genomen++;
         }
-        *regel = r;
-        int fout = neemregels(l, partij, k, grootste, nm, n);
+        p = leesnaam(p, grens, &c.a);
+        while (soortvan(*p) == BLANCO)
+            p++;
+        if (*p == '\n') {
+            eennaam = r;
+            break;
+        }
+        p = leesnaam(p, grens, &c.b);
+        if (*p != '\n') // further columns: a weight, a time
+            p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(e - p)));
+        c.regel = r;
+        bereidvoor(nm, c.a);
+        bereidvoor(nm, c.b);
+        gelezen++;
+    }
+    *regel = r;
+    for (; genomen < gelezen; genomen++) {
+        int fout = neemregel(l, wacht[genomen % VOORUIT], nm, n);
         if (fout != 0)
             return fout;
-        if (eennaam > 0)
-            return weigerbestand(l, eennaam,
-                                 "een regel met één naam, waar een contact er twee heeft");
     }
+    if (eennaam > 0)
+        return weigerbestand(l, eennaam, "een regel met één naam, waar een contact er twee heeft");
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // netwerkbestand.cpp: reading a contact network from a file, each format by its own reader.
 //
-// Every reader gives the persons in order of first appearance and every contact line as read;
-// ontdubbel then drops self-contacts and repeats for all formats alike, so that each counts its
-// drops in the same way. GraphML is read with igraph, DOT with Graphviz's cgraph, and the edge
+// Every reader gives the persons in order of first appearance and every contact line as read
+// (the edge-list reader drops and counts the self-contacts itself); ontdubbel then drops
+// self-contacts and repeats for all formats alike, so that each counts its drops in the same
+// way. GraphML is read with igraph, DOT with Graphviz's cgraph, and the edge
 // list by a reader of its own (kantenlijst.cpp).
 #include "netwerkbestand.hpp"
 
@@ -22,6 +23,8 @@
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include <graphviz/cgraph.h>
@@ -74,6 +77,9 @@ constexpr int64_t MAXCONTACTREGELS = UINT32_MAX; // contact lines ontdubbel can 
 static_assert(MAXCONTACTREGELS <= SIZE_MAX, "ontdubbel numbers contact lines in uint32_t");
 constexpr int32_t GROEPPERSONEN = 4096; // lower persons of one part in the search for repeats
 constexpr ptrdiff_t KLEINEGROEP = 16;   // contacts of one person compared in pairs, not sorted
+constexpr unsigned MAXDRADEN = 4;       // threads the search for repeats takes at most
+constexpr size_t CONTACTENPERDRAAD = 1
+                                     << 18; // a thread for fewer contacts costs more than it gains
 
 constexpr char LIJST[] = "lijst";
 constexpr char GRAPHML[] = "graphml";
@@ -320,61 +326,111 @@ void markeerherhaald(paar *g, paar *e, std::vector<std::array<int32_t, 2>> &c) {
             c[j->contact][0] = -1;
 }
 
+// Keeps of c, in order, the contacts for which houd is true, called on each in turn; returns
+// how many were dropped. Up to the first one dropped nothing is written.
+template <typename F> int64_t schuifaan(std::vector<std::array<int32_t, 2>> &c, F houd) {
+    size_t gehouden = 0;
+    for (size_t i = 0; i < c.size(); i++)
+        if (houd(c[i])) {
+            if (gehouden != i)
+                c[gehouden] = c[i];
+            gehouden++;
+        }
+    int64_t weg = static_cast<int64_t>(c.size() - gehouden);
+    c.resize(gehouden);
+    return weg;
+}
+
+// Marks the repeats among the contacts of one part, b .. e, in list order: a counting sort by
+// the lower person, whose counts fit the cache, makes each one's contacts a group. deel and
+// groepbegin are room for the work.
+void zoekherhaald(const paar *b, const paar *e, std::vector<std::array<int32_t, 2>> &c,
+                  std::vector<paar> &deel, std::array<uint32_t, GROEPPERSONEN + 1> &groepbegin) {
+    groepbegin.fill(0);
+    for (const paar *p = b; p < e; p++)
+        groepbegin[p->lager % GROEPPERSONEN + 1]++;
+    for (size_t g = 0; g < GROEPPERSONEN; g++)
+        groepbegin[g + 1] += groepbegin[g];
+    deel.resize(static_cast<size_t>(e - b));
+    for (const paar *p = b; p < e; p++)
+        deel[groepbegin[p->lager % GROEPPERSONEN]++] = *p;
+    // Each place now holds the end of its group, which is where the next one starts.
+    for (size_t g = 0, van = 0; g < GROEPPERSONEN; van = groepbegin[g++])
+        markeerherhaald(deel.data() + van, deel.data() + groepbegin[g], c);
+}
+
+// Runs doe(t) for t = 0 .. draden - 1, all but the first in a thread of their own, and waits
+// for them; one that cannot be started runs in this thread instead.
+template <typename F> void overdraden(unsigned draden, F doe) {
+    std::vector<std::thread> t;
+    for (unsigned i = 1; i < draden; i++) {
+        try {
+            t.emplace_back(doe, i);
+        } catch (const std::system_error &) {
+            doe(i);
+        }
+    }
+    doe(0u);
+    for (std::thread &x : t)
+        x.join();
+}
+
 // Keeps of n's contacts each one's first line, in order, dropping self-contacts (counted in
 // zelf) and contacts listed before in either direction (in dubbel). A contact is a repeat
 // when an earlier one has the same lower and higher person. The contacts are spread, in list
 // order, over parts of GROEPPERSONEN lower persons each, which are written one stream per
-// part; within a part, whose counts fit the cache, a counting sort by the lower person makes
-// each one's contacts a group. No allocation per contact, and nothing reached at random
-// beyond the cache but the few repeats.
+// part, and each part is searched for repeats (zoekherhaald): no allocation per contact, and
+// nothing reached at random beyond the cache but the few repeats. A large list is shared out
+// over a few threads: each spreads its share of the contacts, after those of the threads
+// before it, and then searches its share of the parts.
 int ontdubbel(const netwerklezing &l, ingelezen *n) {
     std::vector<std::array<int32_t, 2>> &c = n->contacten;
     if (static_cast<int64_t>(c.size()) > MAXCONTACTREGELS)
         return weigerbestand(l, 0, "meer dan %lld contactregels",
                              static_cast<long long>(MAXCONTACTREGELS));
-    size_t delen = static_cast<size_t>(n->personen) / GROEPPERSONEN + 1;
-    std::vector<uint32_t> deelbegin(delen + 1, 0);
-    size_t houd = 0;
-    for (const std::array<int32_t, 2> &k : c)
-        if (k[0] != k[1]) {
-            deelbegin[std::min(k[0], k[1]) / GROEPPERSONEN + 1]++;
-            c[houd++] = k;
-        }
-    n->zelf = static_cast<int64_t>(c.size() - houd);
-    c.resize(houd);
-    for (size_t d = 0; d < delen; d++)
-        deelbegin[d + 1] += deelbegin[d];
+    n->zelf += schuifaan(c, [](const std::array<int32_t, 2> &k) { return k[0] != k[1]; });
 
-    std::unique_ptr<paar[]> verdeeld(new paar[c.size()]); // not cleared: every place is written
-    grotepaginas(verdeeld.get(), c.size() * sizeof(paar));
-    std::vector<uint32_t> vrij(deelbegin.begin(), deelbegin.end() - 1);
-    for (uint32_t i = 0; i < c.size(); i++) {
-        int32_t x = c[i][0], y = c[i][1];
-        paar p{std::min(x, y), std::max(x, y), i};
-        verdeeld[vrij[p.lager / GROEPPERSONEN]++] = p;
+    const size_t m = c.size();
+    const unsigned draden = static_cast<unsigned>(std::clamp<size_t>(
+        m / CONTACTENPERDRAAD, 1, std::min(MAXDRADEN, std::thread::hardware_concurrency())));
+    const size_t delen = static_cast<size_t>(n->personen) / GROEPPERSONEN + 1;
+    auto stuk = [m, draden](unsigned t) { return m * t / draden; }; // thread t's first contact
+    auto deelvan = [](const std::array<int32_t, 2> &k) {
+        return static_cast<size_t>(std::min(k[0], k[1]) / GROEPPERSONEN);
+    };
+    std::vector<uint32_t> vrij(draden * delen,
+                               0); // [t * delen + d]: thread t's next place in part d
+    overdraden(draden, [&](unsigned t) {
+        for (size_t i = stuk(t); i < stuk(t + 1); i++)
+            vrij[t * delen + deelvan(c[i])]++;
+    });
+    std::vector<uint32_t> deelbegin(delen + 1, 0);
+    for (size_t d = 0, plek = 0; d < delen; d++) {
+        deelbegin[d] = static_cast<uint32_t>(plek);
+        for (unsigned t = 0; t < draden; t++) {
+            size_t aantal = vrij[t * delen + d];
+            vrij[t * delen + d] = static_cast<uint32_t>(plek);
+            plek += aantal;
+        }
     }
-    std::vector<paar> deel;
-    std::array<uint32_t, GROEPPERSONEN + 1> groepbegin;
-    for (size_t d = 0; d < delen; d++) {
-        const paar *b = verdeeld.get() + deelbegin[d], *e = verdeeld.get() + deelbegin[d + 1];
-        groepbegin.fill(0);
-        for (const paar *p = b; p < e; p++)
-            groepbegin[p->lager % GROEPPERSONEN + 1]++;
-        for (size_t g = 0; g < GROEPPERSONEN; g++)
-            groepbegin[g + 1] += groepbegin[g];
-        deel.resize(static_cast<size_t>(e - b));
-        for (const paar *p = b; p < e; p++)
-            deel[groepbegin[p->lager % GROEPPERSONEN]++] = *p;
-        // Each place now holds the end of its group, which is where the next one starts.
-        for (size_t g = 0, van = 0; g < GROEPPERSONEN; van = groepbegin[g++])
-            markeerherhaald(deel.data() + van, deel.data() + groepbegin[g], c);
-    }
-    houd = 0;
-    for (size_t i = 0; i < c.size(); i++)
-        if (c[i][0] >= 0)
-            c[houd++] = c[i];
-    n->dubbel = static_cast<int64_t>(c.size() - houd);
-    c.resize(houd);
+    deelbegin[delen] = static_cast<uint32_t>(m);
+
+    std::unique_ptr<paar[]> verdeeld(new paar[m]); // not cleared: every place is written
+    grotepaginas(verdeeld.get(), m * sizeof(paar));
+    overdraden(draden, [&](unsigned t) {
+        for (size_t i = stuk(t); i < stuk(t + 1); i++) {
+            auto [x, y] = std::minmax(c[i][0], c[i][1]);
+            verdeeld[vrij[t * delen + deelvan(c[i])]++] = paar{x, y, static_cast<uint32_t>(i)};
+        }
+    });
+    overdraden(draden, [&](unsigned t) {
+        std::vector<paar> deel;
+        std::array<uint32_t, GROEPPERSONEN + 1> groepbegin;
+        for (size_t d = t; d < delen; d += draden)
+            zoekherhaald(verdeeld.get() + deelbegin[d], verdeeld.get() + deelbegin[d + 1], c, deel,
+                         groepbegin);
+    });
+    n->dubbel = schuifaan(c, [](const std::array<int32_t, 2> &k) { return k[0] >= 0; });
     return 0;
 }
 

@@ -37,8 +37,8 @@ int teveelpersonen(const netwerklezing &l, int64_t regel);
 void grotepaginas(void *p, size_t n);
 
 // Reads the edge list in l's file, of grootte bytes when it was opened, into n's persons,
-// lines and contacts (every contact line, self-contacts and repeats included). Returns 0, or
-// 2 with l's message.
+// lines and contacts (every contact line, repeats included), counting the self-contacts in
+// zelf. Returns 0, or 2 with l's message.
 int leeskantenlijst(const netwerklezing &l, int64_t grootte, ingelezen *n);
 
 #endif

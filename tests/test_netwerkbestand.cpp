@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
-#include <map>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "hulp.hpp"
@@ -283,6 +286,54 @@ TEST(Netwerkbestand, RepeatsOfAHubAreFoundAsOfAFewContacts) {
     EXPECT_EQ(u.n.contacten, verwacht);
     EXPECT_EQ(u.n.dubbel, 5);
     EXPECT_EQ(u.n.personen, 44);
+}
+
+// A list large enough for the search for repeats to be shared over threads (a quarter of a
+// million contacts each) gives what a straightforward reading with a set gives: repeats
+// taken from anywhere before, either way round, and self-contacts, among random contacts.
+TEST(Netwerkbestand, ALargeListGivesWhatASetGives) {
+    constexpr int REGELS = 1200000, PERSONEN = 150000;
+    std::mt19937_64 kans(31);
+    std::vector<std::array<uint64_t, 2>> lijst;
+    std::string inhoud;
+    for (int i = 0; i < REGELS; i++) {
+        std::array<uint64_t, 2> k{kans() % PERSONEN, kans() % PERSONEN};
+        uint64_t soort = kans() % 100;
+        if (soort < 3 && !lijst.empty()) // a repeat of an earlier line, half of them reversed
+            k = lijst[kans() % lijst.size()];
+        if (soort < 2)
+            std::swap(k[0], k[1]);
+        if (soort == 99)
+            k[1] = k[0];
+        lijst.push_back(k);
+        inhoud += std::to_string(k[0]) + "\t" + std::to_string(k[1]) + "\n";
+    }
+    std::unordered_map<uint64_t, int32_t> nummer;
+    std::unordered_set<uint64_t> gezien; // lower person << 32 | higher person
+    nummer.reserve(PERSONEN);
+    gezien.reserve(REGELS);
+    contacten verwacht;
+    int64_t dubbel = 0, zelf = 0;
+    for (const std::array<uint64_t, 2> &k : lijst) {
+        int32_t x = nummer.emplace(k[0], static_cast<int32_t>(nummer.size())).first->second;
+        int32_t y = nummer.emplace(k[1], static_cast<int32_t>(nummer.size())).first->second;
+        if (x == y)
+            zelf++;
+        else if (!gezien.insert(static_cast<uint64_t>(std::min(x, y)) << 32 | std::max(x, y))
+                      .second)
+            dubbel++;
+        else
+            verwacht.push_back({x, y});
+    }
+    ASSERT_GT(dubbel, REGELS / 50);
+    ASSERT_GT(zelf, REGELS / 200);
+
+    uitslag u = leesin(schrijf(tijdelijkemap(), "groot.txt", inhoud));
+    ASSERT_EQ(u.r, 0) << u.melding;
+    EXPECT_EQ(u.n.personen, static_cast<int32_t>(nummer.size()));
+    EXPECT_EQ(u.n.dubbel, dubbel);
+    EXPECT_EQ(u.n.zelf, zelf);
+    EXPECT_TRUE(u.n.contacten == verwacht);
 }
 
 // A line longer than the reader's block of a megabyte, and a name longer than it.
