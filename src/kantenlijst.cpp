@@ -27,9 +27,9 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 
 // The kinds of byte in an edge list.
 enum tekensoort : uint8_t {
-    NAAMTEKEN, // part of a name
-    BLANCO,    // between names: a space, a tab, or the CR of a CR LF line end
-    REGELEINDE,
+    NAAMTEKEN,  // part of a name
+    BLANCO,     // between names: a space, a tab, or the CR of a CR LF line end
+    REGELEINDE, // '\n'
 };
 
 constexpr std::array<uint8_t, 256> tekensoorten() {
@@ -47,7 +47,8 @@ inline uint8_t soortvan(char c) {
 constexpr size_t MAXGETALCIJFERS = 18; // a name of more digits is looked up as text
 constexpr int64_t MINGETALGRENS = 1 << 16;
 constexpr int64_t BYTESPERGETAL = 8; // file bytes per entry that the table of numbers may take
-constexpr size_t VOORUIT = 16;       // lines read before their names are looked up
+constexpr uint64_t GETALRESERVE = 1 << 26; // entries of it reserved at most, to grow in place
+constexpr size_t VOORUIT = 16;             // lines read before their names are looked up
 
 // A name other than a plain number, in the table of names.
 struct naamplek {
@@ -275,8 +276,8 @@ int leeskantenlijst(const netwerklezing &l, int64_t grootte, ingelezen *n) {
     namen nm{};
     nm.getalgrens = static_cast<uint64_t>(std::max(MINGETALGRENS, grootte / BYTESPERGETAL));
     nm.tabel.assign(1024, naamplek{0, 0, 0, -1});
-    nm.vangetal.reserve(nm.getalgrens);
-    grotepaginas(nm.vangetal.data(), nm.getalgrens * sizeof(int32_t));
+    nm.vangetal.reserve(std::min(nm.getalgrens, GETALRESERVE));
+    grotepaginas(nm.vangetal.data(), nm.vangetal.capacity() * sizeof(int32_t));
     nm.max = static_cast<int32_t>(l.maxpersonen);
     // A line of two numbers and a tab holds 8 bytes or more: rarely a second allocation.
     n->contacten.reserve(static_cast<size_t>(grootte / 8));

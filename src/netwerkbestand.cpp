@@ -78,8 +78,9 @@ static_assert(MAXCONTACTREGELS <= SIZE_MAX, "ontdubbel numbers contact lines in 
 constexpr int32_t GROEPPERSONEN = 4096; // lower persons of one part in the search for repeats
 constexpr ptrdiff_t KLEINEGROEP = 16;   // contacts of one person compared in pairs, not sorted
 constexpr unsigned MAXDRADEN = 4;       // threads the search for repeats takes at most
-constexpr size_t CONTACTENPERDRAAD = 1
-                                     << 18; // a thread for fewer contacts costs more than it gains
+// Contacts a thread of that search takes at least: for fewer, starting it costs more than it
+// gains.
+constexpr size_t CONTACTENPERDRAAD = 1 << 18;
 
 constexpr char LIJST[] = "lijst";
 constexpr char GRAPHML[] = "graphml";
@@ -342,21 +343,20 @@ template <typename F> int64_t schuifaan(std::vector<std::array<int32_t, 2>> &c, 
 }
 
 // Marks the repeats among the contacts of one part, b .. e, in list order: a counting sort by
-// the lower person, whose counts fit the cache, makes each one's contacts a group. deel and
-// groepbegin are room for the work.
-void zoekherhaald(const paar *b, const paar *e, std::vector<std::array<int32_t, 2>> &c,
-                  std::vector<paar> &deel, std::array<uint32_t, GROEPPERSONEN + 1> &groepbegin) {
+// the lower person, whose counts fit the cache, makes each one's contacts a group. deel (room
+// for e - b contacts) and groepbegin are room for the work.
+void zoekherhaald(const paar *b, const paar *e, std::vector<std::array<int32_t, 2>> &c, paar *deel,
+                  std::array<uint32_t, GROEPPERSONEN + 1> &groepbegin) {
     groepbegin.fill(0);
     for (const paar *p = b; p < e; p++)
         groepbegin[p->lager % GROEPPERSONEN + 1]++;
     for (size_t g = 0; g < GROEPPERSONEN; g++)
         groepbegin[g + 1] += groepbegin[g];
-    deel.resize(static_cast<size_t>(e - b));
     for (const paar *p = b; p < e; p++)
         deel[groepbegin[p->lager % GROEPPERSONEN]++] = *p;
     // Each place now holds the end of its group, which is where the next one starts.
     for (size_t g = 0, van = 0; g < GROEPPERSONEN; van = groepbegin[g++])
-        markeerherhaald(deel.data() + van, deel.data() + groepbegin[g], c);
+        markeerherhaald(deel + van, deel + groepbegin[g], c);
 }
 
 // Runs doe(t) for t = 0 .. draden - 1, all but the first in a thread of their own, and waits
@@ -423,12 +423,16 @@ int ontdubbel(const netwerklezing &l, ingelezen *n) {
             verdeeld[vrij[t * delen + deelvan(c[i])]++] = paar{x, y, static_cast<uint32_t>(i)};
         }
     });
+    // Each thread's room, made here: a thread must not fail for want of memory.
+    uint32_t grootste = 0;
+    for (size_t d = 0; d < delen; d++)
+        grootste = std::max(grootste, deelbegin[d + 1] - deelbegin[d]);
+    std::vector<std::vector<paar>> deel(draden, std::vector<paar>(grootste));
     overdraden(draden, [&](unsigned t) {
-        std::vector<paar> deel;
         std::array<uint32_t, GROEPPERSONEN + 1> groepbegin;
         for (size_t d = t; d < delen; d += draden)
-            zoekherhaald(verdeeld.get() + deelbegin[d], verdeeld.get() + deelbegin[d + 1], c, deel,
-                         groepbegin);
+            zoekherhaald(verdeeld.get() + deelbegin[d], verdeeld.get() + deelbegin[d + 1], c,
+                         deel[t].data(), groepbegin);
     });
     n->dubbel = schuifaan(c, [](const std::array<int32_t, 2> &k) { return k[0] >= 0; });
     return 0;
@@ -526,7 +530,7 @@ int lees(const netwerklezing &l, int64_t grootte, ingelezen *n) {
 
 int leesnetwerk(const char *pad, int64_t maxpersonen, ingelezen *n, char *melding, size_t grootte) {
     *n = ingelezen{};
-    netwerklezing l{pad, -1, std::min<int64_t>(maxpersonen, INT32_MAX), melding, grootte};
+    netwerklezing l{pad, -1, std::clamp<int64_t>(maxpersonen, 0, INT32_MAX), melding, grootte};
     struct stat st;
     l.fd = bestand_openlezen(pad, &st);
     if (l.fd == -1) {
