@@ -108,14 +108,21 @@ int tellines(const netwerklezing &l, int64_t *regels) {
     return 0;
 }
 
-// A stream on l's file from its start, for a library's reader; closed with fclose, which
-// leaves l.fd open.
-std::FILE *stroom(const netwerklezing &l) {
+// Counts the lines of l's file into n and opens *f, a stream on it from its start, for a
+// library's reader, to be closed with fclose, which leaves l.fd open. Returns 0, or 2 with l's
+// message.
+int stroom(const netwerklezing &l, ingelezen *n, std::FILE **f) {
+    int r = tellines(l, &n->regels);
+    if (r != 0)
+        return r;
     int fd = dup(l.fd);
-    std::FILE *f = fd == -1 ? nullptr : fdopen(fd, "r");
-    if (f == nullptr && fd != -1)
+    *f = fd == -1 ? nullptr : fdopen(fd, "r");
+    if (*f != nullptr)
+        return 0;
+    r = bestandonleesbaar(l);
+    if (fd != -1)
         close(fd);
-    return f;
+    return r;
 }
 
 // What cgraph said while reading: its messages come here instead of standard error. cgraph
@@ -196,12 +203,10 @@ int neemdot(const netwerklezing &l, Agraph_t *g, ingelezen *n) {
 // says (agconcat keeps the graph it is given), so that every edge line stays an edge and
 // ontdubbel counts the repeats as in the other formats.
 int leesdot(const netwerklezing &l, ingelezen *n) {
-    int r = tellines(l, &n->regels);
+    std::FILE *f;
+    int r = stroom(l, n, &f);
     if (r != 0)
         return r;
-    std::FILE *f = stroom(l);
-    if (f == nullptr)
-        return bestandonleesbaar(l);
     dotbericht = dotberichten{};
     agerrlevel_t oudniveau = agseterr(AGWARN); // every message to vangdot, none to stderr
     agusererrf oudvang = agseterrf(vangdot);
@@ -277,12 +282,10 @@ int neemgraphml(const netwerklezing &l, const igraph_t *g, ingelezen *n) {
 // Reads l's file with igraph's GraphML reader, its first graph. igraph's messages are kept
 // from standard error; a parse error's message starts with its line, "Line N: ".
 int leesgraphml(const netwerklezing &l, ingelezen *n) {
-    int r = tellines(l, &n->regels);
+    std::FILE *f;
+    int r = stroom(l, n, &f);
     if (r != 0)
         return r;
-    std::FILE *f = stroom(l);
-    if (f == nullptr)
-        return bestandonleesbaar(l);
     igraphstil stil;
     igraphgraaf graaf;
     igraph_error_t fout = igraph_read_graph_graphml(&graaf.g, f, 0);
