@@ -90,11 +90,13 @@ constexpr int EFTYPE_GEENBESTAND = EINVAL;
 // Opens naam for reading without waiting (O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC; a
 // named pipe would otherwise wait for a writer for ever), fstat's it into *st, and refuses
 // anything but a regular file. Returns the descriptor, blocking again, or -1 with errno set:
-// the open's or fstat's errno, EISDIR for a folder, and EFTYPE_GEENBESTAND (a constant of
-// bestand.hpp, = EINVAL) for a named pipe, device, socket or other non-regular file, whose
-// kind bestand_soort(st) names in Dutch ("een named pipe", "een apparaat", "een socket",
-// "geen bestand").
+// the open's or fstat's errno, EISDIR for a folder, and EFTYPE_GEENBESTAND for a named pipe,
+// device, socket or other non-regular file, whose kind bestand_soort(st) names in Dutch. *st
+// is cleared first, so that after a failed open it names no kind (st_mode 0).
 int bestand_openlezen(const char *naam, struct stat *st);
+
+// What kind of file st is, for a message about one that is not a regular file: "een named
+// pipe", "een apparaat", "een socket" or "geen bestand".
 const char *bestand_soort(const struct stat *st);
 
 #endif
