@@ -65,6 +65,7 @@ std::string eerstedeel;        // the record of the first part that had one, for
 // than a series has. A longer one (a sparse file, a record that never ends) is taken for what
 // it would cost, a lack of memory, rather than read whole.
 constexpr off_t MAXHERKOMST = off_t{64} << 20;
+constexpr int64_t MAXWAARDEN = 1 << 20; // the most values it may hold: 300,000 stretches
 
 // The words that open the progress file's origin lines.
 constexpr char KOPMODEL[] = "modelversie ";
@@ -460,6 +461,15 @@ int leesrecordtekst(const std::string &pad, herkomst *r, char *melding, size_t r
     int gelezen = leestekst(pad, &tekst, melding, ruimte);
     if (gelezen != 0)
         return gelezen;
+    // A record of more values than MAXWAARDEN is taken for a lack of memory, as one too large
+    // to read is, before it is parsed: its values would take more memory than the join may
+    // have, and their clearing up after a failed allocation (the parser's) more again, which
+    // would end the program. Each value but the first follows a comma.
+    if (std::count(tekst.begin(), tekst.end(), ',') >= MAXWAARDEN) {
+        weiger(melding, ruimte, "kan %s niet lezen: %s", pad.c_str(), std::strerror(ENOMEM));
+        errno = ENOMEM;
+        return -1;
+    }
     json j = json::parse(tekst, nullptr, false);
     std::string fout = j.is_discarded() || !j.is_object() ? "geen JSON-object" : "";
     for (leesgroep lees : {leesprogramma, leesgenerator, leesseconden, leesrooster, leestijden})
@@ -625,9 +635,15 @@ int herkomst_leesdeel(const char *map, int32_t *grens, bevolking *wie, char *mel
         return gelezen;
     deelrecord = 1;
     *grens = deel.grens;
-    *wie = deel.wie;
-    if (h.netwerk.is_null())
-        h.netwerk = deel.netwerk;
+    try {
+        *wie = deel.wie;
+        if (h.netwerk.is_null())
+            h.netwerk = deel.netwerk;
+    } catch (const std::bad_alloc &) {
+        weiger(melding, ruimte, "kan %s niet lezen: %s", deelpad.c_str(), std::strerror(ENOMEM));
+        errno = ENOMEM;
+        return -1;
+    }
     return 0;
 }
 

@@ -143,7 +143,8 @@ void isrecord(const json &r, const std::vector<std::string> &argumenten) {
     EXPECT_EQ(sleutels,
               (std::vector<std::string>{"programma", "versie", "modelversie", "rand", "argumenten",
                                         "seconden", "herkomst_onbekend", "kansen", "niveaus",
-                                        "grens", "begonnen", "klaar", "machines", "bestanden"}));
+                                        "grens", "personen", "gevallen", "netwerk", "begonnen",
+                                        "klaar", "machines", "bestanden"}));
     EXPECT_EQ(r["programma"], "brasmolint-reeks");
     EXPECT_EQ(r["versie"], VERSIE);
     EXPECT_EQ(r["argumenten"], argumenten);
