@@ -177,7 +177,10 @@ int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, s
     }
 }
 
-int houdbijpersonen(const opdracht *o, int32_t personen, char *melding, size_t ruimte) {
+int houdbijpersonen(opdracht *o, int32_t personen, char *melding, size_t ruimte) {
+    // A large outbreak of the model infects 100; in a network of fewer, all of them.
+    if (!o->grensgegeven && o->grens > personen)
+        o->grens = personen;
     if (o->grens > personen)
         return meld(melding, ruimte,
                     "N van --grens is groter dan de %d personen van het netwerk: '%d'", personen,
@@ -191,7 +194,7 @@ int houdbijpersonen(const opdracht *o, int32_t personen, char *melding, size_t r
 
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte) {
     *o = opdracht{0,       1, 0, eigenrooster(), 0,        0, 0, nullptr, 0, nullptr, 0,
-                  GROOTGRENS, PERSONEN, 0, nullptr};
+                  GROOTGRENS, PERSONEN, 0, nullptr, 0};
     const char *woorden[2] = {nullptr, nullptr}; // EERSTE and AANTAL as given
     int n = 0;
     bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false,
@@ -237,6 +240,7 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
             if (grenswaarde == nullptr)
                 return meld(melding, ruimte, "--grens vraagt een uitbraakgrootte N");
             grens = true;
+            o->grensgegeven = 1;
         } else if (opties && heet(a, "--personen")) {
             if (optiegetal("--personen", waarde(argc, argv, &i, 10), "een aantal personen",
                            MINPERSONEN, MAXPERSONEN, &o->personen, melding, ruimte) != 0)

@@ -30,10 +30,13 @@ struct opdracht {
     const char *controle; // with --controleer or --herkomst: the folder to check ("." when none
                           // is given); nullptr otherwise
     int32_t herkomst;     // 1: with --herkomst, the check prints its record's line
-    int32_t grens;        // the size from which an outbreak is large: GROOTGRENS or --grens
+    int32_t grens;        // the size from which an outbreak is large: GROOTGRENS or --grens; for
+                          // a network of fewer persons than GROOTGRENS without --grens, its
+                          // persons (houdbijpersonen)
     int32_t personen;     // --personen: the model's builder for that many persons; PERSONEN
     int32_t gevallen;     // --gevallen: first cases drawn per run and level; 0 for every person
     const char *netwerk;  // --netwerk: the file of the network to run on; nullptr for none
+    int32_t grensgegeven; // 1: the cut was given (--grens)
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:
@@ -63,8 +66,9 @@ int leeslijst(const char *s, int32_t *waarden, int32_t *aantal, char *melding, s
 // file is read: by houdbijpersonen.
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte);
 
-// Holds the cut and the first cases of o to the persons of the network read for --netwerk.
+// Holds the cut and the first cases of o to the persons of the network read for --netwerk; the
+// default cut becomes the persons where there are fewer.
 // Returns 0, or -1 with a message in melding (ruimte bytes).
-int houdbijpersonen(const opdracht *o, int32_t personen, char *melding, size_t ruimte);
+int houdbijpersonen(opdracht *o, int32_t personen, char *melding, size_t ruimte);
 
 #endif

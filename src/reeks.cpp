@@ -153,12 +153,12 @@ void leesreeksnetwerk() {
         verkeerd(melding);
     }
     try {
+        herkomst_netwerk(o.netwerk, n,
+                         vingerafdruk(n.personen, n.contacten.data(),
+                                      static_cast<int64_t>(n.contacten.size())));
         b.contacten = std::move(n.contacten);
         netwerk_vancontacten(&b.vol, n.personen, b.contacten.data(),
                              static_cast<int64_t>(b.contacten.size()));
-        n.contacten.clear();
-        herkomst_netwerk(o.netwerk, n, vingerafdruk(n.personen, b.contacten.data(),
-                                                     b.vol.contacten));
     } catch (const std::bad_alloc &) {
         errno = ENOMEM;
         reeksfout("reserveren", "het geheugen voor het netwerk");
@@ -247,8 +247,6 @@ int main(int argc, char **argv) {
     // A check writes nothing, and a series puts its files in place whole: no lock.
     if (o.controle != nullptr)
         return controleer(o.controle, o.herkomst);
-    // Every run, every file and the resumed records of a series count large outbreaks by it.
-    grootgrens = o.grens;
     herkomst_reeks(&o);
 
     // Read, or reserved, here, before the workers: a lack of memory shows once, and they
@@ -262,6 +260,8 @@ int main(int argc, char **argv) {
         reekspersonen = o.personen;
     }
     reeksgevallen = o.gevallen > 0 ? o.gevallen : reekspersonen;
+    // Every run, every file and the resumed records of a series count large outbreaks by it.
+    grootgrens = o.grens;
 
     const char *wat, *naam;
     if (openuitvoer(o.r.aantalkansen, &wat, &naam) != 0)

@@ -28,6 +28,7 @@
 #include <zlib.h>
 
 #include "herkomst.hpp"
+#include "netwerk.hpp"
 #include "reeksbestand.hpp"
 
 namespace {
@@ -64,6 +65,17 @@ char *maakkop(const opdracht *o, size_t *lengte) {
     // that both have, and each is refused as one of other arguments when the other is resumed.
     if (o->grens != GROOTGRENS)
         std::fprintf(f, "grens %d\n", o->grens);
+    // The population, as the cut, only where it is not the model's: a resume of another
+    // network, size or number of first cases is refused as one of other arguments.
+    if (reeksnetwerk != nullptr)
+        std::fprintf(f, "netwerk %016llx\n",
+                     static_cast<unsigned long long>(vingerafdruk(
+                         reeksnetwerk->vol.personen, reeksnetwerk->contacten.data(),
+                         reeksnetwerk->vol.contacten)));
+    if (reekspersonen != PERSONEN)
+        std::fprintf(f, "personen %d\n", reekspersonen);
+    if (reeksgevallen != reekspersonen)
+        std::fprintf(f, "gevallen %d\n", reeksgevallen);
     std::fputs("niveaus ", f);
     schrijflijst(f, o->r.niveaus, o->r.aantalniveaus);
     if (std::fclose(f) != 0) {
@@ -400,7 +412,8 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
             else
                 std::snprintf(melding, ruimte,
                               "%s hoort bij een reeks met andere argumenten; hervat met "
-                              "dezelfde EERSTE, AANTAL, --kans, --niveaus en --grens, of "
+                              "dezelfde EERSTE, AANTAL, --kans, --niveaus, --grens, "
+                              "--personen, --gevallen en --netwerk (hetzelfde netwerk), of "
                               "verwijder het",
                               VOORTGANGBESTAND);
             errno = 0;

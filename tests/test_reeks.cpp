@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -1786,3 +1787,207 @@ TEST(Hervat, ASyncThatFailsIsReported) {
                       "Input/output error\n");
     EXPECT_EQ(inhoudvan(map), std::string(VOORTGANG) + "\n");
 }
+
+// ---- other populations: --personen, --gevallen, --netwerk ----
+
+namespace {
+
+const std::string KLEIN = "--personen 1000 --gevallen 200";
+
+// The network of tests/netwerk: two triangles joined by a bridge, 0-1-2 and 3-4-5 with 2-3, and
+// a star, 6 with 7, 8 and 9; a comment, a repeat both ways and a self-contact, in CRLF.
+const std::string NETWERKLIJST = "# twee driehoeken en een ster\r\n"
+                                 "0 1\r\n1 2\r\n2 0\r\n3 4\r\n4 5\r\n5 3\r\n2 3\r\n"
+                                 "6 7\r\n6 8\r\n9 6\r\n1 0\r\n2 2\r\n";
+
+// Writes NETWERKLIJST (or tekst) to map/naam and returns map.
+std::string metnetwerk(const std::string &map, const std::string &naam = "netwerk.txt",
+                       const std::string &tekst = NETWERKLIJST) {
+    std::ofstream(map + "/" + naam, std::ios::binary) << tekst;
+    return map;
+}
+
+// The check of the series in map: its exit status and message.
+afloop controleer(const std::string &map) {
+    return reeks(map, "--controleer .");
+}
+
+} // namespace
+
+TEST(Bevolking, PersonenOf5000IsTheModelsSeriesByteForByte) {
+    afloop a = reeks(tijdelijkemap(), "--personen 5000 --kans 30,37 1772366400 2");
+    afloop b = reeks(tijdelijkemap(), "--kans 30,37 1772366400 2");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    ASSERT_TRUE(goedafgelopen(b)) << b.fout;
+    zelfde(a, b, "--personen 5000");
+}
+
+TEST(Bevolking, ASmallerPopulationWithFewerFirstCasesCountsByThemAndPassesItsCheck) {
+    afloop a = reeks(tijdelijkemap(), "-j 2 " + KLEIN + " 1772366400 3");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    // Every level's distribution holds the 200 first cases of each of the 3 runs, and its
+    // contact counts the 1000 persons of each.
+    std::map<std::string, int64_t> gevallen, personen;
+    for (const auto &r : rijen(lees(a.map + "/brasmolint-verdeling.tsv")))
+        gevallen[r[0] + " " + r[1]] += std::stoll(r[3]);
+    for (const auto &r : rijen(lees(a.map + "/brasmolint-graden.tsv")))
+        personen[r[0] + " " + r[1]] += std::stoll(r[3]);
+    ASSERT_EQ(gevallen.size(), 10u);
+    for (const auto &[niveau, n] : gevallen)
+        EXPECT_EQ(n, 600) << niveau;
+    for (const auto &[niveau, n] : personen)
+        EXPECT_EQ(n, 3000) << niveau;
+    // besmet_n is the mean over the 200, not over 1000 or 5000.
+    for (const auto &r : rijen(lees(a.map + "/brasmolint-reeks.tsv")))
+        EXPECT_EQ(std::stoll(r[5]), (std::stoll(r[6]) + 100) / 200) << r[0] << " " << r[2];
+    afloop c = controleer(a.map);
+    EXPECT_EQ(WEXITSTATUS(c.status), 0) << c.fout;
+    nlohmann::json j = nlohmann::json::parse(lees(a.map + "/brasmolint-reeks.json"));
+    EXPECT_EQ(j["personen"], 1000);
+    EXPECT_EQ(j["gevallen"], 200);
+    EXPECT_TRUE(j["netwerk"].is_null());
+}
+
+TEST(Bevolking, PartsOfOnePopulationJoinToTheWholeSeriesAndOfAnotherAreRefused) {
+    std::string w = tijdelijkemap();
+    for (const char *d : {"a", "b", "c", "heel", "hier", "ander"})
+        ASSERT_EQ(mkdir((w + "/" + d).c_str(), 0777), 0);
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/a", KLEIN + " 1772366400 2")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/b", KLEIN + " 1772366402 1")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/c", "--personen 2000 --gevallen 200 1772366403 1")));
+    afloop heel = reeks(w + "/heel", KLEIN + " 1772366400 3");
+    ASSERT_TRUE(goedafgelopen(heel)) << heel.fout;
+    afloop samen = voeruit(w + "/hier", "'" + REEKS + "' --voeg-samen ../a ../b");
+    ASSERT_TRUE(goedafgelopen(samen)) << samen.fout;
+    zelfdebestanden(w + "/heel", w + "/hier", 5);
+    afloop ander = voeruit(w + "/ander", "'" + REEKS + "' --voeg-samen ../a ../c");
+    EXPECT_EQ(WEXITSTATUS(ander.status), 2);
+    EXPECT_NE(ander.fout.find("is van 2000 personen met 200 eerste gevallen op het netwerk van "
+                              "het model, waar ../a/brasmolint-reeks.json van 1000 personen"),
+              std::string::npos)
+        << ander.fout;
+    EXPECT_EQ(inhoudvan(w + "/ander"), "");
+}
+
+TEST(Bevolking, AKilledSeriesOfAnotherPopulationResumesByItAndOnlyByIt) {
+    afloop geheel = reeks(tijdelijkemap(), KLEIN + " " + DEELREEKS);
+    ASSERT_TRUE(goedafgelopen(geheel)) << geheel.fout;
+    std::string map = tijdelijkemap();
+    doodna(map, 3, KLEIN);
+    std::string voor = lees(map + "/" + VOORTGANG);
+    ASSERT_NE(voor.find("\nklaar "), std::string::npos) << "killed before a run was done";
+    EXPECT_NE(voor.find("\npersonen 1000\ngevallen 200\nniveaus "), std::string::npos) << voor;
+    for (const std::string &anders : {std::string(""), std::string("--personen 1000"),
+                                      std::string("--gevallen 200")}) {
+        afloop a = reeks(map, "--hervat " + anders + " " + DEELREEKS);
+        EXPECT_EQ(WEXITSTATUS(a.status), 2) << anders << ": " << a.fout;
+        EXPECT_NE(a.fout.find("hoort bij een reeks met andere argumenten"), std::string::npos)
+            << anders << ": " << a.fout;
+        EXPECT_EQ(lees(map + "/" + VOORTGANG), voor) << anders;
+    }
+    afloop a = reeks(map, "--hervat " + KLEIN + " " + DEELREEKS);
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    zelfde(a, geheel, KLEIN + " killed and resumed");
+}
+
+TEST(Bevolking, ANetworkFromAFileRunsAsASeriesWithItsOwnDegreesAndPassesItsCheck) {
+    std::string map = metnetwerk(tijdelijkemap());
+    afloop a = reeks(map, "--netwerk netwerk.txt --kans 50 --niveaus 100,50 1772366400 2");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(regels(a.uit)[0], "Netwerk uit netwerk.txt (lijst): 13 regels, 10 personen, 10 "
+                                "contacten; 1 dubbel en 1 met zichzelf weggelaten.");
+    // At level 100 nothing is thinned: each run's persons have the file's contact counts, 3
+    // with 1 (the leaves), 4 with 2, 3 with 3 (the bridge's ends and the centre).
+    std::vector<std::string> graden;
+    for (const auto &r : rijen(lees(map + "/brasmolint-graden.tsv")))
+        if (r[1] == "100")
+            graden.push_back(r[2] + ":" + r[3]);
+    EXPECT_EQ(graden, (std::vector<std::string>{"1:6", "2:8", "3:6"}));
+    afloop c = controleer(map);
+    EXPECT_EQ(WEXITSTATUS(c.status), 0) << c.fout;
+    nlohmann::json j = nlohmann::json::parse(lees(map + "/brasmolint-reeks.json"));
+    EXPECT_EQ(j["personen"], 10);
+    EXPECT_EQ(j["netwerk"]["bestand"], "netwerk.txt");
+    EXPECT_EQ(j["netwerk"]["contacten"], 10);
+    EXPECT_EQ(j["netwerk"]["generator"], "std::mt19937_64");
+    EXPECT_EQ(j["netwerk"]["vingerafdruk"].get<std::string>().size(), 16u);
+    // The same file gives the same rows, in any folder and with any workers.
+    afloop b = reeks(metnetwerk(tijdelijkemap()),
+                     "-j 1 --netwerk netwerk.txt --kans 50 --niveaus 100,50 1772366400 2");
+    ASSERT_TRUE(goedafgelopen(b)) << b.fout;
+    zelfde(a, b, "the same network with one worker");
+}
+
+TEST(Bevolking, PartsOnOneNetworkJoinAndOnAnotherAreRefused) {
+    std::string w = tijdelijkemap();
+    for (const char *d : {"a", "b", "c", "heel", "hier", "ander"})
+        ASSERT_EQ(mkdir((w + "/" + d).c_str(), 0777), 0);
+    const std::string opties = "--netwerk ../netwerk.txt --kans 50 --niveaus 100,50 ";
+    metnetwerk(w);
+    // The same persons and one contact other: another network of as many persons.
+    metnetwerk(w, "ander.txt", NETWERKLIJST + "7 8\n");
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/a", opties + "1772366400 2")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/b", opties + "1772366402 1")));
+    ASSERT_TRUE(goedafgelopen(
+        reeks(w + "/c", "--netwerk ../ander.txt --kans 50 --niveaus 100,50 1772366403 1")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/heel", opties + "1772366400 3")));
+    afloop samen = voeruit(w + "/hier", "'" + REEKS + "' --voeg-samen ../a ../b");
+    ASSERT_TRUE(goedafgelopen(samen)) << samen.fout;
+    zelfdebestanden(w + "/heel", w + "/hier", 5);
+    afloop c = controleer(w + "/hier");
+    EXPECT_EQ(WEXITSTATUS(c.status), 0) << c.fout;
+    afloop ander = voeruit(w + "/ander", "'" + REEKS + "' --voeg-samen ../a ../c");
+    EXPECT_EQ(WEXITSTATUS(ander.status), 2);
+    EXPECT_NE(ander.fout.find("hun runs zijn niet van hetzelfde netwerk"), std::string::npos)
+        << ander.fout;
+    EXPECT_EQ(inhoudvan(w + "/ander"), "");
+}
+
+// A command line that only its one fault makes refuse: exit 2, its message, nothing written.
+struct bevolkingsfout {
+    const char *naam;
+    const char *argumenten;
+    const char *melding; // part of the message
+};
+
+class Bevolkingsfout : public ::testing::TestWithParam<bevolkingsfout> {};
+
+TEST_P(Bevolkingsfout, IsRefusedWithStatus2AndNothingWritten) {
+    const bevolkingsfout g = GetParam();
+    std::string map = metnetwerk(tijdelijkemap());
+    ASSERT_EQ(mkdir((map + "/map").c_str(), 0777), 0);
+    ASSERT_EQ(mkfifo((map + "/pijp").c_str(), 0666), 0);
+    metnetwerk(map, "leeg.txt", "# niets\n");
+    metnetwerk(map, "een.txt", "0 1\n2\n");
+    std::string voor = inhoudvan(map);
+    afloop a = reeks(map, std::string(g.argumenten) + " 1772366400 1");
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 2) << a.fout;
+    EXPECT_NE(a.fout.find(g.melding), std::string::npos) << a.fout;
+    EXPECT_EQ(inhoudvan(map), voor) << "a file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Bevolkingsfout,
+    ::testing::Values(
+        bevolkingsfout{"PersonenTeWeinig", "--personen 99",
+                       "N van --personen is geen geheel getal van 100 tot en met 10000000: '99'"},
+        bevolkingsfout{"PersonenTeVeel", "--personen 10000001", "tot en met 10000000"},
+        bevolkingsfout{"GevallenNul", "--gevallen 0",
+                       "N van --gevallen is geen geheel getal van 1 tot en met 5000: '0'"},
+        bevolkingsfout{"GevallenBovenDePersonen", "--personen 1000 --gevallen 1001",
+                       "van 1 tot en met 1000: '1001'"},
+        bevolkingsfout{"GrensBovenDePersonen", "--personen 1000 --grens 1001",
+                       "N van --grens is geen geheel getal van 1 tot en met 1000: '1001'"},
+        bevolkingsfout{"PersonenEnNetwerk", "--personen 1000 --netwerk netwerk.txt",
+                       "--personen en --netwerk sluiten elkaar uit"},
+        bevolkingsfout{"NetwerkOntbreekt", "--netwerk weg.txt", "weg.txt"},
+        bevolkingsfout{"NetwerkIsEenMap", "--netwerk map", "map"},
+        bevolkingsfout{"NetwerkIsEenPijp", "--netwerk pijp", "named pipe"},
+        bevolkingsfout{"NetwerkLeeg", "--netwerk leeg.txt", "leeg.txt"},
+        bevolkingsfout{"NetwerkMetEenNaam", "--netwerk een.txt", "een.txt:2"},
+        bevolkingsfout{"GevallenBovenHetNetwerk", "--netwerk netwerk.txt --gevallen 11",
+                       "N van --gevallen is groter dan de 10 personen van het netwerk: '11'"},
+        bevolkingsfout{"GrensBovenHetNetwerk", "--netwerk netwerk.txt --grens 11",
+                       "N van --grens is groter dan de 10 personen van het netwerk: '11'"}),
+    [](const ::testing::TestParamInfo<bevolkingsfout> &i) { return std::string(i.param.naam); });
