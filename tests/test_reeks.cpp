@@ -1991,3 +1991,32 @@ INSTANTIATE_TEST_SUITE_P(
         bevolkingsfout{"GrensBovenHetNetwerk", "--netwerk netwerk.txt --grens 11",
                        "N van --grens is groter dan de 10 personen van het netwerk: '11'"}),
     [](const ::testing::TestParamInfo<bevolkingsfout> &i) { return std::string(i.param.naam); });
+
+TEST(Bevolking, TheModelsOwnNetworkReadFromItsSnapshotHasTheBuiltNetworksContacts) {
+    if (!heeft("faketime"))
+        GTEST_SKIP() << "needs faketime (libfaketime)";
+    // brasmolint's snapshot is the network of its last level, 100, unthinned; the series' run of
+    // the same second builds it again at its tenth level.
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(std::system(("cd '" + map + "' && " + klok("2026-03-01 12:00:00") + " '" +
+                           BRASMOLINT_PROGRAMMA + "' >/dev/null")
+                              .c_str()),
+              0);
+    afloop eigen = reeks(map, "--netwerk brasmolint.dot --niveaus 100 1772366400 1");
+    ASSERT_TRUE(goedafgelopen(eigen)) << eigen.fout;
+    // The snapshot writes each contact from both its persons: as many repeats as contacts.
+    EXPECT_EQ(regels(eigen.uit)[0], "Netwerk uit brasmolint.dot (dot): 43601 regels, 5000 "
+                                    "personen, 19298 contacten; 19298 dubbel en 0 met zichzelf "
+                                    "weggelaten.");
+    std::string graden = lees(map + "/brasmolint-graden.tsv");
+    afloop model = reeks(tijdelijkemap(), "1772366400 1");
+    ASSERT_TRUE(goedafgelopen(model)) << model.fout;
+    std::vector<std::string> a, b;
+    for (const auto &r : rijen(graden))
+        a.push_back(r[2] + ":" + r[3]);
+    for (const auto &r : rijen(lees(model.map + "/brasmolint-graden.tsv")))
+        if (r[1] == "100")
+            b.push_back(r[2] + ":" + r[3]);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
