@@ -195,7 +195,7 @@ bool bestaat(const char *naam) {
 [[noreturn]] void tekenreeksalskind(formaat f) {
     reeksgegevens g;
     leesreeks(&g);
-    std::printf("%s\n", reeksnoot(g).c_str());
+    std::printf("%s\n", reeksregel(g).c_str());
     beeldtaak taken[AANTALREEKSPLAATJES];
     // A map needs more than one chance; with one there is nothing to map, and no fault.
     const size_t aantal = g.kansen.size() > 1 ? AANTALREEKSPLAATJES : AANTALREEKSPLAATJES - 1;

@@ -157,6 +157,6 @@ std::string kanstitel(const reeksgegevens &g) {
     return tekst(T::kansdichtst, {k, std::to_string(MODELKANS)});
 }
 
-std::string reeksnoot(const reeksgegevens &g) {
+std::string reeksregel(const reeksgegevens &g) {
     return tekst(T::noot, {reekstitel(g), kanstitel(g)});
 }

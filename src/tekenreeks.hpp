@@ -60,6 +60,6 @@ std::string reekstitel(const reeksgegevens &g);
 std::string kanstitel(const reeksgegevens &g);
 
 // The line the program prints before the series pictures.
-std::string reeksnoot(const reeksgegevens &g);
+std::string reeksregel(const reeksgegevens &g);
 
 #endif

@@ -1,4 +1,4 @@
-// test_teken.cpp: the picture script on the real programs' outputs and on broken ones.
+// test_teken.cpp: brasmolint-teken on the real programs' outputs and on broken ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hulp.hpp"
+#include "reeksbeelden.hpp"
 #include "versie.hpp"
 
 namespace {
@@ -33,14 +34,15 @@ afloop draai(const std::string &map, const std::string &voor) {
     return voeruit(map, voor + " '" + PROGRAMMA + "'");
 }
 
-// The environment that tells the picture script where brasmolint-reeks is.
-const std::string METREEKS = "BRASMOLINT_REEKS='" + REEKS + "' ";
+// The usage, as every refusal of the command line ends.
+const std::string GEBRUIK =
+    "gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] [-h] [--version] [MAP]\n";
 
-// Runs the picture script in map with the arguments given; voor stands before it on its line
+// Runs brasmolint-teken in map with the arguments given; voor stands before it on its line
 // (a PATH, a user).
 afloop teken(const std::string &map, const std::string &voor = "",
              const std::string &argumenten = "") {
-    return voeruit(map, METREEKS + voor + " '" + TEKEN + "' " + argumenten);
+    return voeruit(map, voor + " '" + TEKEN + "' " + argumenten);
 }
 
 // Width and height of a PNG file, or 0 and 0 when it is not one.
@@ -637,18 +639,14 @@ TEST(Teken, HelpExplainsWhatItDrawsFromWhichFilesAndExits0) {
         afloop a = voeruit(map, "'" + TEKEN + "' " + vraag);
         EXPECT_TRUE(goedafgelopen(a)) << vraag;
         EXPECT_EQ(a.fout, "");
-        EXPECT_EQ(a.uit.rfind("gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] "
-                              "[-h] [--version]\n",
-                              0),
-                  0u)
-            << a.uit;
+        EXPECT_EQ(a.uit.rfind(GEBRUIK, 0), 0u) << a.uit;
         for (const char *naam :
              {"brasmolint.tsv", "brasmolint.dot", "brasmolint-reeks.tsv",
               "brasmolint-reeks-samenvatting.tsv", "brasmolint-verdeling.tsv",
               "brasmolint-kritiek.tsv", "brasmolint-verloop.png", "brasmolint-netwerk.png",
               "brasmolint-reeks.png", "brasmolint-verdeling.png", "brasmolint-kaart.png",
               "brasmolint-generaties.tsv", "brasmolint-generaties.png", "brasmolint-r.png",
-              "--taal", "--formaat", "brasmolint-reeks --controleer", "BRASMOLINT_REEKS"})
+              "--taal", "--formaat", "brasmolint-reeks --controleer", "MAP"})
             EXPECT_NE(a.uit.find(naam), std::string::npos) << naam << " is not explained";
         EXPECT_EQ(reeksbeelden(map), "-") << "drew instead of explaining";
     }
@@ -662,15 +660,14 @@ TEST(Teken, ABadArgumentIsRefusedWithStatus2AndNothingDrawn) {
                     {"--taal de", "--taal kent nl en en, niet 'de'"},
                     {"--taal=", "--taal kent nl en en, niet ''"},
                     {"--formaat jpg", "--formaat kent png, svg en pdf, niet 'jpg'"},
-                    {"--taal en --formaat", "--formaat vraagt een waarde"}};
+                    {"--taal en --formaat", "--formaat vraagt een waarde"},
+                    {". ..", "onbekend argument '..'"}};
     for (auto &g : gevallen) {
         std::string map = tijdelijkemap();
         schrijfreeks(map, DRIE);
         afloop a = teken(map, "", g.argumenten);
         EXPECT_EQ(status(a), 2) << g.argumenten;
-        EXPECT_EQ(a.fout, "teken: " + std::string(g.melding) +
-                              "\ngebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] "
-                              "[-h] [--version]\n");
+        EXPECT_EQ(a.fout, "teken: " + std::string(g.melding) + "\n" + GEBRUIK);
         EXPECT_EQ(a.uit, "");
         EXPECT_EQ(reeksbeelden(map), "-");
     }
@@ -678,7 +675,9 @@ TEST(Teken, ABadArgumentIsRefusedWithStatus2AndNothingDrawn) {
 
 // ---- the check, the temporary folder ----
 
-TEST(Teken, WithoutTheSeriesProgramNoSeriesPictureAndTheRunStillDrawn) {
+// The check is the program's own: a copy of it alone, with no brasmolint-reeks beside it nor
+// on the PATH, checks and draws the series, and the run beside it.
+TEST(Teken, ChecksTheSeriesItselfWithoutTheSeriesProgram) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
     std::string map = tijdelijkemap();
@@ -686,34 +685,25 @@ TEST(Teken, WithoutTheSeriesProgramNoSeriesPictureAndTheRunStillDrawn) {
     ASSERT_EQ(
         std::system(("cp '" + VERWACHT + "/maart2026.tsv' '" + map + "/brasmolint.tsv'").c_str()),
         0);
-    // A copy of the script alone, with no brasmolint-reeks beside it, nor on the PATH.
-    std::string kopie = map + "/los/teken";
-    ASSERT_EQ(
-        std::system(("mkdir '" + map + "/los' && cp '" + TEKEN + "' '" + kopie + "'").c_str()), 0);
-    afloop a = voeruit(map, "BRASMOLINT_REEKS= PATH=/usr/bin:/bin '" + kopie + "'");
-    eenmelding(a, "brasmolint-reeks ontbreekt: het controleert de reeks voor elk reeksplaatje");
-    EXPECT_EQ(reeksbeelden(map), "-");
+    afloop a = voeruit(map, "PATH=/usr/bin:/bin '" + bereikbarekopie(TEKEN) + "'");
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(reeksbeelden(map), "rvgR");
     EXPECT_TRUE(bestaat(map + "/brasmolint-verloop.png"));
 }
 
-TEST(Teken, FindsTheSeriesProgramBesideItselfAndInTheSourceTreesBuild) {
+// The folder given is drawn in, the current one left alone; one that is not there is named.
+TEST(Teken, DrawsInTheFolderGivenAndNamesOneThatIsNotThere) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
-    // Installed: both in one bin folder. The source tree: scripts/teken and build/.
-    for (auto [script, programma] :
-         {std::pair<std::string, std::string>{"bin/brasmolint-teken", "bin/brasmolint-reeks"},
-          {"scripts/teken", "build/brasmolint-reeks"}}) {
-        std::string map = tijdelijkemap(), boom = tijdelijkemap();
-        schrijfreeks(map, DRIE);
-        ASSERT_EQ(std::system(("cd '" + boom + "' && mkdir -p bin scripts build && cp '" + TEKEN +
-                               "' '" + script + "' && ln -s '" + REEKS + "' '" + programma + "'")
-                                  .c_str()),
-                  0);
-        afloop a =
-            voeruit(map, "BRASMOLINT_REEKS= PATH=/usr/bin:/bin '" + boom + "/" + script + "'");
-        EXPECT_TRUE(goedafgelopen(a)) << script << ": " << a.fout;
-        EXPECT_EQ(reeksbeelden(map), "rvgR") << script;
-    }
+    std::string map = tijdelijkemap(), elders = tijdelijkemap();
+    schrijfreeks(map, DRIE);
+    afloop a = teken(elders, "", "'" + map + "'");
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(reeksbeelden(map), "rvgR");
+    EXPECT_EQ(inhoudvan(elders), "");
+    afloop b = teken(elders, "", "'" + map + "/weg'");
+    eenmelding(b, "kan niet naar " + map + "/weg: No such file or directory");
+    EXPECT_EQ(b.uit, "");
 }
 
 TEST(Teken, LeavesNothingInTheTemporaryFolder) {
@@ -888,47 +878,59 @@ TEST(Teken, EachSeriesPanelSaysItsWidestBandAsTheSummaryHasIt) {
         EXPECT_NE(tekst.find(noot + "\n"), std::string::npos) << noot << " missing in\n" << tekst;
 }
 
-TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirColumnsAre) {
+namespace {
+
+// A series of three chances and three levels as its pictures see it, made by hand: the large
+// outbreaks' chance in theory and the critical chance's interval as given (NaN: none), the
+// critical chance 20 at every level.
+reeksgegevens handgegevens(double theorie, double laag, double hoog) {
+    reeksgegevens g{};
+    g.runs = 2;
+    g.eerste = MAART2026;
+    g.laatste = MAART2026 + 1;
+    g.kansen = {0, 20, 37};
+    g.niveaus = {10, 50, 100};
+    g.kans = 37;
+    g.grens = 100;
+    g.voet = "voet";
+    for (int32_t l : g.niveaus) {
+        cijfers c{};
+        for (double *x : {&c.besmetci, &c.grootlaag, &c.groothoog, &c.grootci, &c.rgemetenci})
+            *x = std::nan("");
+        c.behouden = 40 + 0.6 * l;
+        c.besmetgem = c.grootgem = c.grootkans = c.rgemeten = c.rtheorie = l;
+        c.grootkanstheorie = theorie;
+        g.rijen.push_back({l, c, nullptr});
+        g.kritiek.push_back({l, {c.behouden, 20, laag, hoog, 10, theorie}});
+    }
+    g.grootkans.assign(3, {1, 2, 3});
+    return g;
+}
+
+// The texts of the SVG that gnuplot draws from commandos, one piece a line.
+std::string svgvan(const std::string &commandos) {
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/in.gp") << commandos;
+    EXPECT_EQ(std::system(("gnuplot < '" + map + "/in.gp' > '" + map + "/uit.svg'").c_str()), 0);
+    std::string tekst;
+    for (const std::string &t : svgteksten(map + "/uit.svg"))
+        tekst += t + "\n";
+    return tekst;
+}
+
+} // namespace
+
+// The summary's and the critical chances' files hold NA where a figure does not exist; a
+// series whose files the check lets through has both, so the pictures are drawn here from
+// figures made by hand.
+TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirFiguresAre) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
-    // The hand-made series' small outbreaks peak on the grid's edge, so its critical chances
-    // and their intervals are NA: here they are given, by the columns' names, as a series
-    // whose peak lies inside has them. A series without the interval's and the theory's
-    // columns is an older one. A stand-in check lets both through.
-    std::string map = tijdelijkemap();
-    schrijfreeks(map, ROOSTER);
-    std::string zonder = tijdelijkemap();
-    schrijfreeks(zonder, ROOSTER);
-    ASSERT_EQ(
-        std::system(("cd '" + map +
-                     "' && awk -F '\\t' -v OFS='\\t' 'NR == 1 { for (i = 1; i <= NF; i++) "
-                     "k[$i] = i; print; next } { $k[\"kritieke_kans\"] = 20; "
-                     "$k[\"kritieke_kans_laag\"] = 19; $k[\"kritieke_kans_hoog\"] = 21; print "
-                     "}' brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv")
-                        .c_str()),
-        0);
-    const char *weg = "weg() { k=$(head -n 1 \"$1\" | tr '\\t' '\\n' | grep -nx \"$2\" | cut -d: "
-                      "-f1) && cut --complement -f\"$k\" \"$1\" > t && mv t \"$1\"; }";
-    ASSERT_EQ(std::system(("cd '" + zonder + "' && " + weg +
-                           " && weg brasmolint-reeks-samenvatting.tsv groot_kans_theorie && weg "
-                           "brasmolint-kritiek.tsv kritieke_kans_theorie && weg "
-                           "brasmolint-kritiek.tsv kritieke_kans_laag && weg "
-                           "brasmolint-kritiek.tsv kritieke_kans_hoog")
-                              .c_str()),
-              0);
-    for (const std::string &m : {map, zonder}) {
-        afloop a = voeruit(m, "BRASMOLINT_REEKS=/bin/true '" + TEKEN + "' --formaat svg");
-        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    }
-    std::string reeks, kaart, reekszonder, kaartzonder;
-    for (const std::string &t : svgteksten(map + "/brasmolint-reeks.svg"))
-        reeks += t + "\n";
-    for (const std::string &t : svgteksten(map + "/brasmolint-kaart.svg"))
-        kaart += t + "\n";
-    for (const std::string &t : svgteksten(zonder + "/brasmolint-reeks.svg"))
-        reekszonder += t + "\n";
-    for (const std::string &t : svgteksten(zonder + "/brasmolint-kaart.svg"))
-        kaartzonder += t + "\n";
+    const reeksgegevens met = handgegevens(12, 19, 21), zonder = handgegevens(NAN, NAN, NAN);
+    std::string reeks = svgvan(reeksbeeld(met, formaat::svg));
+    std::string kaart = svgvan(kaartbeeld(met, formaat::svg));
+    std::string reekszonder = svgvan(reeksbeeld(zonder, formaat::svg));
+    std::string kaartzonder = svgvan(kaartbeeld(zonder, formaat::svg));
     EXPECT_NE(reeks.find("\ntheorie\n"), std::string::npos) << reeks;
     EXPECT_NE(kaart.find("95 %-interval van de kritieke kans (breedste: ± 1.0)\n"),
               std::string::npos)
@@ -1222,7 +1224,7 @@ TEST_P(Voet, EveryPictureSaysWhereItsResultsCameFrom) {
         EXPECT_EQ(keren(gnuplot, "set label 99 \""), 1u) << "only the curve: " << gnuplot;
     else
         EXPECT_EQ(keren(gnuplot, "set label 99 \"" + v.voet + "\" at screen"), 5u) << gnuplot;
-    std::string run = std::string("getekend met brasmolint-teken ") + bronversie() +
+    std::string run = std::string("getekend met brasmolint-teken ") + VERSIE +
                       "; een run van brasmolint noteert geen herkomst";
     EXPECT_EQ(keren(gnuplot, "set label 99 \"" + run + "\" at screen"), 1u) << "the curve";
     EXPECT_EQ(keren(lees(map + "/sfdp.log"), run), 1u) << "the network";
@@ -1246,7 +1248,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "onbekend",
              ""},
         voet{"GeenRecord", "rm brasmolint-reeks.json",
-             std::string("getekend met brasmolint-teken ") + bronversie() +
+             std::string("getekend met brasmolint-teken ") + VERSIE +
                  "; herkomst onbekend (geen brasmolint-reeks.json)",
              ""},
         voet{"AndereSeconden",
