@@ -339,3 +339,30 @@ void bestand_kind() {
         }
     geregeld = false;
 }
+
+int bestand_openlezen(const char *naam, struct stat *st) {
+    *st = {}; // so that a failed open leaves no kind to name
+    int fd = open(naam, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd == -1)
+        return -1;
+    if (fstat(fd, st) != 0)
+        return opgeven(fd);
+    if (!S_ISREG(st->st_mode)) {
+        errno = S_ISDIR(st->st_mode) ? EISDIR : EFTYPE_GEENBESTAND;
+        return opgeven(fd);
+    }
+    int vlaggen = fcntl(fd, F_GETFL);
+    if (vlaggen == -1 || fcntl(fd, F_SETFL, vlaggen & ~O_NONBLOCK) != 0)
+        return opgeven(fd);
+    return fd;
+}
+
+const char *bestand_soort(const struct stat *st) {
+    if (S_ISFIFO(st->st_mode))
+        return "een named pipe";
+    if (S_ISCHR(st->st_mode) || S_ISBLK(st->st_mode))
+        return "een apparaat";
+    if (S_ISSOCK(st->st_mode))
+        return "een socket";
+    return "geen bestand";
+}

@@ -1,9 +1,13 @@
-// bestand.hpp: output files that appear whole or not at all, and what a stopped run leaves.
+// bestand.hpp: output files that appear whole or not at all, what a stopped run leaves, and
+// opening a file to read without waiting.
 #ifndef BESTAND_HPP
 #define BESTAND_HPP
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 // Temporary files a program may have open at once: a stopping signal removes these many.
 constexpr int MAXLOPEND = 8;
@@ -79,5 +83,19 @@ void bestand_bijsignaal(void (*stop)());
 // signal between fork and this call does no harm either. Afterwards the child may write
 // bestand files of its own.
 void bestand_kind();
+
+// The errno of bestand_openlezen for a file that is neither a regular file nor a folder.
+constexpr int EFTYPE_GEENBESTAND = EINVAL;
+
+// Opens naam for reading without waiting (O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC; a
+// named pipe would otherwise wait for a writer for ever), fstat's it into *st, and refuses
+// anything but a regular file. Returns the descriptor, blocking again, or -1 with errno set:
+// the open's or fstat's errno, EISDIR for a folder, and EFTYPE_GEENBESTAND for a named pipe,
+// device, socket or other non-regular file, whose kind bestand_soort(st) names in Dutch.
+int bestand_openlezen(const char *naam, struct stat *st);
+
+// What kind of file st is, for a message about one that is not a regular file: "een named
+// pipe", "een apparaat", "een socket" or "geen bestand".
+const char *bestand_soort(const struct stat *st);
 
 #endif

@@ -22,11 +22,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "argumenten.hpp"
+#include "bestand.hpp"
 #include "herkomst.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
@@ -124,34 +124,14 @@ char grensdeel[PATH_MAX + 64]; // the record (or the part without one) that gave
     weiger("kan %s niet lezen: %s", naam, std::strerror(errno));
 }
 
-// What kind of file st is, for a message about one that is not a regular file.
-const char *soort(const struct stat *st) {
-    if (S_ISFIFO(st->st_mode))
-        return "een named pipe";
-    if (S_ISCHR(st->st_mode) || S_ISBLK(st->st_mode))
-        return "een apparaat";
-    if (S_ISSOCK(st->st_mode))
-        return "een socket";
-    return "geen bestand";
-}
-
-// Opens file naam of a part for reading and gives its stat in st. Without waiting: opening a
-// named pipe would wait for a writer, for ever. Refuses anything but a regular file, whose
-// end a reader can come to, a folder as one that cannot be read.
+// Opens file naam of a part for reading and gives its stat in st, without waiting for a named
+// pipe's writer (bestand_openlezen). Refuses anything but a regular file, whose end a reader
+// can come to, a folder as one that cannot be read.
 std::FILE *openlezen(const char *naam, struct stat *st) {
-    int fd = ::open(naam, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 || fstat(fd, st) != 0)
-        onleesbaar(naam);
-    if (S_ISDIR(st->st_mode)) {
-        errno = EISDIR;
-        onleesbaar(naam);
-    }
-    if (!S_ISREG(st->st_mode))
-        weiger("%s is geen gewoon bestand maar %s", naam, soort(st));
-    int vlaggen = fcntl(fd, F_GETFL);
-    std::FILE *f = nullptr;
-    if (vlaggen >= 0 && fcntl(fd, F_SETFL, vlaggen & ~O_NONBLOCK) == 0)
-        f = fdopen(fd, "r");
+    int fd = bestand_openlezen(naam, st);
+    if (fd == -1 && errno == EFTYPE_GEENBESTAND && st->st_mode != 0)
+        weiger("%s is geen gewoon bestand maar %s", naam, bestand_soort(st));
+    std::FILE *f = fd == -1 ? nullptr : fdopen(fd, "r");
     if (f == nullptr)
         onleesbaar(naam);
     return f;

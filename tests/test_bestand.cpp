@@ -519,3 +519,35 @@ TEST_F(Bestand, ClosedStandardDescriptorsAreOpenedOnDevNull) {
     });
     EXPECT_EQ(s, 0) << status(s);
 }
+
+// A regular file opens blocking again; anything else fails at once with its reason, a named
+// pipe without a writer included, which a plain open would wait on for ever.
+TEST_F(Bestand, OpeningToReadTakesOnlyARegularFileAndNeverWaits) {
+    schrijf("gewoon", "inhoud\n");
+    ASSERT_EQ(mkdir("map", 0755), 0);
+    ASSERT_EQ(mkfifo("pijp", 0644), 0);
+    struct stat st;
+    int fd = bestand_openlezen("gewoon", &st);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_size, 7);
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    close(fd);
+
+    struct geval {
+        const char *naam;
+        int reden;         // errno
+        const char *soort; // bestand_soort of the stat, for a file that is not one
+    };
+    for (const geval &g : {geval{"ontbreekt", ENOENT, nullptr}, geval{"map", EISDIR, nullptr},
+                           geval{"pijp", EFTYPE_GEENBESTAND, "een named pipe"},
+                           geval{"/dev/null", EFTYPE_GEENBESTAND, "een apparaat"}}) {
+        errno = 0;
+        EXPECT_EQ(bestand_openlezen(g.naam, &st), -1) << g.naam;
+        EXPECT_EQ(errno, g.reden) << g.naam;
+        if (g.soort != nullptr) {
+            EXPECT_STREQ(bestand_soort(&st), g.soort) << g.naam;
+        }
+    }
+}
