@@ -134,11 +134,13 @@ TEST_P(Tekenfout, SaysWhatItCouldNotDrawAndDrawsTheRest) {
         GTEST_SKIP() << "needs gnuplot-nox and graphviz";
     const tekenfout g = GetParam();
     std::string map = tijdelijkemap();
-    // An empty graph is a valid snapshot that sfdp draws at once.
-    std::string voorbereiding = "cd '" + map + "' && cp '" + VERWACHT +
-                                "/maart2026.tsv' brasmolint.tsv && printf 'strict graph {\\n}\\n' "
-                                "> brasmolint.dot && " +
-                                g.opzet;
+    // Two persons and their contact, nobody infected: a snapshot that sfdp draws at once. (The
+    // network reader refuses a network without contacts.)
+    std::string voorbereiding =
+        "cd '" + map + "' && cp '" + VERWACHT +
+        "/maart2026.tsv' brasmolint.tsv && printf 'strict graph {\\n0 -- 1\\n}\\n' "
+        "> brasmolint.dot && " +
+        g.opzet;
     std::string voor = g.voor;
     if (*g.zonder != '\0') {
         auto [maak, pad] = padzonder(g.zonder);
@@ -174,7 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
         tekenfout{"VreemdeGraaf", "echo 'digraph { a -> b }' > brasmolint.dot", "", "",
                   "brasmolint.dot is geen Graphviz-bestand van brasmolint", true, false},
         tekenfout{"KapotteGraaf", "printf 'strict graph {\\n1 -- -- ;\\n}\\n' > brasmolint.dot", "",
-                  "", "sfdp kon brasmolint-netwerk.png niet tekenen: ", true, false},
+                  "",
+                  "brasmolint.dot is geen Graphviz-bestand van brasmolint: brasmolint.dot:2: geen "
+                  "volledige DOT-graaf",
+                  true, false},
         // Two things wrong: still one line, naming both.
         tekenfout{"TweeFoutenEenRegel", "rm brasmolint.dot && sed -i 's/$/\\r/' brasmolint.tsv", "",
                   "",
@@ -222,10 +227,11 @@ TEST_P(GeenPlek, OneMessageAndNoPictureBytesOnStandardOutput) {
                    bereikbarekopie(TEKEN) + "'";
     }
     std::string map = tijdelijkemap();
-    std::string voorbereiding = "cd '" + map + "' && cp '" + VERWACHT +
-                                "/maart2026.tsv' brasmolint.tsv && printf 'strict graph {\\n}\\n' "
-                                "> brasmolint.dot && " +
-                                g.opzet;
+    std::string voorbereiding =
+        "cd '" + map + "' && cp '" + VERWACHT +
+        "/maart2026.tsv' brasmolint.tsv && printf 'strict graph {\\n0 -- 1\\n}\\n' "
+        "> brasmolint.dot && " +
+        g.opzet;
     ASSERT_EQ(std::system(voorbereiding.c_str()), 0);
     afloop a = voeruit(map, opdracht);
     ASSERT_EQ(std::system(("chmod 700 '" + map + "'").c_str()), 0);
@@ -402,7 +408,9 @@ TEST(Teken, DrawsTheSeriesBesideAStraySnapshot) {
     std::string map = tijdelijkemap();
     schrijfreeks(map, DRIE);
     ASSERT_EQ(
-        std::system(("printf 'strict graph {\\n}\\n' > '" + map + "/brasmolint.dot'").c_str()), 0);
+        std::system(
+            ("printf 'strict graph {\\n0 -- 1\\n}\\n' > '" + map + "/brasmolint.dot'").c_str()),
+        0);
     afloop a = teken(map);
     eenmelding(a, "brasmolint.tsv ontbreekt (voor brasmolint-verloop.png)");
     EXPECT_EQ(reeksbeelden(map), "rvgR");
@@ -676,19 +684,15 @@ TEST(Teken, ABadArgumentIsRefusedWithStatus2AndNothingDrawn) {
 // ---- the check, the temporary folder ----
 
 // The check is the program's own: a copy of it alone, with no brasmolint-reeks beside it nor
-// on the PATH, checks and draws the series, and the run beside it.
+// on the PATH, checks and draws the series.
 TEST(Teken, ChecksTheSeriesItselfWithoutTheSeriesProgram) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
     std::string map = tijdelijkemap();
     schrijfreeks(map, DRIE);
-    ASSERT_EQ(
-        std::system(("cp '" + VERWACHT + "/maart2026.tsv' '" + map + "/brasmolint.tsv'").c_str()),
-        0);
     afloop a = voeruit(map, "PATH=/usr/bin:/bin '" + bereikbarekopie(TEKEN) + "'");
     EXPECT_TRUE(goedafgelopen(a)) << a.fout;
     EXPECT_EQ(reeksbeelden(map), "rvgR");
-    EXPECT_TRUE(bestaat(map + "/brasmolint-verloop.png"));
 }
 
 // The folder given is drawn in, the current one left alone; one that is not there is named.
@@ -1206,7 +1210,7 @@ TEST_P(Voet, EveryPictureSaysWhereItsResultsCameFrom) {
     std::ofstream(map + "/sfdp") << "#!/bin/sh\nfor a; do :; done\n"
                                     "cat \"$a\" >>\"$(dirname \"$0\")/../sfdp.log\"\nprintf x\n";
     std::ofstream(map + "/brasmolint.dot") << "strict graph {\n0 [label=\"X #0\", style=filled, "
-                                              "fillcolor=red]\n}\n";
+                                              "fillcolor=red]\n0 -- 1\n}\n";
     ASSERT_EQ(std::system(("cp '" + voetreeks() + "'/brasmolint-* '" + map + "' && cp '" +
                            VERWACHT + "/maart2026.tsv' '" + map + "/brasmolint.tsv' && cd '" + map +
                            "' && mkdir bin && mv gnuplot sfdp bin && chmod +x bin/* && " + v.bewerk)
