@@ -41,9 +41,10 @@ std::string gnuplottekst(const std::string &s) {
         } else if (c == '\n') {
             uit += "\\n";
         } else if (c == '`' || b < ' ' || b == 0x7f) {
-            // Octal, three digits always, so that a digit after it stays a digit.
+            // Octal after a 0, which makes gnuplot take three digits more, and no digit after
+            // them: so that a digit after it stays a digit.
             char oct[8];
-            std::snprintf(oct, sizeof oct, "\\%03o", b);
+            std::snprintf(oct, sizeof oct, "\\0%03o", b);
             uit += oct;
         } else {
             uit += c;

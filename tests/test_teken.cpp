@@ -1,6 +1,8 @@
 // test_teken.cpp: brasmolint-teken on the real programs' outputs and on broken ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "hulp.hpp"
 #include "reeksbeelden.hpp"
+#include "tekenteksten.hpp"
 #include "versie.hpp"
 
 namespace {
@@ -736,7 +741,7 @@ std::string een(double x) {
 }
 
 // The texts of an SVG file: what its text elements hold, one piece a line, entities of
-// Graphviz's and gnuplot's kind (&#45;, &#160;, &amp;) decoded.
+// Graphviz's and gnuplot's kind (&#45;, &#160;, &lt;, &amp;) decoded.
 std::vector<std::string> svgteksten(const std::string &pad) {
     std::string s = lees(pad);
     std::vector<std::string> stukken;
@@ -758,10 +763,14 @@ std::vector<std::string> svgteksten(const std::string &pad) {
         k = volgende;
     }
     for (std::string &t : stukken)
+        // The ampersand last, so that an escaped entity's text stays that text.
         for (auto [code, teken] : {std::pair<std::string, std::string>{"&#45;", "-"},
                                    {"&#160;", " "},
-                                   {"&amp;", "&"},
-                                   {"&#39;", "'"}})
+                                   {"&#39;", "'"},
+                                   {"&lt;", "<"},
+                                   {"&gt;", ">"},
+                                   {"&quot;", "\""},
+                                   {"&amp;", "&"}})
             for (size_t k; (k = t.find(code)) != std::string::npos;)
                 t.replace(k, code.size(), teken);
     return stukken;
@@ -1263,3 +1272,317 @@ INSTANTIATE_TEST_SUITE_P(
              "brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: geen "
              "JSON-object"}),
     [](const ::testing::TestParamInfo<voet> &i) { return std::string(i.param.naam); });
+
+// The record's fields as text of the foot line, whatever they hold: shown as they are, and not
+// a backquote, a $(...), a quote or a backslash of them reaches gnuplot as a command. A line
+// end the record's reader either refuses or gives as a blank; either way nothing is run.
+TEST(Teken, ARecordsFieldsAreShownInTheFootAndNothingOfThemIsRun) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    struct {
+        const char *programma, *versie, *bibliotheek;
+        bool regeleinde; // a field holds a line end
+    } gevallen[] = {
+        {"brasmolint-reeks `touch gedraaid1`", "1.0 $(touch gedraaid2) \\ \"",
+         "glibc \"; system(\"touch gedraaid3\"); \" @GPVAL_TERM \\0140touch gedraaid4\\0140",
+         false},
+        {"brasmolint-reeks", "1.0\n\"; system(\"touch gedraaid5\"); print \"", "glibc", true}};
+    for (const auto &g : gevallen) {
+        std::string map = tijdelijkemap();
+        ASSERT_EQ(std::system(("cp '" + voetreeks() + "'/brasmolint-* '" + map + "'").c_str()), 0);
+        nlohmann::json r = nlohmann::json::parse(lees(map + "/brasmolint-reeks.json"));
+        r["programma"] = g.programma;
+        r["versie"] = g.versie;
+        r["rand"]["bibliotheek"] = g.bibliotheek;
+        std::ofstream(map + "/brasmolint-reeks.json") << r.dump(2) << "\n";
+        afloop a = teken(map, "", "--formaat svg");
+        std::string gedraaid = uitvoervan("cd '" + map + "' && ls | grep -c gedraaid || true");
+        EXPECT_EQ(gedraaid, "0\n") << "a field was run";
+        if (g.regeleinde && !goedafgelopen(a)) {
+            eenmelding(a, "brasmolint-reeks.json");
+            continue;
+        }
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+        std::string versie = g.versie;
+        for (char &c : versie)
+            c = c == '\n' ? ' ' : c;
+        const std::string voet = std::string(g.programma) + " " + versie + ", modelversie " +
+                                 std::to_string(MODELVERSIE) +
+                                 ", seconden 1772366400-1772366401 (2), rand " + g.bibliotheek +
+                                 " " + vingerafdruk();
+        for (const char *b : {"reeks", "verdeling", "generaties", "r", "kaart"}) {
+            std::string tekst;
+            for (const std::string &t : svgteksten(map + "/brasmolint-" + b + ".svg"))
+                tekst += t + "\n";
+            EXPECT_NE(tekst.find("\n" + voet + "\n"), std::string::npos)
+                << b << ": " << voet << " missing in\n"
+                << tekst;
+        }
+    }
+}
+
+TEST(Teken, AnAnswerThatCannotBeWrittenEndsWithStatus1) {
+    for (const char *vraag : {"--version", "-h"}) {
+        afloop a = voeruit(tijdelijkemap(), "'" + TEKEN + "' " + vraag, ">/dev/full");
+        EXPECT_EQ(status(a), 1) << vraag;
+        EXPECT_EQ(a.fout, "teken: kan standaarduitvoer niet schrijven: No space left on device\n")
+            << vraag;
+    }
+}
+
+namespace {
+
+// A series of brasmolint-reeks with the arguments given, in a fresh folder.
+std::string echtereeks(const std::string &argumenten) {
+    afloop r = voeruit(tijdelijkemap(), "'" + REEKS + "' " + argumenten);
+    EXPECT_TRUE(goedafgelopen(r)) << r.fout;
+    return r.map;
+}
+
+// Series whose panels have nothing to draw: chance 0 infects nobody; the chances 30 and 37
+// lie above every level's critical chance; from a cut of 1 every outbreak is large.
+struct legepaneel {
+    const char *argumenten; // of brasmolint-reeks
+    const char *beeld;      // the picture
+    const char *waarom;     // a line it says
+};
+const legepaneel LEGEPANELEN[] = {
+    {"--kans 0 --niveaus 0,50,100 1772366400 2", "reeks",
+     "Bij deze kans geen grote uitbraken: er is geen grootte om te tonen."},
+    {"--kans 0 --niveaus 0,50,100 1772366400 2", "r",
+     "Bij deze kans is R niet te meten: geen eerste geval besmette iemand."},
+    {"--kans 0 --niveaus 0,50,100 1772366400 2", "verdeling",
+     "Bij deze kans besmette geen eerste geval iemand: geen uitbraak om te tonen."},
+    {"--kans 0 --niveaus 0,50,100 1772366400 2", "generaties",
+     "Niveau 0, 50, 100: geen grote uitbraken."},
+    {"--kans 30,37 --niveaus 10,50,100 1772366400 2", "kaart",
+     "Geen kritieke kans binnen de kansen van de reeks (30, 37 %):"},
+    {"--kans 30,37 --niveaus 10,50,100 1772366400 2", "kaart",
+     "op elk niveau zijn de kleine uitbraken het grootst op de rand van het rooster."},
+    {"--grens 1 --kans 20,37 --niveaus 10,100 1772366400 2", "verdeling", "Geen kleine uitbraken:"},
+};
+
+// The folders of those series, each made once.
+const std::string &legereeks(const std::string &argumenten) {
+    static std::map<std::string, std::string> mappen;
+    if (mappen.count(argumenten) == 0)
+        mappen[argumenten] = echtereeks(argumenten);
+    return mappen[argumenten];
+}
+
+} // namespace
+
+TEST(Teken, APanelWithNothingToDrawSaysWhy) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    std::map<std::string, std::string> getekend; // the SVG texts, by series and picture
+    for (const legepaneel &g : LEGEPANELEN) {
+        const std::string &map = legereeks(g.argumenten);
+        if (getekend.count(map) == 0) {
+            afloop a = teken(map, "", "--formaat svg");
+            EXPECT_TRUE(goedafgelopen(a)) << g.argumenten << ": " << a.fout;
+            getekend[map] = "";
+        }
+        std::string tekst;
+        for (const std::string &t : svgteksten(map + "/brasmolint-" + g.beeld + ".svg"))
+            tekst += t + "\n";
+        EXPECT_NE(tekst.find("\n" + std::string(g.waarom)), std::string::npos)
+            << g.argumenten << ", " << g.beeld << ": " << g.waarom << " missing in\n"
+            << tekst;
+    }
+}
+
+// The map of two chances that no critical chance lies between fills its plot with them: the
+// theory's curve below them is cut off, and the note says where it lies.
+TEST(Teken, TheMapsChancesFillItsPlotFromBottomToTop) {
+    reeksgegevens g = handgegevens(NAN, NAN, NAN);
+    g.kansen = {30, 37};
+    g.grootkans.assign(2, {1, 2, 3});
+    for (kritiekrij &k : g.kritiek)
+        k.k.kans = NAN;
+    g.kritiek[0].k.theorie = 25;
+    g.kritiek[2].k.theorie = 13.6;
+    const std::string s = kaartbeeld(g, formaat::svg);
+    EXPECT_NE(s.find("\nset yrange [26.5:40.5]\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("Volgens de theorie ligt de kritieke kans onder die kansen: 13.6 tot 25.0 %."),
+              std::string::npos)
+        << s;
+}
+
+namespace {
+
+// The dark pixels an SVG draws outside its canvas: rendered by rsvg-convert (as a PDF, which
+// pdftoppm makes grey pixels) on the canvas widened by a quarter all round. -1 when it does not
+// render.
+long buitendoek(const std::string &pad) {
+    std::string s = lees(pad);
+    size_t begin = s.find("<svg"), eind = s.find('>', begin);
+    if (begin == std::string::npos || eind == std::string::npos)
+        return -1;
+    std::string tag = s.substr(begin, eind - begin);
+    size_t vb = tag.find("viewBox=\"");
+    double x = 0, y = 0, b = 0, h = 0;
+    if (vb == std::string::npos ||
+        std::sscanf(tag.c_str() + vb + 9, "%lf %lf %lf %lf", &x, &y, &b, &h) != 4)
+        return -1;
+    const double marge = std::max(b, h) / 4;
+    char maat[200];
+    std::snprintf(maat, sizeof maat, "<svg width=\"%g\" height=\"%g\" viewBox=\"%g %g %g %g\"",
+                  b + 2 * marge, h + 2 * marge, x - marge, y - marge, b + 2 * marge, h + 2 * marge);
+    // The root's other attributes stay; its size and view are the widened ones.
+    std::string rest = tag.substr(4);
+    for (const char *naam : {" width=\"", " height=\"", " viewBox=\"", "\nwidth=\"", "\nheight=\"",
+                             "\nviewBox=\"", "\twidth=\"", "\theight=\""})
+        for (size_t k; (k = rest.find(naam)) != std::string::npos;)
+            rest.erase(k, rest.find('"', k + std::string(naam).size()) + 1 - k);
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/breed.svg") << s.substr(0, begin) << maat << rest << s.substr(eind);
+    if (std::system(("cd '" + map +
+                     "' && rsvg-convert -f pdf breed.svg -o breed.pdf && pdftoppm "
+                     "-gray -r 48 -singlefile breed.pdf breed")
+                        .c_str()) != 0)
+        return -1;
+    std::string pgm = lees(map + "/breed.pgm");
+    int breed = 0, hoog = 0, kop = 0;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d 255%n", &breed, &hoog, &kop) != 2 ||
+        pgm.size() < static_cast<size_t>(kop + 1) + static_cast<size_t>(breed) * hoog)
+        return -1;
+    const unsigned char *punt = reinterpret_cast<const unsigned char *>(pgm.data()) + kop + 1;
+    const double sx = breed / (b + 2 * marge), sy = hoog / (h + 2 * marge);
+    long buiten = 0;
+    for (int j = 0; j < hoog; j++)
+        for (int i = 0; i < breed; i++) {
+            const bool binnen = i >= marge * sx - 1 && i <= (marge + b) * sx + 1 &&
+                                j >= marge * sy - 1 && j <= (marge + h) * sy + 1;
+            buiten += !binnen && punt[j * breed + i] < 240;
+        }
+    return buiten;
+}
+
+} // namespace
+
+// Every picture of a run and of series of every kind, as SVG in both languages and as PDF:
+// each SVG renders with nothing outside its canvas, each axis title of the distribution is in
+// it, and each PDF opens.
+TEST(Teken, EverySvgRendersInsideItsCanvasAndEveryPdfOpens) {
+    if (!tekenhulpmiddelen() || !heeft("rsvg-convert") || !heeft("pdftoppm"))
+        GTEST_SKIP() << "needs gnuplot-nox, graphviz, librsvg2-bin and poppler-utils";
+    std::vector<std::string> mappen = {allesmap()};
+    for (const legepaneel &g : LEGEPANELEN)
+        if (std::find(mappen.begin(), mappen.end(), legereeks(g.argumenten)) == mappen.end())
+            mappen.push_back(legereeks(g.argumenten));
+    struct {
+        const char *opties;
+        const char *formaat;
+        const char *as; // the distribution's y axis title
+    } soorten[] = {{"--formaat svg", "svg", "aandeel van de eerste gevallen per grootte [%]"},
+                   {"--formaat svg --taal en", "svg", "share of first cases per size [%]"},
+                   {"--formaat pdf", "pdf", ""}};
+    for (const std::string &map : mappen)
+        for (const auto &soort : soorten) {
+            afloop a = teken(map, "", soort.opties);
+            EXPECT_TRUE(goedafgelopen(a)) << map << " " << soort.opties << ": " << a.fout;
+            const std::string formaat = soort.formaat;
+            for (const std::string &b : regels(uitvoervan("cd '" + map + "' && ls *." + formaat))) {
+                const std::string pad = map + "/" + b;
+                if (formaat == "pdf") {
+                    EXPECT_EQ(std::system(("pdftoppm -r 10 -singlefile '" + pad + "' '" + pad +
+                                           "' 2>/dev/null && test -s '" + pad + ".ppm'")
+                                              .c_str()),
+                              0)
+                        << pad;
+                    continue;
+                }
+                EXPECT_EQ(buitendoek(pad), 0) << soort.opties << ": " << pad;
+                std::string tekst;
+                for (const std::string &t : svgteksten(pad))
+                    tekst += t + "\n";
+                if (b == "brasmolint-verdeling.svg") {
+                    EXPECT_NE(tekst.find(soort.as), std::string::npos) << pad << ":\n" << tekst;
+                }
+                // The foot line, which gnuplot would leave out where it did not fit.
+                EXPECT_TRUE(tekst.find("\nbrasmolint-reeks ") != std::string::npos ||
+                            tekst.find("brasmolint-teken " + std::string(VERSIE)) !=
+                                std::string::npos)
+                    << pad << ":\n"
+                    << tekst;
+            }
+        }
+}
+
+// The distribution of a level with one large outbreak among ten million first cases: its
+// shares go down to 0.0000001 %, the longest tics, and its axis title still fits the canvas.
+TEST(Teken, TheDistributionsAxisTitleFitsBesideItsLongestTics) {
+    if (!heeft("gnuplot") || !heeft("rsvg-convert") || !heeft("pdftoppm"))
+        GTEST_SKIP() << "needs gnuplot-nox, librsvg2-bin and poppler-utils";
+    reeksgegevens g = handgegevens(NAN, NAN, NAN);
+    int64_t aantal[501] = {};
+    aantal[0] = 9999998;
+    aantal[3] = 1;
+    aantal[500] = 1;
+    optelling o{};
+    o.verdeling = {aantal, 501, 10000000};
+    for (niveaurij &r : g.rijen)
+        r.o = &o;
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/in.gp") << verdelingbeeld(g, formaat::svg);
+    ASSERT_EQ(std::system(("cd '" + map + "' && gnuplot in.gp > v.svg").c_str()), 0);
+    std::string tekst;
+    for (const std::string &t : svgteksten(map + "/v.svg"))
+        tekst += t + "\n";
+    EXPECT_NE(tekst.find("\n0.0000001 %\n"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("\naandeel van de eerste gevallen per grootte [%]\n"), std::string::npos)
+        << tekst;
+    EXPECT_EQ(buitendoek(map + "/v.svg"), 0);
+}
+
+namespace {
+
+// The words of a text: its runs of letters and hyphens, in lower case, without hyphens at
+// their ends.
+std::set<std::string> woorden(const std::string &tekst) {
+    std::set<std::string> w;
+    std::string woord;
+    for (size_t i = 0; i <= tekst.size(); i++) {
+        const char c = i < tekst.size() ? tekst[i] : ' ';
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '-') {
+            woord += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        const size_t b = woord.find_first_not_of('-'), e = woord.find_last_not_of('-');
+        if (b != std::string::npos)
+            w.insert(woord.substr(b, e - b + 1));
+        woord.clear();
+    }
+    return w;
+}
+
+} // namespace
+
+// No word of the Dutch table that the English one lacks is in any English picture, those that
+// say why a panel is empty included.
+TEST(Teken, AnEnglishPictureHoldsNoDutchWordOfTheTables) {
+    if (!tekenhulpmiddelen())
+        GTEST_SKIP() << "needs gnuplot-nox and graphviz";
+    std::set<std::string> nederlands, engels;
+    for (int i = 0; i < static_cast<int>(T::aantal); i++) {
+        for (const std::string &w : woorden(tekstvorm(static_cast<T>(i), taal::nl)))
+            nederlands.insert(w);
+        for (const std::string &w : woorden(tekstvorm(static_cast<T>(i), taal::en)))
+            engels.insert(w);
+    }
+    for (const std::string &w : engels)
+        nederlands.erase(w);
+    ASSERT_GT(nederlands.size(), 100u);
+    std::vector<std::string> mappen = {allesmap()};
+    for (const legepaneel &g : LEGEPANELEN)
+        mappen.push_back(legereeks(g.argumenten));
+    for (const std::string &map : mappen) {
+        afloop a = teken(map, "", "--formaat svg --taal en");
+        EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+        for (const std::string &b : regels(uitvoervan("cd '" + map + "' && ls *.svg")))
+            for (const std::string &t : svgteksten(map + "/" + b))
+                for (const std::string &w : woorden(t))
+                    EXPECT_EQ(nederlands.count(w), 0u) << w << " in " << b << ": " << t;
+    }
+}
