@@ -1,8 +1,10 @@
 // beeldtaak.cpp: running the drawing tools, their pictures put in place whole, the problems.
 #include "beeldtaak.hpp"
 
+#include <cassert>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -14,7 +16,10 @@
 namespace {
 
 std::vector<std::string> problemen; // what meld noted
-std::set<std::string> ontbrekend;   // the tools found missing, each noted once
+// The processes started and not yet waited for, 0 in a free place. A signal handler reads
+// this table, so its entries are set and cleared whole.
+volatile pid_t processen[MAXLOPEND];
+std::set<std::string> ontbrekend; // the tools found missing, each noted once
 
 // The last line of what f holds, without its leading blanks: a tool's complaint.
 std::string klacht(std::FILE *f) {
@@ -65,6 +70,38 @@ std::FILE *tijdelijk(const std::string &tekst) {
 }
 
 } // namespace
+
+void volgproces(pid_t kind) {
+    for (volatile pid_t &p : processen)
+        if (p == 0) {
+            p = kind;
+            return;
+        }
+    assert(!"more processes than pictures");
+}
+
+void vergeetproces(pid_t kind) {
+    for (volatile pid_t &p : processen)
+        if (p == kind)
+            p = 0;
+}
+
+void stopprocessen() {
+    for (volatile pid_t &p : processen)
+        if (p > 0)
+            kill(p, SIGTERM);
+    for (volatile pid_t &p : processen)
+        if (p > 0) {
+            while (waitpid(p, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            p = 0;
+        }
+}
+
+void vergeetprocessen() {
+    for (volatile pid_t &p : processen)
+        p = 0;
+}
 
 std::string werkmap() {
     char pad[PATH_MAX];
@@ -133,6 +170,8 @@ bool begintaak(beeldtaak *t, const char *wat, const std::string &beeld,
         if (t->kind < 0) {
             t->kind = 0;
             meld("kan " + t->tool + " niet starten: " + std::strerror(errno));
+        } else {
+            volgproces(t->kind);
         }
     }
     if (in != nullptr)
@@ -152,6 +191,7 @@ bool eindtaak(beeldtaak *t) {
     int status = 0;
     while (waitpid(t->kind, &status, 0) < 0 && errno == EINTR) {
     }
+    vergeetproces(t->kind);
     t->kind = 0;
     struct stat st;
     bool gelukt = WIFEXITED(status) && WEXITSTATUS(status) == 0;

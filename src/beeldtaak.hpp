@@ -27,6 +27,19 @@ void vergeetmeldingen();
 // package.
 bool nodig(const char *tool, const char *pakket);
 
+// Notes process kind, which this one started, so that a stopping signal ends it too;
+// vergeetproces once it has been waited for. At most MAXLOPEND at once, as many as pictures.
+void volgproces(pid_t kind);
+void vergeetproces(pid_t kind);
+
+// Stops every process noted at once with SIGTERM, so that one of this program removes its own
+// temporary files as this one does, and waits for them: what a stopping signal runs
+// (bestand_bijsignaal), so it calls only async-signal-safe functions.
+void stopprocessen();
+
+// In a child of fork: forgets the processes its parent noted, which are not its own.
+void vergeetprocessen();
+
 // A picture being drawn.
 struct beeldtaak {
     const char *wat;   // what it is, for the report ("Reeks")

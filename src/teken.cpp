@@ -237,14 +237,19 @@ void tekenreeks(formaat f) {
     pid_t kind = fork();
     if (kind == 0) {
         bestand_kind();
+        vergeetprocessen();
+        bestand_bijsignaal(stopprocessen);
         vergeetmeldingen();
         if (dup2(fileno(klachten), STDERR_FILENO) < 0)
             std::_Exit(UIT_NIETGETEKEND);
         tekenreeksalskind(f);
     }
+    if (kind > 0)
+        volgproces(kind);
     int status = 0;
     while (kind > 0 && waitpid(kind, &status, 0) < 0 && errno == EINTR) {
     }
+    vergeetproces(kind);
     if (kind < 0)
         meld(std::string("kan de reeks niet lezen: ") + std::strerror(errno));
     else if (WIFSIGNALED(status))
@@ -273,6 +278,8 @@ int main(int argc, char **argv) {
         fout("kan standaarduitvoer niet schrijven: die is gesloten");
     if (bestand_begin() != 0)
         fout(std::string("kan /dev/null niet openen: ") + std::strerror(errno));
+    // A stopping signal ends the drawing tools and the series' process with this one.
+    bestand_bijsignaal(stopprocessen);
     if (o.map != nullptr && chdir(o.map) != 0)
         fout(std::string("kan niet naar ") + o.map + ": " + std::strerror(errno));
 

@@ -1586,3 +1586,30 @@ TEST(Teken, AnEnglishPictureHoldsNoDutchWordOfTheTables) {
                     EXPECT_EQ(nederlands.count(w), 0u) << w << " in " << b << ": " << t;
     }
 }
+
+// Stopped while it draws, it stops what draws for it: the tools of the run and those of the
+// series' process, which leave no temporary picture behind.
+TEST(Teken, StoppedWhileDrawingItStopsItsToolsAndLeavesNoHalfPicture) {
+    std::string map = tijdelijkemap();
+    schrijfreeks(map, ROOSTER);
+    // A gnuplot that notes its process and takes its time.
+    ASSERT_EQ(std::system(("cd '" + map +
+                           "' && mkdir bin && printf '#!/bin/sh\\necho $$ >> "
+                           "\"$(dirname \"$0\")/../gestart\"\\nexec sleep 60\\n' > bin/gnuplot && "
+                           "chmod +x bin/gnuplot")
+                              .c_str()),
+              0);
+    // In a group, so that the loop runs in the folder too and all of it is captured.
+    afloop a = voeruit(map, "{ PATH=\"$(pwd)/bin:$PATH\" '" + TEKEN +
+                                "' & t=$!; for i in $(seq 300); do [ \"$(wc -l < gestart "
+                                "2>/dev/null)\" = 5 ] && break; sleep 0.1; done; kill -TERM $t; "
+                                "wait $t; echo \"status $?\"; }");
+    EXPECT_NE(a.uit.find("status 143"), std::string::npos) << a.uit << a.fout;
+    std::vector<std::string> gestart = regels(lees(map + "/gestart"));
+    EXPECT_EQ(gestart.size(), 5u) << "the five series pictures were being drawn side by side";
+    for (const std::string &pid : gestart)
+        EXPECT_NE(std::system(("kill -0 " + pid + " 2>/dev/null").c_str()), 0)
+            << "gnuplot " << pid << " outlived the program";
+    EXPECT_EQ(uitvoervan("cd '" + map + "' && ls -A | grep -c 'png\\.' || true"), "0\n")
+        << "a temporary picture was left behind";
+}
