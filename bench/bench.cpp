@@ -1,7 +1,8 @@
-// bench.cpp: the model's stages and a whole run's model work, fast and straightforward, and
-// the draws alone that no correct program can do without.
+// bench.cpp: the model's stages and a whole run's model work, fast and straightforward, the
+// draws alone that no correct program can do without, and reading a large network file.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include "dot.hpp"
 #include "graaf.hpp"
 #include "letterlijk.hpp"
+#include "netwerkbestand.hpp"
 #include "samenvatting.hpp"
 #include "telrand.hpp"
 
@@ -140,6 +142,28 @@ void kritiek_bootstrap(benchmark::State &s) {
     std::fclose(f);
 }
 
+// Reading an edge list of 5,000,000 contacts among 1,000,000 persons, as maaknetwerk makes it
+// by default (seed 1), into the temporary folder at the first iteration.
+void netwerk_lezen(benchmark::State &s) {
+    constexpr char BESTAND[] = "netwerk.txt";
+    static const bool gemaakt =
+        std::system(
+            ("'" BRASMOLINT_MAAKNETWERK "' " + std::string(BESTAND) + " >/dev/null").c_str()) == 0;
+    if (!gemaakt) {
+        s.SkipWithError("maaknetwerk failed");
+        return;
+    }
+    ingelezen n;
+    char melding[1024];
+    for (auto _ : s)
+        if (leesnetwerk(BESTAND, INT32_MAX, &n, melding, sizeof melding) != 0) {
+            s.SkipWithError(melding);
+            return;
+        }
+    s.counters["regels"] = static_cast<double>(n.regels);
+    s.counters["contacten"] = static_cast<double>(n.contacten.size());
+}
+
 // Every case reports the median (and mean and spread) of HERHALINGEN repetitions; the whole
 // runs take ITERATIES iterations each, the stages as many as the library finds it needs.
 constexpr int HERHALINGEN = 5;
@@ -170,6 +194,7 @@ void meld() {
         ->Arg(100)
         ->Arg(1000)
         ->Iterations(ITERATIES);
+    herhaald(benchmark::RegisterBenchmark("netwerk/lezen", netwerk_lezen));
 }
 
 } // namespace

@@ -91,7 +91,8 @@ constexpr int EFTYPE_GEENBESTAND = EINVAL;
 // named pipe would otherwise wait for a writer for ever), fstat's it into *st, and refuses
 // anything but a regular file. Returns the descriptor, blocking again, or -1 with errno set:
 // the open's or fstat's errno, EISDIR for a folder, and EFTYPE_GEENBESTAND for a named pipe,
-// device, socket or other non-regular file, whose kind bestand_soort(st) names in Dutch.
+// device, socket or other non-regular file, whose kind bestand_soort(st) names in Dutch. *st
+// is cleared first, so that after a failed open it names no kind (st_mode 0).
 int bestand_openlezen(const char *naam, struct stat *st);
 
 // What kind of file st is, for a message about one that is not a regular file: "een named

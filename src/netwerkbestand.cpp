@@ -1,8 +1,10 @@
 // netwerkbestand.cpp: reading a contact network from a file, each format by its own reader.
 //
-// Every reader gives the persons in order of first appearance and every contact line as read;
-// ontdubbel then drops self-contacts and repeats for all formats alike, so that each counts its
-// drops in the same way. DOT is read with Graphviz's cgraph.
+// Every reader gives the persons in order of first appearance and every contact line as read
+// (the edge-list reader drops and counts the self-contacts itself); ontdubbel then drops
+// self-contacts and repeats for all formats alike, so that each counts its drops in the same
+// way. GraphML is read with igraph, DOT with Graphviz's cgraph, and the edge
+// list by a reader of its own (kantenlijst.cpp).
 #include "netwerkbestand.hpp"
 
 #include <algorithm>
@@ -15,14 +17,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
+#include <string_view>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include <graphviz/cgraph.h>
+#include <igraph/igraph.h>
 
 #include "bestand.hpp"
+#include "netwerklezing.hpp"
 
 // cgraph's scanner (flex, prefix aag) starts each file in the state the previous one left it
 // in: with the bytes it had read past the graph's end, which it counts as lines of the next
@@ -31,29 +40,7 @@
 // but not declared in cgraph.h.
 extern "C" int aaglex_destroy(void);
 
-namespace {
-
-constexpr size_t KOPGROOTTE = 4096; // first bytes looked at to tell the format
-constexpr size_t BLOK = 1 << 20;    // bytes read at a time; the buffer fits a core's cache
-constexpr int64_t MAXCONTACTREGELS = UINT32_MAX; // contact lines ontdubbel can number
-static_assert(MAXCONTACTREGELS <= SIZE_MAX, "ontdubbel numbers contact lines in uint32_t");
-
-constexpr char LIJST[] = "lijst";
-constexpr char GRAPHML[] = "graphml";
-constexpr char DOT[] = "dot";
-
-// One reading of a file.
-struct lezing {
-    const char *pad;     // the file, for messages
-    int fd;              // open on it
-    int64_t maxpersonen; // persons taken at most
-    char *melding;       // where a refusal's message goes
-    size_t grootte;      // its size in bytes
-};
-
-// Puts "PAD:REGEL: reason" (regel > 0) or "PAD: reason" in l's message; returns 2.
-__attribute__((format(printf, 3, 4))) int weiger(const lezing &l, int64_t regel,
-                                                 const char *formaat, ...) {
+int weigerbestand(const netwerklezing &l, int64_t regel, const char *formaat, ...) {
     char reden[512];
     std::va_list ap;
     va_start(ap, formaat);
@@ -67,28 +54,50 @@ __attribute__((format(printf, 3, 4))) int weiger(const lezing &l, int64_t regel,
     return 2;
 }
 
-// Refuses a file that cannot be read, with the system's reason.
-int onleesbaar(const lezing &l) {
-    return weiger(l, 0, "kan het bestand niet lezen: %s", std::strerror(errno));
+int bestandonleesbaar(const netwerklezing &l) {
+    return weigerbestand(l, 0, "kan het bestand niet lezen: %s", std::strerror(errno));
 }
 
-// Refuses more than the persons allowed, at regel (0 for none).
-int teveelpersonen(const lezing &l, int64_t regel) {
-    return weiger(l, regel, "meer dan %lld personen", static_cast<long long>(l.maxpersonen));
+int teveelpersonen(const netwerklezing &l, int64_t regel) {
+    return weigerbestand(l, regel, "meer dan %lld personen", static_cast<long long>(l.maxpersonen));
 }
+
+void grotepaginas(void *p, size_t n) {
+    constexpr uintptr_t PAGINA = 2 << 20;
+    uintptr_t b = (reinterpret_cast<uintptr_t>(p) + PAGINA - 1) & ~(PAGINA - 1);
+    uintptr_t e = (reinterpret_cast<uintptr_t>(p) + n) & ~(PAGINA - 1);
+    if (b < e)
+        madvise(reinterpret_cast<void *>(b), e - b, MADV_HUGEPAGE);
+}
+
+namespace {
+
+constexpr size_t KOPGROOTTE = 4096;              // first bytes looked at to tell the format
+constexpr int64_t MAXCONTACTREGELS = UINT32_MAX; // contact lines ontdubbel can number
+static_assert(MAXCONTACTREGELS <= SIZE_MAX, "ontdubbel numbers contact lines in uint32_t");
+constexpr int32_t GROEPPERSONEN = 4096; // lower persons of one part in the search for repeats
+constexpr ptrdiff_t KLEINEGROEP = 16;   // contacts of one person compared in pairs, not sorted
+constexpr unsigned MAXDRADEN = 4;       // threads the search for repeats takes at most
+// Contacts a thread of that search takes at least: for fewer, starting it costs more than it
+// gains.
+constexpr size_t CONTACTENPERDRAAD = 1 << 18;
+
+constexpr char LIJST[] = "lijst";
+constexpr char GRAPHML[] = "graphml";
+constexpr char DOT[] = "dot";
 
 // The lines of l's file: its line ends, and one more for a last line without one.
-int tellines(const lezing &l, int64_t *regels) {
-    std::vector<char> buffer(BLOK);
+int tellines(const netwerklezing &l, int64_t *regels) {
+    std::vector<char> buffer(LEESBLOK);
     char *blok = buffer.data();
     *regels = 0;
     char laatste = '\n';
     for (off_t plek = 0;;) {
-        ssize_t k = pread(l.fd, blok, BLOK, plek);
+        ssize_t k = pread(l.fd, blok, LEESBLOK, plek);
         if (k < 0 && errno == EINTR)
             continue;
         if (k < 0)
-            return onleesbaar(l);
+            return bestandonleesbaar(l);
         if (k == 0)
             break;
         *regels += std::count(blok, blok + k, '\n');
@@ -99,21 +108,28 @@ int tellines(const lezing &l, int64_t *regels) {
     return 0;
 }
 
-// A stream on l's file from its start, for a library's reader; closed with fclose, which
-// leaves l.fd open.
-std::FILE *stroom(const lezing &l) {
+// Counts the lines of l's file into n and opens *f, a stream on it from its start, for a
+// library's reader, to be closed with fclose, which leaves l.fd open. Returns 0, or 2 with l's
+// message.
+int stroom(const netwerklezing &l, ingelezen *n, std::FILE **f) {
+    int r = tellines(l, &n->regels);
+    if (r != 0)
+        return r;
     int fd = dup(l.fd);
-    std::FILE *f = fd == -1 ? nullptr : fdopen(fd, "r");
-    if (f == nullptr && fd != -1)
+    *f = fd == -1 ? nullptr : fdopen(fd, "r");
+    if (*f != nullptr)
+        return 0;
+    r = bestandonleesbaar(l);
+    if (fd != -1)
         close(fd);
-    return f;
+    return r;
 }
 
 // What cgraph said while reading: its messages come here instead of standard error. cgraph
 // hands a message over in pieces: "Error" or "Warning", ": ", then the text.
 struct dotberichten {
-    bool fout;       // an error was reported
-    bool infout;     // the pieces coming now belong to the first error
+    bool fout;        // an error was reported
+    bool infout;      // the pieces coming now belong to the first error
     char eerste[256]; // the first error's text
 };
 dotberichten dotbericht;
@@ -151,7 +167,7 @@ bool geheelgetal(const char *s) {
 
 // Takes g's nodes as persons, in the order the file first named them, with their infected
 // mark, and its edges as contacts in the order of their lines, as written.
-int neemdot(const lezing &l, Agraph_t *g, ingelezen *n) {
+int neemdot(const netwerklezing &l, Agraph_t *g, ingelezen *n) {
     if (agnnodes(g) > l.maxpersonen)
         return teveelpersonen(l, 0);
     n->personen = agnnodes(g);
@@ -164,10 +180,10 @@ int neemdot(const lezing &l, Agraph_t *g, ingelezen *n) {
     int32_t i = 0;
     for (Agnode_t *k = agfstnode(g); k != nullptr; k = agnxtnode(g, k), i++) {
         if (!geheelgetal(agnameof(k)))
-            return weiger(l, 0,
-                          "knoop \"%s\" heeft een naam die geen getal is, waar getallen "
-                          "verwacht worden",
-                          agnameof(k));
+            return weigerbestand(l, 0,
+                                 "knoop \"%s\" heeft een naam die geen getal is, waar getallen "
+                                 "verwacht worden",
+                                 agnameof(k));
         if (AGSEQ(k) >= persoon.size())
             persoon.resize(std::max<size_t>(AGSEQ(k) + 1, 2 * persoon.size()), -1);
         persoon[AGSEQ(k)] = i;
@@ -186,13 +202,11 @@ int neemdot(const lezing &l, Agraph_t *g, ingelezen *n) {
 // Reads l's file with cgraph into an undirected graph that is not strict, whatever its header
 // says (agconcat keeps the graph it is given), so that every edge line stays an edge and
 // ontdubbel counts the repeats as in the other formats.
-int leesdot(const lezing &l, ingelezen *n) {
-    int r = tellines(l, &n->regels);
+int leesdot(const netwerklezing &l, ingelezen *n) {
+    std::FILE *f;
+    int r = stroom(l, n, &f);
     if (r != 0)
         return r;
-    std::FILE *f = stroom(l);
-    if (f == nullptr)
-        return onleesbaar(l);
     dotbericht = dotberichten{};
     agerrlevel_t oudniveau = agseterr(AGWARN); // every message to vangdot, none to stderr
     agusererrf oudvang = agseterrf(vangdot);
@@ -209,58 +223,221 @@ int leesdot(const lezing &l, ingelezen *n) {
         if (!dotbericht.fout) {
             if (g != nullptr)
                 agclose(g);
-            return weiger(l, 0, "geen DOT-graaf gevonden");
+            return weigerbestand(l, 0, "geen DOT-graaf gevonden");
         }
-        return weiger(l, dotregel(dotbericht.eerste), "geen volledige DOT-graaf (%s)",
-                      dotbericht.eerste);
+        return weigerbestand(l, dotregel(dotbericht.eerste), "onvolledige of onjuiste DOT (%s)",
+                             dotbericht.eerste);
     }
     r = neemdot(l, g, n);
     agclose(g);
     return r;
 }
 
+// What igraph said last when it failed: its error handler is given no state of its own.
+char igraphreden[256];
+
+void bewaarigraphfout(const char *reden, const char *, int, igraph_error_t) {
+    std::snprintf(igraphreden, sizeof igraphreden, "%s", reden);
+    IGRAPH_FINALLY_FREE(); // what every error handler must do: free what igraph had made
+}
+
+void zwijgigraph(const char *, const char *, int) {}
+
+// igraph's handlers of errors and warnings, which by default end the program or write to
+// standard error, replaced by ours while it lives.
+struct igraphstil {
+    igraph_error_handler_t *fout = igraph_set_error_handler(bewaarigraphfout);
+    igraph_warning_handler_t *waarschuwing = igraph_set_warning_handler(zwijgigraph);
+    ~igraphstil() {
+        igraph_set_error_handler(fout);
+        igraph_set_warning_handler(waarschuwing);
+    }
+};
+
+// A graph for igraph to read, destroyed with it once read.
+struct igraphgraaf {
+    igraph_t g;
+    bool gelezen = false;
+    ~igraphgraaf() {
+        if (gelezen)
+            igraph_destroy(&g);
+    }
+};
+
+// Takes the persons and contacts of g, as igraph gives them: the vertices in the order the
+// file named them, and the edges in the order of their lines.
+int neemgraphml(const netwerklezing &l, const igraph_t *g, ingelezen *n) {
+    if (igraph_vcount(g) > l.maxpersonen)
+        return teveelpersonen(l, 0);
+    n->personen = static_cast<int32_t>(igraph_vcount(g));
+    n->contacten.resize(static_cast<size_t>(igraph_ecount(g)));
+    for (igraph_integer_t e = 0; e < igraph_ecount(g); e++) {
+        igraph_integer_t van, naar;
+        igraph_edge(g, e, &van, &naar);
+        n->contacten[e] = {static_cast<int32_t>(van), static_cast<int32_t>(naar)};
+    }
+    return 0;
+}
+
+// Reads l's file with igraph's GraphML reader, its first graph. igraph's messages are kept
+// from standard error; a parse error's message starts with its line, "Line N: ".
+int leesgraphml(const netwerklezing &l, ingelezen *n) {
+    std::FILE *f;
+    int r = stroom(l, n, &f);
+    if (r != 0)
+        return r;
+    igraphstil stil;
+    igraphgraaf graaf;
+    igraph_error_t fout = igraph_read_graph_graphml(&graaf.g, f, 0);
+    std::fclose(f);
+    graaf.gelezen = fout == IGRAPH_SUCCESS; // after a failure the handler freed what was made
+    if (graaf.gelezen)
+        return neemgraphml(l, &graaf.g, n);
+    if (fout == IGRAPH_ENOMEM)
+        throw std::bad_alloc();
+    long long regel = 0;
+    int na = 0;
+    const char *reden = igraphreden;
+    if (std::sscanf(reden, "Line %lld: %n", &regel, &na) == 1 && na > 0)
+        reden += na;
+    return weigerbestand(l, regel, "onvolledige of onjuiste GraphML (%s)", reden);
+}
+
+// A contact in the search for repeats.
+struct paar {
+    int32_t lager, hoger; // its persons, the lower first
+    uint32_t contact;     // its place in the list
+};
+
+// Marks as repeated (lager -1 in c) every contact of the group g .. e, one lower person's,
+// whose higher person comes earlier in the group: the group is in list order. Groups hold a
+// few contacts each, which are compared in pairs; a large one (a hub's) is sorted.
+void markeerherhaald(paar *g, paar *e, std::vector<std::array<int32_t, 2>> &c) {
+    if (e - g <= KLEINEGROEP) {
+        for (paar *j = g + 1; j < e; j++)
+            for (paar *i = g; i < j; i++)
+                if (i->hoger == j->hoger) {
+                    c[j->contact][0] = -1;
+                    break;
+                }
+        return;
+    }
+    std::sort(g, e, [](const paar &x, const paar &y) {
+        return x.hoger != y.hoger ? x.hoger < y.hoger : x.contact < y.contact;
+    });
+    for (paar *j = g + 1; j < e; j++)
+        if (j->hoger == j[-1].hoger)
+            c[j->contact][0] = -1;
+}
+
+// Keeps of c, in order, the contacts for which houd is true, called on each in turn; returns
+// how many were dropped. Up to the first one dropped nothing is written.
+template <typename F> int64_t schuifaan(std::vector<std::array<int32_t, 2>> &c, F houd) {
+    size_t gehouden = 0;
+    for (size_t i = 0; i < c.size(); i++)
+        if (houd(c[i])) {
+            if (gehouden != i)
+                c[gehouden] = c[i];
+            gehouden++;
+        }
+    int64_t weg = static_cast<int64_t>(c.size() - gehouden);
+    c.resize(gehouden);
+    return weg;
+}
+
+// Marks the repeats among the contacts of one part, b .. e, in list order: a counting sort by
+// the lower person, whose counts fit the cache, makes each one's contacts a group. deel (room
+// for e - b contacts) and groepbegin are room for the work.
+void zoekherhaald(const paar *b, const paar *e, std::vector<std::array<int32_t, 2>> &c, paar *deel,
+                  std::array<uint32_t, GROEPPERSONEN + 1> &groepbegin) {
+    groepbegin.fill(0);
+    for (const paar *p = b; p < e; p++)
+        groepbegin[p->lager % GROEPPERSONEN + 1]++;
+    for (size_t g = 0; g < GROEPPERSONEN; g++)
+        groepbegin[g + 1] += groepbegin[g];
+    for (const paar *p = b; p < e; p++)
+        deel[groepbegin[p->lager % GROEPPERSONEN]++] = *p;
+    // Each place now holds the end of its group, which is where the next one starts.
+    for (size_t g = 0, van = 0; g < GROEPPERSONEN; van = groepbegin[g++])
+        markeerherhaald(deel + van, deel + groepbegin[g], c);
+}
+
+// Runs doe(t) for t = 0 .. draden - 1, all but the first in a thread of their own, and waits
+// for them; one that cannot be started runs in this thread instead.
+template <typename F> void overdraden(unsigned draden, F doe) {
+    std::vector<std::thread> t;
+    for (unsigned i = 1; i < draden; i++) {
+        try {
+            t.emplace_back(doe, i);
+        } catch (const std::system_error &) {
+            doe(i);
+        }
+    }
+    doe(0u);
+    for (std::thread &x : t)
+        x.join();
+}
+
 // Keeps of n's contacts each one's first line, in order, dropping self-contacts (counted in
-// zelf) and contacts listed before in either direction (in dubbel). The contacts are put in
-// buckets by their lower person, in order, so that one pass over each bucket with a stamp per
-// higher person finds the repeats: no allocation per contact, and the stamps' array is the
-// only one reached at random.
-int ontdubbel(const lezing &l, ingelezen *n) {
+// zelf) and contacts listed before in either direction (in dubbel). A contact is a repeat
+// when an earlier one has the same lower and higher person. The contacts are spread, in list
+// order, over parts of GROEPPERSONEN lower persons each, which are written one stream per
+// part, and each part is searched for repeats (zoekherhaald): no allocation per contact, and
+// nothing reached at random beyond the cache but the few repeats. A large list is shared out
+// over a few threads: each spreads its share of the contacts, after those of the threads
+// before it, and then searches its share of the parts.
+int ontdubbel(const netwerklezing &l, ingelezen *n) {
     std::vector<std::array<int32_t, 2>> &c = n->contacten;
     if (static_cast<int64_t>(c.size()) > MAXCONTACTREGELS)
-        return weiger(l, 0, "meer dan %lld contactregels", static_cast<long long>(MAXCONTACTREGELS));
-    auto zelf = std::remove_if(c.begin(), c.end(),
-                               [](const std::array<int32_t, 2> &k) { return k[0] == k[1]; });
-    n->zelf = c.end() - zelf;
-    c.erase(zelf, c.end());
+        return weigerbestand(l, 0, "meer dan %lld contactregels",
+                             static_cast<long long>(MAXCONTACTREGELS));
+    n->zelf += schuifaan(c, [](const std::array<int32_t, 2> &k) { return k[0] != k[1]; });
 
-    std::vector<uint32_t> begin(static_cast<size_t>(n->personen) + 1, 0);
-    for (const std::array<int32_t, 2> &k : c)
-        begin[std::min(k[0], k[1]) + 1]++;
-    for (int32_t p = 0; p < n->personen; p++)
-        begin[p + 1] += begin[p];
-    struct plek {
-        int32_t hoger;    // the contact's higher person
-        uint32_t contact; // its place in c
+    const size_t m = c.size();
+    const unsigned draden = static_cast<unsigned>(std::clamp<size_t>(
+        m / CONTACTENPERDRAAD, 1, std::min(MAXDRADEN, std::thread::hardware_concurrency())));
+    const size_t delen = static_cast<size_t>(n->personen) / GROEPPERSONEN + 1;
+    auto stuk = [m, draden](unsigned t) { return m * t / draden; }; // thread t's first contact
+    auto deelvan = [](const std::array<int32_t, 2> &k) {
+        return static_cast<size_t>(std::min(k[0], k[1]) / GROEPPERSONEN);
     };
-    std::vector<plek> bak(c.size());
-    std::vector<uint32_t> vrij(begin.begin(), begin.end() - 1);
-    for (uint32_t i = 0; i < c.size(); i++) {
-        const std::array<int32_t, 2> &k = c[i];
-        bak[vrij[std::min(k[0], k[1])]++] = {std::max(k[0], k[1]), i};
-    }
-    std::vector<int32_t> stempel(static_cast<size_t>(n->personen), -1);
-    std::vector<uint8_t> herhaald(c.size(), 0);
-    for (int32_t p = 0; p < n->personen; p++)
-        for (uint32_t j = begin[p]; j < begin[p + 1]; j++) {
-            herhaald[bak[j].contact] = stempel[bak[j].hoger] == p;
-            stempel[bak[j].hoger] = p;
+    std::vector<uint32_t> vrij(draden * delen,
+                               0); // [t * delen + d]: thread t's next place in part d
+    overdraden(draden, [&](unsigned t) {
+        for (size_t i = stuk(t); i < stuk(t + 1); i++)
+            vrij[t * delen + deelvan(c[i])]++;
+    });
+    std::vector<uint32_t> deelbegin(delen + 1, 0);
+    for (size_t d = 0, plek = 0; d < delen; d++) {
+        deelbegin[d] = static_cast<uint32_t>(plek);
+        for (unsigned t = 0; t < draden; t++) {
+            size_t aantal = vrij[t * delen + d];
+            vrij[t * delen + d] = static_cast<uint32_t>(plek);
+            plek += aantal;
         }
-    size_t houd = 0;
-    for (size_t i = 0; i < c.size(); i++)
-        if (!herhaald[i])
-            c[houd++] = c[i];
-    n->dubbel = static_cast<int64_t>(c.size() - houd);
-    c.resize(houd);
+    }
+    deelbegin[delen] = static_cast<uint32_t>(m);
+
+    std::unique_ptr<paar[]> verdeeld(new paar[m]); // not cleared: every place is written
+    grotepaginas(verdeeld.get(), m * sizeof(paar));
+    overdraden(draden, [&](unsigned t) {
+        for (size_t i = stuk(t); i < stuk(t + 1); i++) {
+            auto [x, y] = std::minmax(c[i][0], c[i][1]);
+            verdeeld[vrij[t * delen + deelvan(c[i])]++] = paar{x, y, static_cast<uint32_t>(i)};
+        }
+    });
+    // Each thread's room, made here: a thread must not fail for want of memory.
+    uint32_t grootste = 0;
+    for (size_t d = 0; d < delen; d++)
+        grootste = std::max(grootste, deelbegin[d + 1] - deelbegin[d]);
+    std::vector<std::vector<paar>> deel(draden, std::vector<paar>(grootste));
+    overdraden(draden, [&](unsigned t) {
+        std::array<uint32_t, GROEPPERSONEN + 1> groepbegin;
+        for (size_t d = t; d < delen; d += draden)
+            zoekherhaald(verdeeld.get() + deelbegin[d], verdeeld.get() + deelbegin[d + 1], c,
+                         deel[t].data(), groepbegin);
+    });
+    n->dubbel = schuifaan(c, [](const std::array<int32_t, 2> &k) { return k[0] >= 0; });
     return 0;
 }
 
@@ -312,59 +489,65 @@ bool extensie(const char *pad, std::initializer_list<const char *> extensies) {
     return false;
 }
 
-// The format of a file by its first bytes kop (n of them), else by its name pad; nullptr when
-// neither tells.
+// The format of a file by its first bytes kop (n of them), else by its name pad, else an edge
+// list.
 const char *formaatvan(const char *kop, size_t n, const char *pad) {
     const char *e = kop + n;
     const char *p = wit(kop, e);
+    if (e - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) // a UTF-8 byte order mark
+        p = wit(p + 3, e);
+    std::string_view begin(p, static_cast<size_t>(e - p));
+    if (begin.substr(0, 5) == "<?xml" || begin.substr(0, 8) == "<graphml")
+        return GRAPHML;
     if (dotkop(p, e))
         return DOT;
+    if (extensie(pad, {".graphml"}))
+        return GRAPHML;
     if (extensie(pad, {".dot", ".gv"}))
         return DOT;
-    return nullptr;
+    return LIJST;
 }
 
 // Reads l's file into n in its format.
-int lees(const lezing &l, ingelezen *n) {
+int lees(const netwerklezing &l, int64_t grootte, ingelezen *n) {
     char kop[KOPGROOTTE];
     ssize_t k;
     while ((k = pread(l.fd, kop, sizeof kop, 0)) < 0 && errno == EINTR) {
     }
     if (k < 0)
-        return onleesbaar(l);
+        return bestandonleesbaar(l);
     if (k == 0)
-        return weiger(l, 0, "het bestand is leeg");
+        return weigerbestand(l, 0, "het bestand is leeg");
     n->formaat = formaatvan(kop, static_cast<size_t>(k), l.pad);
-    if (n->formaat == nullptr)
-        return weiger(l, 0, "geen netwerk in een bekend formaat");
-    int r = leesdot(l, n);
+    int r = n->formaat == DOT       ? leesdot(l, n)
+            : n->formaat == GRAPHML ? leesgraphml(l, n)
+                                    : leeskantenlijst(l, grootte, n);
     if (r == 0)
         r = ontdubbel(l, n);
     if (r == 0 && n->contacten.empty())
-        r = weiger(l, 0, "het netwerk heeft geen contacten");
+        r = weigerbestand(l, 0, "het netwerk heeft geen contacten");
     return r;
 }
 
 } // namespace
 
-int leesnetwerk(const char *pad, int64_t maxpersonen, ingelezen *n, char *melding,
-                size_t grootte) {
+int leesnetwerk(const char *pad, int64_t maxpersonen, ingelezen *n, char *melding, size_t grootte) {
     *n = ingelezen{};
-    lezing l{pad, -1, std::min<int64_t>(maxpersonen, INT32_MAX), melding, grootte};
+    netwerklezing l{pad, -1, std::clamp<int64_t>(maxpersonen, 0, INT32_MAX), melding, grootte};
     struct stat st;
     l.fd = bestand_openlezen(pad, &st);
     if (l.fd == -1) {
         if (errno == EISDIR)
-            return weiger(l, 0, "is een map, geen bestand");
+            return weigerbestand(l, 0, "is een map, geen bestand");
         if (errno == EFTYPE_GEENBESTAND && st.st_mode != 0)
-            return weiger(l, 0, "is geen gewoon bestand maar %s", bestand_soort(&st));
-        return onleesbaar(l);
+            return weigerbestand(l, 0, "is geen gewoon bestand maar %s", bestand_soort(&st));
+        return bestandonleesbaar(l);
     }
     int r;
     try {
-        r = lees(l, n);
+        r = lees(l, st.st_size, n);
     } catch (const std::bad_alloc &) {
-        r = weiger(l, 0, "te weinig geheugen om het netwerk te lezen");
+        r = weigerbestand(l, 0, "te weinig geheugen om het netwerk te lezen");
     }
     close(l.fd);
     if (r != 0)

@@ -34,7 +34,8 @@ struct ingelezen {
 // waited on), an empty file, an edge-list line with one name, a GraphML or DOT file that breaks
 // off or is no such file, a DOT node whose name is not a whole number, a network without
 // contacts, more than maxpersonen persons (at most INT32_MAX are ever taken), and more contact
-// lines than the reader counts (UINT32_MAX).
+// lines than the reader counts (UINT32_MAX). Not for two threads at once: igraph and cgraph
+// keep state of their own, and a large edge list is searched for repeats in a few threads.
 int leesnetwerk(const char *pad, int64_t maxpersonen, ingelezen *n, char *melding, size_t grootte);
 
 #endif
