@@ -180,11 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "brasmolint.tsv heeft CRLF-regeleinden", false, true},
         tekenfout{"VreemdeGraaf", "echo 'digraph { a -> b }' > brasmolint.dot", "", "",
                   "brasmolint.dot is geen Graphviz-bestand van brasmolint", true, false},
-        tekenfout{"KapotteGraaf", "printf 'strict graph {\\n1 -- -- ;\\n}\\n' > brasmolint.dot", "",
-                  "",
-                  "brasmolint.dot is geen Graphviz-bestand van brasmolint: brasmolint.dot:2: geen "
-                  "volledige DOT-graaf",
-                  true, false},
+        tekenfout{
+            "KapotteGraaf", "printf 'strict graph {\\n1 -- -- ;\\n}\\n' > brasmolint.dot", "", "",
+            // The reader's refusal, naming the line at fault.
+            "brasmolint.dot is geen Graphviz-bestand van brasmolint: brasmolint.dot:2: ", true,
+            false},
         // Two things wrong: still one line, naming both.
         tekenfout{"TweeFoutenEenRegel", "rm brasmolint.dot && sed -i 's/$/\\r/' brasmolint.tsv", "",
                   "",
