@@ -32,18 +32,17 @@ std::vector<const niveaurij *> getoond(const reeksgegevens &g) {
         return &*std::find_if(g.rijen.begin(), g.rijen.end(),
                               [&](const niveaurij &r) { return r.niveau == niveau; });
     };
-    std::vector<int32_t> niveaus;
-    if (g.niveaus.size() <= AANTALGETOOND)
-        niveaus = g.niveaus;
-    for (int32_t doel : VERDELINGNIVEAUS) {
-        if (g.niveaus.size() <= AANTALGETOOND)
-            break;
-        int32_t beste = -1;
-        for (int32_t l : g.niveaus)
-            if (std::find(niveaus.begin(), niveaus.end(), l) == niveaus.end() &&
-                (beste < 0 || std::abs(l - doel) < std::abs(beste - doel)))
-                beste = l;
-        niveaus.push_back(beste);
+    std::vector<int32_t> niveaus = g.niveaus;
+    if (niveaus.size() > AANTALGETOOND) {
+        niveaus.clear();
+        for (int32_t doel : VERDELINGNIVEAUS) {
+            int32_t beste = -1;
+            for (int32_t l : g.niveaus)
+                if (std::find(niveaus.begin(), niveaus.end(), l) == niveaus.end() &&
+                    (beste < 0 || std::abs(l - doel) < std::abs(beste - doel)))
+                    beste = l;
+            niveaus.push_back(beste);
+        }
     }
     std::sort(niveaus.begin(), niveaus.end());
     std::vector<const niveaurij *> rijen;
