@@ -42,11 +42,16 @@ void klopt(const char *hier, int32_t uit) {
     std::printf(" %s wat %s geeft\n", uit > 2 ? "zijn" : "is", REEKSBESTAND);
 }
 
+// How messages name folder map.
+const char *noem(const char *map) {
+    return std::strcmp(map, ".") == 0 ? "deze map" : map;
+}
+
 } // namespace
 
-int controleer(const char *map, int32_t herkomst) {
+int32_t controleerstil(const char *map) {
     alleencontrole = 1;
-    const char *hier = std::strcmp(map, ".") == 0 ? "deze map" : map; // for messages
+    const char *hier = noem(map);
     // leesdelen takes a join's argument vector; it only reads the names.
     char *mappen[1] = {const_cast<char *>(map)};
     leesdelen(mappen, 1);
@@ -77,10 +82,15 @@ int controleer(const char *map, int32_t herkomst) {
         vergelijkdeel(0, UITNAMEN[i], tekst);
         std::free(tekst);
     }
+    return uit;
+}
+
+int controleer(const char *map, int32_t herkomst) {
+    const int32_t uit = controleerstil(map);
     if (herkomst)
         std::fputs(herkomst_regel().c_str(), stdout);
     else
-        klopt(hier, uit);
+        klopt(noem(map), uit);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         reeksfout("schrijven", "standaarduitvoer");
     return 0;

@@ -13,4 +13,10 @@
 // status 2 and one line naming the file and the line.
 int controleer(const char *map, int32_t herkomst);
 
+// Checks the series in folder map as controleer does, but prints nothing when it holds: for a
+// program that goes on to use what the check read (telrooster, the tables of samenvatting.hpp,
+// herkomst_regel). Returns how many of a series' output files it has; a file that fails ends
+// the program as in controleer.
+int32_t controleerstil(const char *map);
+
 #endif

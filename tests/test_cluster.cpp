@@ -144,14 +144,14 @@ TEST_F(Cluster, ThreePartsGiveTheFilesOfOneSeriesAlsoWhenAPartIsRequeued) {
               std::string::npos)
         << log2;
 
-    // The join drew with the picture script beside this one.
+    // The join drew with the build's brasmolint-teken, found on the PATH as brasmolint-reeks is.
     if (heeft("gnuplot")) {
         EXPECT_TRUE(bestaat(uit + "/brasmolint-reeks.png")) << samenlog;
     }
 
     // The same series again, from a bin folder as installed, none of it on the PATH, where
-    // the picture script fails as it does without gnuplot: every part is done already and
-    // does nothing, and the join gives the same files, without pictures.
+    // brasmolint-teken fails as it does without gnuplot: every part is done already and does
+    // nothing, and the join gives the same files, without pictures.
     std::string bin = tijdelijkemap();
     ASSERT_EQ(std::system(("cd '" + bin + "' && cp '" + SLURM + "' . && ln -s '" + REEKS +
                            "' . && printf '#!/bin/sh\\necho \"teken: gnuplot ontbreekt\" >&2\\n"

@@ -1,6 +1,7 @@
 // test_dot.cpp: the Graphviz snapshot's text, and its failures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "besmetting.hpp"
 #include "dot.hpp"
@@ -125,4 +127,63 @@ TEST_F(Dot, GraphvizCountsAsManyRedNodesAsThereAreInfected) {
         std::string(DOTBESTAND));
     EXPECT_GT(aantalbesmet(), 0);
     EXPECT_EQ(rood, std::to_string(aantalbesmet()) + "\n");
+}
+
+namespace {
+
+// What schrijfdotgraaf writes of the graph given.
+std::string geschreven(const std::vector<dotattribuut> &graaf, const std::vector<dotknoop> &knopen,
+                       const std::vector<std::array<int32_t, 2>> &contacten) {
+    char *tekst = nullptr;
+    size_t lengte = 0;
+    std::FILE *f = open_memstream(&tekst, &lengte);
+    EXPECT_TRUE(schrijfdotgraaf(f, graaf, knopen, contacten));
+    std::fclose(f);
+    std::string s(tekst, lengte);
+    std::free(tekst);
+    return s;
+}
+
+} // namespace
+
+// The graph writer lays a graph out as the snapshot is, so that dot() could write through it:
+// given the snapshot's nodes and slots, it writes the snapshot's bytes.
+TEST_F(Dot, TheGraphWriterWritesTheSnapshotsBytesFromItsNodesAndSlots) {
+    koppel(0, 7);
+    koppel(0, 3);
+    koppel(7, 3);
+    lijst[7]->besmet = 1;
+    ASSERT_EQ(dot(), 0);
+    std::vector<dotknoop> knopen;
+    std::vector<std::array<int32_t, 2>> contacten;
+    for (int32_t i = 0; i < PERSONEN; i++) {
+        const bool x = lijst[i]->besmet == 1;
+        knopen.push_back({std::to_string(i),
+                          {{"label", std::string(x ? "X" : "~") + " #" + std::to_string(i), 0},
+                           {"style", "filled", 0},
+                           {"fillcolor", x ? "red" : "green", 0}}});
+        for (int32_t j = 0; j < MAXCONTACTEN; j++)
+            if (lijst[i]->contacten[j] != nullptr)
+                contacten.push_back({i, nummer(lijst[i]->contacten[j])});
+    }
+    EXPECT_EQ(geschreven({}, knopen, contacten), lees(DOTBESTAND));
+}
+
+// A value goes bare where DOT takes it so, a name that is no keyword or a number, and quoted
+// otherwise, its quotes and backslashes escaped; an HTML-like label between < and >.
+TEST_F(Dot, TheGraphWriterQuotesWhatDotDoesNotTakeBare) {
+    EXPECT_EQ(geschreven({{"label", "<b>1718</b> van", 1},
+                          {"a", "edgesfirst", 0},
+                          {"b", "0.07", 0},
+                          {"c", "+10", 0},
+                          {"d", "8,8", 0},
+                          {"e", "Node", 0},
+                          {"f", "#56B4E9", 0},
+                          {"g", "zeg \"hoi\" \\ nu", 0},
+                          {"h", "", 0},
+                          {"i", "1.", 0}},
+                         {{"voet", {{"class", "voet", 0}}}, {"12", {}}}, {{12, 3}}),
+              "strict graph {\nlabel=<<b>1718</b> van>;\na=edgesfirst;\nb=0.07;\nc=\"+10\";\n"
+              "d=\"8,8\";\ne=\"Node\";\nf=\"#56B4E9\";\ng=\"zeg \\\"hoi\\\" \\\\ nu\";\nh=\"\";\n"
+              "i=\"1.\";\n\nvoet [class=voet]\n12\n\n12 -- 3\n\n}\n");
 }

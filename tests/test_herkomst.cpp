@@ -170,8 +170,8 @@ TEST_P(Versie, OneLineExit0AndNoFileTouched) {
     afloop a = voeruit(map, "'" + *v.pad + "' " + v.argumenten);
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 0) << a.fout;
-    // The scripts are run from the source tree, the programs were built from it.
-    std::string verwacht = std::string(v.naam) + " " + (v.generator ? VERSIE : bronversie());
+    // The script is run from the source tree, the programs were built from it.
+    std::string verwacht = std::string(v.naam) + " " + (v.pad == &SLURM ? bronversie() : VERSIE);
     if (v.generator)
         verwacht += ", modelversie " + std::to_string(MODELVERSIE) + ", rand van " +
                     cbibliotheek() + ": " + vingerafdruk();

@@ -1,6 +1,8 @@
-// test_teken.cpp: the picture script on the real programs' outputs and on broken ones.
+// test_teken.cpp: brasmolint-teken on the real programs' outputs and on broken ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "hulp.hpp"
+#include "reeksbeelden.hpp"
+#include "tekenteksten.hpp"
 #include "versie.hpp"
 
 namespace {
@@ -33,14 +39,15 @@ afloop draai(const std::string &map, const std::string &voor) {
     return voeruit(map, voor + " '" + PROGRAMMA + "'");
 }
 
-// The environment that tells the picture script where brasmolint-reeks is.
-const std::string METREEKS = "BRASMOLINT_REEKS='" + REEKS + "' ";
+// The usage, as every refusal of the command line ends.
+const std::string GEBRUIK =
+    "gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] [-h] [--version] [MAP]\n";
 
-// Runs the picture script in map with the arguments given; voor stands before it on its line
+// Runs brasmolint-teken in map with the arguments given; voor stands before it on its line
 // (a PATH, a user).
 afloop teken(const std::string &map, const std::string &voor = "",
              const std::string &argumenten = "") {
-    return voeruit(map, METREEKS + voor + " '" + TEKEN + "' " + argumenten);
+    return voeruit(map, voor + " '" + TEKEN + "' " + argumenten);
 }
 
 // Width and height of a PNG file, or 0 and 0 when it is not one.
@@ -132,11 +139,13 @@ TEST_P(Tekenfout, SaysWhatItCouldNotDrawAndDrawsTheRest) {
         GTEST_SKIP() << "needs gnuplot-nox and graphviz";
     const tekenfout g = GetParam();
     std::string map = tijdelijkemap();
-    // An empty graph is a valid snapshot that sfdp draws at once.
-    std::string voorbereiding = "cd '" + map + "' && cp '" + VERWACHT +
-                                "/maart2026.tsv' brasmolint.tsv && printf 'strict graph {\\n}\\n' "
-                                "> brasmolint.dot && " +
-                                g.opzet;
+    // Two persons and their contact, nobody infected: a snapshot that sfdp draws at once. (The
+    // network reader refuses a network without contacts.)
+    std::string voorbereiding =
+        "cd '" + map + "' && cp '" + VERWACHT +
+        "/maart2026.tsv' brasmolint.tsv && printf 'strict graph {\\n0 -- 1\\n}\\n' "
+        "> brasmolint.dot && " +
+        g.opzet;
     std::string voor = g.voor;
     if (*g.zonder != '\0') {
         auto [maak, pad] = padzonder(g.zonder);
@@ -171,8 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "brasmolint.tsv heeft CRLF-regeleinden", false, true},
         tekenfout{"VreemdeGraaf", "echo 'digraph { a -> b }' > brasmolint.dot", "", "",
                   "brasmolint.dot is geen Graphviz-bestand van brasmolint", true, false},
-        tekenfout{"KapotteGraaf", "printf 'strict graph {\\n1 -- -- ;\\n}\\n' > brasmolint.dot", "",
-                  "", "sfdp kon brasmolint-netwerk.png niet tekenen: ", true, false},
+        tekenfout{
+            "KapotteGraaf", "printf 'strict graph {\\n1 -- -- ;\\n}\\n' > brasmolint.dot", "", "",
+            // The reader's refusal, naming the line at fault.
+            "brasmolint.dot is geen Graphviz-bestand van brasmolint: brasmolint.dot:2: ", true,
+            false},
         // Two things wrong: still one line, naming both.
         tekenfout{"TweeFoutenEenRegel", "rm brasmolint.dot && sed -i 's/$/\\r/' brasmolint.tsv", "",
                   "",
@@ -220,10 +232,11 @@ TEST_P(GeenPlek, OneMessageAndNoPictureBytesOnStandardOutput) {
                    bereikbarekopie(TEKEN) + "'";
     }
     std::string map = tijdelijkemap();
-    std::string voorbereiding = "cd '" + map + "' && cp '" + VERWACHT +
-                                "/maart2026.tsv' brasmolint.tsv && printf 'strict graph {\\n}\\n' "
-                                "> brasmolint.dot && " +
-                                g.opzet;
+    std::string voorbereiding =
+        "cd '" + map + "' && cp '" + VERWACHT +
+        "/maart2026.tsv' brasmolint.tsv && printf 'strict graph {\\n0 -- 1\\n}\\n' "
+        "> brasmolint.dot && " +
+        g.opzet;
     ASSERT_EQ(std::system(voorbereiding.c_str()), 0);
     afloop a = voeruit(map, opdracht);
     ASSERT_EQ(std::system(("chmod 700 '" + map + "'").c_str()), 0);
@@ -400,7 +413,9 @@ TEST(Teken, DrawsTheSeriesBesideAStraySnapshot) {
     std::string map = tijdelijkemap();
     schrijfreeks(map, DRIE);
     ASSERT_EQ(
-        std::system(("printf 'strict graph {\\n}\\n' > '" + map + "/brasmolint.dot'").c_str()), 0);
+        std::system(
+            ("printf 'strict graph {\\n0 -- 1\\n}\\n' > '" + map + "/brasmolint.dot'").c_str()),
+        0);
     afloop a = teken(map);
     eenmelding(a, "brasmolint.tsv ontbreekt (voor brasmolint-verloop.png)");
     EXPECT_EQ(reeksbeelden(map), "rvgR");
@@ -637,18 +652,14 @@ TEST(Teken, HelpExplainsWhatItDrawsFromWhichFilesAndExits0) {
         afloop a = voeruit(map, "'" + TEKEN + "' " + vraag);
         EXPECT_TRUE(goedafgelopen(a)) << vraag;
         EXPECT_EQ(a.fout, "");
-        EXPECT_EQ(a.uit.rfind("gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] "
-                              "[-h] [--version]\n",
-                              0),
-                  0u)
-            << a.uit;
+        EXPECT_EQ(a.uit.rfind(GEBRUIK, 0), 0u) << a.uit;
         for (const char *naam :
              {"brasmolint.tsv", "brasmolint.dot", "brasmolint-reeks.tsv",
               "brasmolint-reeks-samenvatting.tsv", "brasmolint-verdeling.tsv",
               "brasmolint-kritiek.tsv", "brasmolint-verloop.png", "brasmolint-netwerk.png",
               "brasmolint-reeks.png", "brasmolint-verdeling.png", "brasmolint-kaart.png",
               "brasmolint-generaties.tsv", "brasmolint-generaties.png", "brasmolint-r.png",
-              "--taal", "--formaat", "brasmolint-reeks --controleer", "BRASMOLINT_REEKS"})
+              "--taal", "--formaat", "brasmolint-reeks --controleer", "MAP"})
             EXPECT_NE(a.uit.find(naam), std::string::npos) << naam << " is not explained";
         EXPECT_EQ(reeksbeelden(map), "-") << "drew instead of explaining";
     }
@@ -662,15 +673,14 @@ TEST(Teken, ABadArgumentIsRefusedWithStatus2AndNothingDrawn) {
                     {"--taal de", "--taal kent nl en en, niet 'de'"},
                     {"--taal=", "--taal kent nl en en, niet ''"},
                     {"--formaat jpg", "--formaat kent png, svg en pdf, niet 'jpg'"},
-                    {"--taal en --formaat", "--formaat vraagt een waarde"}};
+                    {"--taal en --formaat", "--formaat vraagt een waarde"},
+                    {". ..", "onbekend argument '..'"}};
     for (auto &g : gevallen) {
         std::string map = tijdelijkemap();
         schrijfreeks(map, DRIE);
         afloop a = teken(map, "", g.argumenten);
         EXPECT_EQ(status(a), 2) << g.argumenten;
-        EXPECT_EQ(a.fout, "teken: " + std::string(g.melding) +
-                              "\ngebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] "
-                              "[-h] [--version]\n");
+        EXPECT_EQ(a.fout, "teken: " + std::string(g.melding) + "\n" + GEBRUIK);
         EXPECT_EQ(a.uit, "");
         EXPECT_EQ(reeksbeelden(map), "-");
     }
@@ -678,42 +688,31 @@ TEST(Teken, ABadArgumentIsRefusedWithStatus2AndNothingDrawn) {
 
 // ---- the check, the temporary folder ----
 
-TEST(Teken, WithoutTheSeriesProgramNoSeriesPictureAndTheRunStillDrawn) {
+// The check is the program's own: a copy of it alone, with no brasmolint-reeks beside it nor
+// on the PATH, checks and draws the series.
+TEST(Teken, ChecksTheSeriesItselfWithoutTheSeriesProgram) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
     std::string map = tijdelijkemap();
     schrijfreeks(map, DRIE);
-    ASSERT_EQ(
-        std::system(("cp '" + VERWACHT + "/maart2026.tsv' '" + map + "/brasmolint.tsv'").c_str()),
-        0);
-    // A copy of the script alone, with no brasmolint-reeks beside it, nor on the PATH.
-    std::string kopie = map + "/los/teken";
-    ASSERT_EQ(
-        std::system(("mkdir '" + map + "/los' && cp '" + TEKEN + "' '" + kopie + "'").c_str()), 0);
-    afloop a = voeruit(map, "BRASMOLINT_REEKS= PATH=/usr/bin:/bin '" + kopie + "'");
-    eenmelding(a, "brasmolint-reeks ontbreekt: het controleert de reeks voor elk reeksplaatje");
-    EXPECT_EQ(reeksbeelden(map), "-");
-    EXPECT_TRUE(bestaat(map + "/brasmolint-verloop.png"));
+    afloop a = voeruit(map, "PATH=/usr/bin:/bin '" + bereikbarekopie(TEKEN) + "'");
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(reeksbeelden(map), "rvgR");
 }
 
-TEST(Teken, FindsTheSeriesProgramBesideItselfAndInTheSourceTreesBuild) {
+// The folder given is drawn in, the current one left alone; one that is not there is named.
+TEST(Teken, DrawsInTheFolderGivenAndNamesOneThatIsNotThere) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
-    // Installed: both in one bin folder. The source tree: scripts/teken and build/.
-    for (auto [script, programma] :
-         {std::pair<std::string, std::string>{"bin/brasmolint-teken", "bin/brasmolint-reeks"},
-          {"scripts/teken", "build/brasmolint-reeks"}}) {
-        std::string map = tijdelijkemap(), boom = tijdelijkemap();
-        schrijfreeks(map, DRIE);
-        ASSERT_EQ(std::system(("cd '" + boom + "' && mkdir -p bin scripts build && cp '" + TEKEN +
-                               "' '" + script + "' && ln -s '" + REEKS + "' '" + programma + "'")
-                                  .c_str()),
-                  0);
-        afloop a =
-            voeruit(map, "BRASMOLINT_REEKS= PATH=/usr/bin:/bin '" + boom + "/" + script + "'");
-        EXPECT_TRUE(goedafgelopen(a)) << script << ": " << a.fout;
-        EXPECT_EQ(reeksbeelden(map), "rvgR") << script;
-    }
+    std::string map = tijdelijkemap(), elders = tijdelijkemap();
+    schrijfreeks(map, DRIE);
+    afloop a = teken(elders, "", "'" + map + "'");
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(reeksbeelden(map), "rvgR");
+    EXPECT_EQ(inhoudvan(elders), "");
+    afloop b = teken(elders, "", "'" + map + "/weg'");
+    eenmelding(b, "kan niet naar " + map + "/weg: No such file or directory");
+    EXPECT_EQ(b.uit, "");
 }
 
 TEST(Teken, LeavesNothingInTheTemporaryFolder) {
@@ -742,7 +741,7 @@ std::string een(double x) {
 }
 
 // The texts of an SVG file: what its text elements hold, one piece a line, entities of
-// Graphviz's and gnuplot's kind (&#45;, &#160;, &amp;) decoded.
+// Graphviz's and gnuplot's kind (&#45;, &#160;, &lt;, &amp;) decoded.
 std::vector<std::string> svgteksten(const std::string &pad) {
     std::string s = lees(pad);
     std::vector<std::string> stukken;
@@ -764,10 +763,14 @@ std::vector<std::string> svgteksten(const std::string &pad) {
         k = volgende;
     }
     for (std::string &t : stukken)
+        // The ampersand last, so that an escaped entity's text stays that text.
         for (auto [code, teken] : {std::pair<std::string, std::string>{"&#45;", "-"},
                                    {"&#160;", " "},
-                                   {"&amp;", "&"},
-                                   {"&#39;", "'"}})
+                                   {"&#39;", "'"},
+                                   {"&lt;", "<"},
+                                   {"&gt;", ">"},
+                                   {"&quot;", "\""},
+                                   {"&amp;", "&"}})
             for (size_t k; (k = t.find(code)) != std::string::npos;)
                 t.replace(k, code.size(), teken);
     return stukken;
@@ -888,47 +891,59 @@ TEST(Teken, EachSeriesPanelSaysItsWidestBandAsTheSummaryHasIt) {
         EXPECT_NE(tekst.find(noot + "\n"), std::string::npos) << noot << " missing in\n" << tekst;
 }
 
-TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirColumnsAre) {
+namespace {
+
+// A series of three chances and three levels as its pictures see it, made by hand: the large
+// outbreaks' chance in theory and the critical chance's interval as given (NaN: none), the
+// critical chance 20 at every level.
+reeksgegevens handgegevens(double theorie, double laag, double hoog) {
+    reeksgegevens g{};
+    g.runs = 2;
+    g.eerste = MAART2026;
+    g.laatste = MAART2026 + 1;
+    g.kansen = {0, 20, 37};
+    g.niveaus = {10, 50, 100};
+    g.kans = 37;
+    g.grens = 100;
+    g.voet = "voet";
+    for (int32_t l : g.niveaus) {
+        cijfers c{};
+        for (double *x : {&c.besmetci, &c.grootlaag, &c.groothoog, &c.grootci, &c.rgemetenci})
+            *x = std::nan("");
+        c.behouden = 40 + 0.6 * l;
+        c.besmetgem = c.grootgem = c.grootkans = c.rgemeten = c.rtheorie = l;
+        c.grootkanstheorie = theorie;
+        g.rijen.push_back({l, c, nullptr});
+        g.kritiek.push_back({l, {c.behouden, 20, laag, hoog, 10, theorie}});
+    }
+    g.grootkans.assign(3, {1, 2, 3});
+    return g;
+}
+
+// The texts of the SVG that gnuplot draws from commandos, one piece a line.
+std::string svgvan(const std::string &commandos) {
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/in.gp") << commandos;
+    EXPECT_EQ(std::system(("gnuplot < '" + map + "/in.gp' > '" + map + "/uit.svg'").c_str()), 0);
+    std::string tekst;
+    for (const std::string &t : svgteksten(map + "/uit.svg"))
+        tekst += t + "\n";
+    return tekst;
+}
+
+} // namespace
+
+// The summary's and the critical chances' files hold NA where a figure does not exist; a
+// series whose files the check lets through has both, so the pictures are drawn here from
+// figures made by hand.
+TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirFiguresAre) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
-    // The hand-made series' small outbreaks peak on the grid's edge, so its critical chances
-    // and their intervals are NA: here they are given, by the columns' names, as a series
-    // whose peak lies inside has them. A series without the interval's and the theory's
-    // columns is an older one. A stand-in check lets both through.
-    std::string map = tijdelijkemap();
-    schrijfreeks(map, ROOSTER);
-    std::string zonder = tijdelijkemap();
-    schrijfreeks(zonder, ROOSTER);
-    ASSERT_EQ(
-        std::system(("cd '" + map +
-                     "' && awk -F '\\t' -v OFS='\\t' 'NR == 1 { for (i = 1; i <= NF; i++) "
-                     "k[$i] = i; print; next } { $k[\"kritieke_kans\"] = 20; "
-                     "$k[\"kritieke_kans_laag\"] = 19; $k[\"kritieke_kans_hoog\"] = 21; print "
-                     "}' brasmolint-kritiek.tsv > t && mv t brasmolint-kritiek.tsv")
-                        .c_str()),
-        0);
-    const char *weg = "weg() { k=$(head -n 1 \"$1\" | tr '\\t' '\\n' | grep -nx \"$2\" | cut -d: "
-                      "-f1) && cut --complement -f\"$k\" \"$1\" > t && mv t \"$1\"; }";
-    ASSERT_EQ(std::system(("cd '" + zonder + "' && " + weg +
-                           " && weg brasmolint-reeks-samenvatting.tsv groot_kans_theorie && weg "
-                           "brasmolint-kritiek.tsv kritieke_kans_theorie && weg "
-                           "brasmolint-kritiek.tsv kritieke_kans_laag && weg "
-                           "brasmolint-kritiek.tsv kritieke_kans_hoog")
-                              .c_str()),
-              0);
-    for (const std::string &m : {map, zonder}) {
-        afloop a = voeruit(m, "BRASMOLINT_REEKS=/bin/true '" + TEKEN + "' --formaat svg");
-        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    }
-    std::string reeks, kaart, reekszonder, kaartzonder;
-    for (const std::string &t : svgteksten(map + "/brasmolint-reeks.svg"))
-        reeks += t + "\n";
-    for (const std::string &t : svgteksten(map + "/brasmolint-kaart.svg"))
-        kaart += t + "\n";
-    for (const std::string &t : svgteksten(zonder + "/brasmolint-reeks.svg"))
-        reekszonder += t + "\n";
-    for (const std::string &t : svgteksten(zonder + "/brasmolint-kaart.svg"))
-        kaartzonder += t + "\n";
+    const reeksgegevens met = handgegevens(12, 19, 21), zonder = handgegevens(NAN, NAN, NAN);
+    std::string reeks = svgvan(reeksbeeld(met, formaat::svg));
+    std::string kaart = svgvan(kaartbeeld(met, formaat::svg));
+    std::string reekszonder = svgvan(reeksbeeld(zonder, formaat::svg));
+    std::string kaartzonder = svgvan(kaartbeeld(zonder, formaat::svg));
     EXPECT_NE(reeks.find("\ntheorie\n"), std::string::npos) << reeks;
     EXPECT_NE(kaart.find("95 %-interval van de kritieke kans (breedste: ± 1.0)\n"),
               std::string::npos)
@@ -1204,7 +1219,7 @@ TEST_P(Voet, EveryPictureSaysWhereItsResultsCameFrom) {
     std::ofstream(map + "/sfdp") << "#!/bin/sh\nfor a; do :; done\n"
                                     "cat \"$a\" >>\"$(dirname \"$0\")/../sfdp.log\"\nprintf x\n";
     std::ofstream(map + "/brasmolint.dot") << "strict graph {\n0 [label=\"X #0\", style=filled, "
-                                              "fillcolor=red]\n}\n";
+                                              "fillcolor=red]\n0 -- 1\n}\n";
     ASSERT_EQ(std::system(("cp '" + voetreeks() + "'/brasmolint-* '" + map + "' && cp '" +
                            VERWACHT + "/maart2026.tsv' '" + map + "/brasmolint.tsv' && cd '" + map +
                            "' && mkdir bin && mv gnuplot sfdp bin && chmod +x bin/* && " + v.bewerk)
@@ -1222,7 +1237,7 @@ TEST_P(Voet, EveryPictureSaysWhereItsResultsCameFrom) {
         EXPECT_EQ(keren(gnuplot, "set label 99 \""), 1u) << "only the curve: " << gnuplot;
     else
         EXPECT_EQ(keren(gnuplot, "set label 99 \"" + v.voet + "\" at screen"), 5u) << gnuplot;
-    std::string run = std::string("getekend met brasmolint-teken ") + bronversie() +
+    std::string run = std::string("getekend met brasmolint-teken ") + VERSIE +
                       "; een run van brasmolint noteert geen herkomst";
     EXPECT_EQ(keren(gnuplot, "set label 99 \"" + run + "\" at screen"), 1u) << "the curve";
     EXPECT_EQ(keren(lees(map + "/sfdp.log"), run), 1u) << "the network";
@@ -1246,7 +1261,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "onbekend",
              ""},
         voet{"GeenRecord", "rm brasmolint-reeks.json",
-             std::string("getekend met brasmolint-teken ") + bronversie() +
+             std::string("getekend met brasmolint-teken ") + VERSIE +
                  "; herkomst onbekend (geen brasmolint-reeks.json)",
              ""},
         voet{"AndereSeconden",
@@ -1259,3 +1274,344 @@ INSTANTIATE_TEST_SUITE_P(
              "brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: geen "
              "JSON-object"}),
     [](const ::testing::TestParamInfo<voet> &i) { return std::string(i.param.naam); });
+
+// The record's fields as text of the foot line, whatever they hold: shown as they are, and not
+// a backquote, a $(...), a quote or a backslash of them reaches gnuplot as a command. A line
+// end the record's reader either refuses or gives as a blank; either way nothing is run.
+TEST(Teken, ARecordsFieldsAreShownInTheFootAndNothingOfThemIsRun) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    struct {
+        const char *programma, *versie, *bibliotheek;
+        bool regeleinde; // a field holds a line end
+    } gevallen[] = {
+        {"brasmolint-reeks `touch gedraaid1`", "1.0 $(touch gedraaid2) \\ \"",
+         "glibc \"; system(\"touch gedraaid3\"); \" @GPVAL_TERM \\0140touch gedraaid4\\0140",
+         false},
+        {"brasmolint-reeks", "1.0\n\"; system(\"touch gedraaid5\"); print \"", "glibc", true}};
+    for (const auto &g : gevallen) {
+        std::string map = tijdelijkemap();
+        ASSERT_EQ(std::system(("cp '" + voetreeks() + "'/brasmolint-* '" + map + "'").c_str()), 0);
+        nlohmann::json r = nlohmann::json::parse(lees(map + "/brasmolint-reeks.json"));
+        r["programma"] = g.programma;
+        r["versie"] = g.versie;
+        r["rand"]["bibliotheek"] = g.bibliotheek;
+        std::ofstream(map + "/brasmolint-reeks.json") << r.dump(2) << "\n";
+        afloop a = teken(map, "", "--formaat svg");
+        std::string gedraaid = uitvoervan("cd '" + map + "' && ls | grep -c gedraaid || true");
+        EXPECT_EQ(gedraaid, "0\n") << "a field was run";
+        if (g.regeleinde && !goedafgelopen(a)) {
+            eenmelding(a, "brasmolint-reeks.json");
+            continue;
+        }
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+        std::string versie = g.versie;
+        for (char &c : versie)
+            c = c == '\n' ? ' ' : c;
+        const std::string voet = std::string(g.programma) + " " + versie + ", modelversie " +
+                                 std::to_string(MODELVERSIE) +
+                                 ", seconden 1772366400-1772366401 (2), rand " + g.bibliotheek +
+                                 " " + vingerafdruk();
+        for (const char *b : {"reeks", "verdeling", "generaties", "r", "kaart"}) {
+            std::string tekst;
+            for (const std::string &t : svgteksten(map + "/brasmolint-" + b + ".svg"))
+                tekst += t + "\n";
+            EXPECT_NE(tekst.find("\n" + voet + "\n"), std::string::npos)
+                << b << ": " << voet << " missing in\n"
+                << tekst;
+        }
+    }
+}
+
+TEST(Teken, AnAnswerThatCannotBeWrittenEndsWithStatus1) {
+    for (const char *vraag : {"--version", "-h"}) {
+        afloop a = voeruit(tijdelijkemap(), "'" + TEKEN + "' " + vraag, ">/dev/full");
+        EXPECT_EQ(status(a), 1) << vraag;
+        EXPECT_EQ(a.fout, "teken: kan standaarduitvoer niet schrijven: No space left on device\n")
+            << vraag;
+    }
+}
+
+namespace {
+
+// A series of brasmolint-reeks with the arguments given, in a fresh folder.
+std::string echtereeks(const std::string &argumenten) {
+    afloop r = voeruit(tijdelijkemap(), "'" + REEKS + "' " + argumenten);
+    EXPECT_TRUE(goedafgelopen(r)) << r.fout;
+    return r.map;
+}
+
+// Series whose panels have nothing to draw: chance 0 infects nobody; the chances 30 and 37
+// lie above every level's critical chance; from a cut of 1 every outbreak is large.
+struct legepaneel {
+    const char *argumenten; // of brasmolint-reeks
+    const char *beeld;      // the picture
+    const char *waarom;     // a line it says
+};
+const legepaneel LEGEPANELEN[] = {
+    {"--kans 0 --niveaus 0,50,100 1772366400 2", "reeks",
+     "Bij deze kans geen grote uitbraken: er is geen grootte om te tonen."},
+    {"--kans 0 --niveaus 0,50,100 1772366400 2", "r",
+     "Bij deze kans is R niet te meten: geen eerste geval besmette iemand."},
+    {"--kans 0 --niveaus 0,50,100 1772366400 2", "verdeling",
+     "Bij deze kans besmette geen eerste geval iemand: geen uitbraak om te tonen."},
+    {"--kans 0 --niveaus 0,50,100 1772366400 2", "generaties",
+     "Niveau 0, 50, 100: geen grote uitbraken."},
+    {"--kans 30,37 --niveaus 10,50,100 1772366400 2", "kaart",
+     "Geen kritieke kans binnen de kansen van de reeks (30, 37 %):"},
+    {"--kans 30,37 --niveaus 10,50,100 1772366400 2", "kaart",
+     "op elk niveau zijn de kleine uitbraken het grootst op de rand van het rooster."},
+    {"--grens 1 --kans 20,37 --niveaus 10,100 1772366400 2", "verdeling", "Geen kleine uitbraken:"},
+};
+
+// The folders of those series, each made once.
+const std::string &legereeks(const std::string &argumenten) {
+    static std::map<std::string, std::string> mappen;
+    if (mappen.count(argumenten) == 0)
+        mappen[argumenten] = echtereeks(argumenten);
+    return mappen[argumenten];
+}
+
+} // namespace
+
+TEST(Teken, APanelWithNothingToDrawSaysWhy) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    std::map<std::string, std::string> getekend; // the SVG texts, by series and picture
+    for (const legepaneel &g : LEGEPANELEN) {
+        const std::string &map = legereeks(g.argumenten);
+        if (getekend.count(map) == 0) {
+            afloop a = teken(map, "", "--formaat svg");
+            EXPECT_TRUE(goedafgelopen(a)) << g.argumenten << ": " << a.fout;
+            getekend[map] = "";
+        }
+        std::string tekst;
+        for (const std::string &t : svgteksten(map + "/brasmolint-" + g.beeld + ".svg"))
+            tekst += t + "\n";
+        EXPECT_NE(tekst.find("\n" + std::string(g.waarom)), std::string::npos)
+            << g.argumenten << ", " << g.beeld << ": " << g.waarom << " missing in\n"
+            << tekst;
+    }
+}
+
+// The map of two chances that no critical chance lies between fills its plot with them: the
+// theory's curve below them is cut off, and the note says where it lies.
+TEST(Teken, TheMapsChancesFillItsPlotFromBottomToTop) {
+    reeksgegevens g = handgegevens(NAN, NAN, NAN);
+    g.kansen = {30, 37};
+    g.grootkans.assign(2, {1, 2, 3});
+    for (kritiekrij &k : g.kritiek)
+        k.k.kans = NAN;
+    g.kritiek[0].k.theorie = 25;
+    g.kritiek[2].k.theorie = 13.6;
+    const std::string s = kaartbeeld(g, formaat::svg);
+    EXPECT_NE(s.find("\nset yrange [26.5:40.5]\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("Volgens de theorie ligt de kritieke kans onder die kansen: 13.6 tot 25.0 %."),
+              std::string::npos)
+        << s;
+}
+
+namespace {
+
+// The dark pixels an SVG draws outside its canvas: rendered by rsvg-convert (as a PDF, which
+// pdftoppm makes grey pixels) on the canvas widened by a quarter all round. -1 when it does not
+// render.
+long buitendoek(const std::string &pad) {
+    std::string s = lees(pad);
+    size_t begin = s.find("<svg"), eind = s.find('>', begin);
+    if (begin == std::string::npos || eind == std::string::npos)
+        return -1;
+    std::string tag = s.substr(begin, eind - begin);
+    size_t vb = tag.find("viewBox=\"");
+    double x = 0, y = 0, b = 0, h = 0;
+    if (vb == std::string::npos ||
+        std::sscanf(tag.c_str() + vb + 9, "%lf %lf %lf %lf", &x, &y, &b, &h) != 4)
+        return -1;
+    const double marge = std::max(b, h) / 4;
+    char maat[200];
+    std::snprintf(maat, sizeof maat, "<svg width=\"%g\" height=\"%g\" viewBox=\"%g %g %g %g\"",
+                  b + 2 * marge, h + 2 * marge, x - marge, y - marge, b + 2 * marge, h + 2 * marge);
+    // The root's other attributes stay; its size and view are the widened ones.
+    std::string rest = tag.substr(4);
+    for (const char *naam : {" width=\"", " height=\"", " viewBox=\"", "\nwidth=\"", "\nheight=\"",
+                             "\nviewBox=\"", "\twidth=\"", "\theight=\""})
+        for (size_t k; (k = rest.find(naam)) != std::string::npos;)
+            rest.erase(k, rest.find('"', k + std::string(naam).size()) + 1 - k);
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/breed.svg") << s.substr(0, begin) << maat << rest << s.substr(eind);
+    if (std::system(("cd '" + map +
+                     "' && rsvg-convert -f pdf breed.svg -o breed.pdf && pdftoppm "
+                     "-gray -r 48 -singlefile breed.pdf breed")
+                        .c_str()) != 0)
+        return -1;
+    std::string pgm = lees(map + "/breed.pgm");
+    int breed = 0, hoog = 0, kop = 0;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d 255%n", &breed, &hoog, &kop) != 2 ||
+        pgm.size() < static_cast<size_t>(kop + 1) + static_cast<size_t>(breed) * hoog)
+        return -1;
+    const unsigned char *punt = reinterpret_cast<const unsigned char *>(pgm.data()) + kop + 1;
+    const double sx = breed / (b + 2 * marge), sy = hoog / (h + 2 * marge);
+    long buiten = 0;
+    for (int j = 0; j < hoog; j++)
+        for (int i = 0; i < breed; i++) {
+            const bool binnen = i >= marge * sx - 1 && i <= (marge + b) * sx + 1 &&
+                                j >= marge * sy - 1 && j <= (marge + h) * sy + 1;
+            buiten += !binnen && punt[j * breed + i] < 240;
+        }
+    return buiten;
+}
+
+} // namespace
+
+// Every picture of a run and of series of every kind, as SVG in both languages and as PDF:
+// each SVG renders with nothing outside its canvas, each axis title of the distribution is in
+// it, and each PDF opens.
+TEST(Teken, EverySvgRendersInsideItsCanvasAndEveryPdfOpens) {
+    if (!tekenhulpmiddelen() || !heeft("rsvg-convert") || !heeft("pdftoppm"))
+        GTEST_SKIP() << "needs gnuplot-nox, graphviz, librsvg2-bin and poppler-utils";
+    std::vector<std::string> mappen = {allesmap()};
+    for (const legepaneel &g : LEGEPANELEN)
+        if (std::find(mappen.begin(), mappen.end(), legereeks(g.argumenten)) == mappen.end())
+            mappen.push_back(legereeks(g.argumenten));
+    struct {
+        const char *opties;
+        const char *formaat;
+        const char *as; // the distribution's y axis title
+    } soorten[] = {{"--formaat svg", "svg", "aandeel van de eerste gevallen per grootte [%]"},
+                   {"--formaat svg --taal en", "svg", "share of first cases per size [%]"},
+                   {"--formaat pdf", "pdf", ""}};
+    for (const std::string &map : mappen)
+        for (const auto &soort : soorten) {
+            afloop a = teken(map, "", soort.opties);
+            EXPECT_TRUE(goedafgelopen(a)) << map << " " << soort.opties << ": " << a.fout;
+            const std::string formaat = soort.formaat;
+            for (const std::string &b : regels(uitvoervan("cd '" + map + "' && ls *." + formaat))) {
+                const std::string pad = map + "/" + b;
+                if (formaat == "pdf") {
+                    EXPECT_EQ(std::system(("pdftoppm -r 10 -singlefile '" + pad + "' '" + pad +
+                                           "' 2>/dev/null && test -s '" + pad + ".ppm'")
+                                              .c_str()),
+                              0)
+                        << pad;
+                    continue;
+                }
+                EXPECT_EQ(buitendoek(pad), 0) << soort.opties << ": " << pad;
+                std::string tekst;
+                for (const std::string &t : svgteksten(pad))
+                    tekst += t + "\n";
+                if (b == "brasmolint-verdeling.svg") {
+                    EXPECT_NE(tekst.find(soort.as), std::string::npos) << pad << ":\n" << tekst;
+                }
+                // The foot line, which gnuplot would leave out where it did not fit.
+                EXPECT_TRUE(tekst.find("\nbrasmolint-reeks ") != std::string::npos ||
+                            tekst.find("brasmolint-teken " + std::string(VERSIE)) !=
+                                std::string::npos)
+                    << pad << ":\n"
+                    << tekst;
+            }
+        }
+}
+
+// The distribution of a level with one large outbreak among ten million first cases: its
+// shares go down to 0.0000001 %, the longest tics, and its axis title still fits the canvas.
+TEST(Teken, TheDistributionsAxisTitleFitsBesideItsLongestTics) {
+    if (!heeft("gnuplot") || !heeft("rsvg-convert") || !heeft("pdftoppm"))
+        GTEST_SKIP() << "needs gnuplot-nox, librsvg2-bin and poppler-utils";
+    reeksgegevens g = handgegevens(NAN, NAN, NAN);
+    int64_t aantal[501] = {};
+    aantal[0] = 9999998;
+    aantal[3] = 1;
+    aantal[500] = 1;
+    optelling o{};
+    o.verdeling = {aantal, 501, 10000000};
+    for (niveaurij &r : g.rijen)
+        r.o = &o;
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/in.gp") << verdelingbeeld(g, formaat::svg);
+    ASSERT_EQ(std::system(("cd '" + map + "' && gnuplot in.gp > v.svg").c_str()), 0);
+    std::string tekst;
+    for (const std::string &t : svgteksten(map + "/v.svg"))
+        tekst += t + "\n";
+    EXPECT_NE(tekst.find("\n0.0000001 %\n"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("\naandeel van de eerste gevallen per grootte [%]\n"), std::string::npos)
+        << tekst;
+    EXPECT_EQ(buitendoek(map + "/v.svg"), 0);
+}
+
+namespace {
+
+// The words of a text: its runs of letters and hyphens, in lower case, without hyphens at
+// their ends.
+std::set<std::string> woorden(const std::string &tekst) {
+    std::set<std::string> w;
+    std::string woord;
+    for (size_t i = 0; i <= tekst.size(); i++) {
+        const char c = i < tekst.size() ? tekst[i] : ' ';
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '-') {
+            woord += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        const size_t b = woord.find_first_not_of('-'), e = woord.find_last_not_of('-');
+        if (b != std::string::npos)
+            w.insert(woord.substr(b, e - b + 1));
+        woord.clear();
+    }
+    return w;
+}
+
+} // namespace
+
+// No word of the Dutch table that the English one lacks is in any English picture, those that
+// say why a panel is empty included.
+TEST(Teken, AnEnglishPictureHoldsNoDutchWordOfTheTables) {
+    if (!tekenhulpmiddelen())
+        GTEST_SKIP() << "needs gnuplot-nox and graphviz";
+    std::set<std::string> nederlands, engels;
+    for (int i = 0; i < static_cast<int>(T::aantal); i++) {
+        for (const std::string &w : woorden(tekstvorm(static_cast<T>(i), taal::nl)))
+            nederlands.insert(w);
+        for (const std::string &w : woorden(tekstvorm(static_cast<T>(i), taal::en)))
+            engels.insert(w);
+    }
+    for (const std::string &w : engels)
+        nederlands.erase(w);
+    ASSERT_GT(nederlands.size(), 100u);
+    std::vector<std::string> mappen = {allesmap()};
+    for (const legepaneel &g : LEGEPANELEN)
+        mappen.push_back(legereeks(g.argumenten));
+    for (const std::string &map : mappen) {
+        afloop a = teken(map, "", "--formaat svg --taal en");
+        EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+        for (const std::string &b : regels(uitvoervan("cd '" + map + "' && ls *.svg")))
+            for (const std::string &t : svgteksten(map + "/" + b))
+                for (const std::string &w : woorden(t))
+                    EXPECT_EQ(nederlands.count(w), 0u) << w << " in " << b << ": " << t;
+    }
+}
+
+// Stopped while it draws, it stops what draws for it: the tools of the run and those of the
+// series' process, which leave no temporary picture behind.
+TEST(Teken, StoppedWhileDrawingItStopsItsToolsAndLeavesNoHalfPicture) {
+    std::string map = tijdelijkemap();
+    schrijfreeks(map, ROOSTER);
+    // A gnuplot that notes its process and takes its time.
+    ASSERT_EQ(std::system(("cd '" + map +
+                           "' && mkdir bin && printf '#!/bin/sh\\necho $$ >> "
+                           "\"$(dirname \"$0\")/../gestart\"\\nexec sleep 60\\n' > bin/gnuplot && "
+                           "chmod +x bin/gnuplot")
+                              .c_str()),
+              0);
+    // In a group, so that the loop runs in the folder too and all of it is captured.
+    afloop a = voeruit(map, "{ PATH=\"$(pwd)/bin:$PATH\" '" + TEKEN +
+                                "' & t=$!; for i in $(seq 300); do [ \"$(wc -l < gestart "
+                                "2>/dev/null)\" = 5 ] && break; sleep 0.1; done; kill -TERM $t; "
+                                "wait $t; echo \"status $?\"; }");
+    EXPECT_NE(a.uit.find("status 143"), std::string::npos) << a.uit << a.fout;
+    std::vector<std::string> gestart = regels(lees(map + "/gestart"));
+    EXPECT_EQ(gestart.size(), 5u) << "the five series pictures were being drawn side by side";
+    for (const std::string &pid : gestart)
+        EXPECT_NE(std::system(("kill -0 " + pid + " 2>/dev/null").c_str()), 0)
+            << "gnuplot " << pid << " outlived the program";
+    EXPECT_EQ(uitvoervan("cd '" + map + "' && ls -A | grep -c 'png\\.' || true"), "0\n")
+        << "a temporary picture was left behind";
+}

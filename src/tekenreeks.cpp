@@ -1,0 +1,162 @@
+// tekenreeks.cpp: a series read by its check for the pictures, and the titles naming it.
+//
+// Nothing here reads a file. The check of brasmolint-reeks reads the series file and the
+// distribution with the join's readers, recomputes the other files from them and compares them
+// with the folder's, and keeps what it counted (samenvatting.hpp); the pictures draw that,
+// rounded to the decimal the files hold, so that they show what the files say.
+#include "tekenreeks.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+
+#include "controle.hpp"
+#include "herkomst.hpp"
+#include "tekenteksten.hpp"
+#include "versie.hpp"
+
+namespace {
+
+// x as the series' files write it: at one decimal, NaN (NA) as it is.
+double alsgeschreven(double x) {
+    if (std::isnan(x))
+        return x;
+    char s[64];
+    std::snprintf(s, sizeof s, "%.1f", x);
+    return std::strtod(s, nullptr);
+}
+
+cijfers alsgeschreven(cijfers c) {
+    for (double *x :
+         {&c.behouden, &c.besmetgem, &c.besmetci, &c.p10, &c.mediaan, &c.p90, &c.grootkans,
+          &c.grootlaag, &c.groothoog, &c.grootgem, &c.grootci, &c.reerste, &c.rgemeten,
+          &c.rgemetenci, &c.rtheorie, &c.grootkanstheorie, &c.grootgemtheorie})
+        *x = alsgeschreven(*x);
+    return c;
+}
+
+kritiek alsgeschreven(kritiek k) {
+    for (double *x : {&k.behouden, &k.kans, &k.laag, &k.hoog, &k.grootkans, &k.theorie})
+        *x = alsgeschreven(*x);
+    return k;
+}
+
+const optelling *cel(int32_t k, int32_t l) {
+    return &optellingen[k * telrooster.aantalniveaus + l];
+}
+
+// The foot line from the record as the check read it (herkomst_regel): the program and model
+// version, the seconds and the generator; without a record, that there was none.
+std::string reeksvoet() {
+    std::string regel = herkomst_regel();
+    if (regel.empty())
+        return tekst(T::voetonbekend, {VERSIE, tekst(T::geenrecord, {HERKOMSTBESTAND})});
+    std::vector<std::string> v;
+    std::istringstream in(regel.substr(0, regel.find('\n')));
+    for (std::string veld; std::getline(in, veld, '\t');)
+        v.push_back(veld == "?" ? tekst(T::onbekend) : veld);
+    v.resize(10);
+    const std::string deels = v[6] == "0" ? "" : tekst(T::voetdeels, {v[6]});
+    return tekst(T::voet, {v[0], v[1], v[2], v[3], v[4], v[5], deels, v[7], v[8]});
+}
+
+// Second s as UTC date and time; past what the calendar holds, "seconde s".
+std::string tijdstip(int64_t s) {
+    std::time_t t = static_cast<std::time_t>(s);
+    std::tm tm{};
+    char uit[64];
+    if (gmtime_r(&t, &tm) == nullptr ||
+        std::strftime(uit, sizeof uit, "%Y-%m-%d %H:%M:%S UTC", &tm) == 0)
+        return tekst(T::seconde, {std::to_string(s)});
+    return uit;
+}
+
+} // namespace
+
+void leesreeks(reeksgegevens *g) {
+    controleerstil(".");
+    const rooster &r = telrooster;
+    g->runs = 0;
+    for (int64_t s = 0; s < aantalstukken; s++)
+        g->runs += stukken[s].tot - stukken[s].van + 1;
+    g->eerste = stukken[0].van;
+    g->laatste = stukken[aantalstukken - 1].tot;
+    g->gaten = g->laatste - g->eerste - (g->runs - 1);
+    g->kansen.assign(r.kansen, r.kansen + r.aantalkansen);
+    g->niveaus.assign(r.niveaus, r.niveaus + r.aantalniveaus);
+    g->kans = getoondekans(g->kansen);
+    g->grens = grootgrens;
+    const int32_t k = static_cast<int32_t>(std::find(g->kansen.begin(), g->kansen.end(), g->kans) -
+                                           g->kansen.begin());
+    g->grootkans.assign(r.aantalkansen, std::vector<double>(r.aantalniveaus));
+    for (int32_t i = 0; i < r.aantalkansen; i++)
+        for (int32_t l = 0; l < r.aantalniveaus; l++) {
+            cijfers c;
+            reken(cel(i, l), &c);
+            g->grootkans[i][l] = alsgeschreven(c.grootkans);
+            if (i == k)
+                g->rijen.push_back({r.niveaus[l], alsgeschreven(c), cel(i, l)});
+        }
+    std::stable_sort(g->rijen.begin(), g->rijen.end(), [](const niveaurij &a, const niveaurij &b) {
+        return a.c.behouden < b.c.behouden;
+    });
+    g->kritiek.clear();
+    for (int32_t l = 0; r.aantalkansen > 1 && l < r.aantalniveaus; l++) {
+        kritiek c;
+        rekenkritiek(l, &c);
+        g->kritiek.push_back({r.niveaus[l], alsgeschreven(c)});
+    }
+    std::stable_sort(
+        g->kritiek.begin(), g->kritiek.end(),
+        [](const kritiekrij &a, const kritiekrij &b) { return a.k.behouden < b.k.behouden; });
+    g->voet = reeksvoet();
+}
+
+int32_t getoondekans(const std::vector<int32_t> &kansen) {
+    int32_t beste = kansen.at(0);
+    for (int32_t k : kansen)
+        if (std::abs(k - MODELKANS) < std::abs(beste - MODELKANS))
+            beste = k;
+    return beste;
+}
+
+std::string reekstitel(const reeksgegevens &g) {
+    std::string runs = g.runs == 1 ? tekst(T::run) : tekst(T::runs, {std::to_string(g.runs)});
+    if (g.kansen.size() > 1)
+        runs += tekst(T::perkans);
+    if (g.gaten == 1)
+        runs += tekst(T::gat);
+    else if (g.gaten > 1)
+        runs += tekst(T::gaten, {std::to_string(g.gaten)});
+    const std::string van = tijdstip(g.eerste), tot = tijdstip(g.laatste);
+    const std::string t = " " + tekst(T::tot) + " ";
+    const bool datums = std::isdigit(static_cast<unsigned char>(van[0])) &&
+                        std::isdigit(static_cast<unsigned char>(tot[0]));
+    const std::string utc = " UTC";
+    if (g.runs == 1)
+        return runs + ", " + van;
+    if (!datums)
+        return runs + ", " + van + t + tot;
+    const std::string zonderutc = van.substr(0, van.size() - utc.size());
+    // One day: its date once.
+    if (van.substr(0, van.find(' ')) == tot.substr(0, tot.find(' ')))
+        return runs + ", " + zonderutc + t + tot.substr(tot.find(' ') + 1);
+    return runs + ", " + zonderutc + t + tot;
+}
+
+std::string kanstitel(const reeksgegevens &g) {
+    const std::string k = std::to_string(g.kans);
+    if (g.kans == MODELKANS)
+        return tekst(T::kansmodel, {k});
+    if (g.kansen.size() == 1)
+        return tekst(T::kans, {k});
+    return tekst(T::kansdichtst, {k, std::to_string(MODELKANS)});
+}
+
+std::string reeksregel(const reeksgegevens &g) {
+    return tekst(T::noot, {reekstitel(g), kanstitel(g)});
+}

@@ -1,0 +1,65 @@
+// tekenreeks.hpp: what the series pictures show, taken from the series as the check read it,
+// and the titles that say which series it is.
+#ifndef TEKENREEKS_HPP
+#define TEKENREEKS_HPP
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "samenvatting.hpp"
+
+// The chance the series pictures prefer: the model's own.
+constexpr int32_t MODELKANS = BESMETGRENS;
+
+// One level at the chance shown.
+struct niveaurij {
+    int32_t niveau;     // the contact level
+    cijfers c;          // its summary's figures, as its file writes them (one decimal)
+    const optelling *o; // what its runs added up: outbreak sizes, generations, large outbreaks
+};
+
+// One level's critical chance.
+struct kritiekrij {
+    int32_t niveau; // the contact level
+    kritiek k;      // its figures, as the file of critical chances writes them
+};
+
+// A series as its pictures see it.
+struct reeksgegevens {
+    int64_t runs;                 // runs per chance: the seconds of the series
+    int64_t eerste;               // its first second
+    int64_t laatste;              // its last second
+    int64_t gaten;                // the seconds missing between the first and the last
+    std::vector<int32_t> kansen;  // the infection chances, ascending
+    std::vector<int32_t> niveaus; // the levels, in sweep order
+    int32_t kans;                 // the chance the pictures but the map show (getoondekans)
+    int32_t grens;                // the cut of a large outbreak the series was counted by
+    std::vector<niveaurij> rijen; // every level at kans, by share of contacts kept
+    // The chance of a large outbreak (groot_kans, as written) of chance index k and level
+    // index l at grootkans[k][l].
+    std::vector<std::vector<double>> grootkans;
+    std::vector<kritiekrij> kritiek; // by share of contacts kept; empty with one chance
+    std::string voet;                // the foot line: where the results came from
+};
+
+// Checks the series in the current folder as brasmolint-reeks --controleer does, with the same
+// readers and checks, and fills g from what they read. A series that fails its check ends the
+// process with the check's one line on standard error: call it in a process of its own.
+void leesreeks(reeksgegevens *g);
+
+// The chance the series pictures show of chances (ascending): the model's own when there, else
+// the nearest, of two as near the lower.
+int32_t getoondekans(const std::vector<int32_t> &kansen);
+
+// The series as a picture's title says it: its runs (per chance, with several), the seconds
+// missing, its first and last second as UTC.
+std::string reekstitel(const reeksgegevens &g);
+
+// How the chance shown relates to the series' chances and the model's own, for a title.
+std::string kanstitel(const reeksgegevens &g);
+
+// The line the program prints before the series pictures.
+std::string reeksregel(const reeksgegevens &g);
+
+#endif
