@@ -104,7 +104,7 @@ int main(int argc, char **argv) {
 
     zaai(static_cast<unsigned>(std::time(nullptr)));
     maakgraaf();
-    if (eerste == nullptr || !reserveersweep(personen))
+    if (eerste == nullptr || !reserveersweep(personen) || !dot_reserveer())
         fout("reserveren", "het geheugen voor de personen");
 
     for (int32_t contact = 10; contact <= 100; contact += 10) {

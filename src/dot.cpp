@@ -2,6 +2,8 @@
 #include "dot.hpp"
 
 #include <cctype>
+#include <cerrno>
+#include <new>
 #include <cstdio>
 #include <strings.h>
 
@@ -10,23 +12,28 @@
 
 namespace {
 
-// Writes the whole graph to f; returns false as soon as a write fails.
+// The snapshot's nodes and contacts, made ahead by dot_reserveer. Their texts are short enough
+// to lie in the strings themselves: filling them in for a snapshot allocates nothing.
+std::vector<dotknoop> knopen;
+std::vector<std::array<int32_t, 2>> contacten;
+
+// Writes the records' network to f through the graph writer: a node per person, marked by its
+// infection, and a contact per occupied slot, so every contact twice. Returns false as soon as
+// a write fails.
 bool schrijfgraaf(FILE *f) {
-    if (std::fputs("strict graph {\n\n", f) == EOF)
+    if (static_cast<int32_t>(knopen.size()) != personen && !dot_reserveer())
         return false;
+    contacten.clear();
     for (int32_t i = 0; i < personen; i++) {
         bool besmet = lijst[i].besmet == 1;
-        if (std::fprintf(f, "%i [label=\"%c #%i\", style=filled, fillcolor=%s]\n", i,
-                         besmet ? 'X' : '~', i, besmet ? "red" : "green") < 0)
-            return false;
-    }
-    if (std::fputs("\n", f) == EOF)
-        return false;
-    for (int32_t i = 0; i < personen; i++)
+        std::vector<dotattribuut> &a = knopen[i].attributen;
+        a[0].waarde[0] = besmet ? 'X' : '~';
+        a[2].waarde = besmet ? "red" : "green";
         for (int32_t q : lijst[i].contacten)
-            if (q != LEEG && std::fprintf(f, "%i -- %i\n", i, q) < 0)
-                return false;
-    return std::fputs("\n}\n", f) != EOF;
+            if (q != LEEG)
+                contacten.push_back({i, q});
+    }
+    return schrijfdotgraaf(f, {}, knopen, contacten);
 }
 
 // v as a DOT value: bare where it is a name that is no keyword, or a whole or decimal
@@ -77,6 +84,24 @@ bool schrijfdotgraaf(std::FILE *f, const std::vector<dotattribuut> &graaf,
         if (std::fprintf(f, "%d -- %d\n", c[0], c[1]) < 0)
             return false;
     return std::fputs("\n}\n", f) != EOF;
+}
+
+bool dot_reserveer() {
+    try {
+        knopen.clear();
+        knopen.reserve(static_cast<size_t>(personen));
+        for (int32_t i = 0; i < personen; i++)
+            knopen.push_back({std::to_string(i),
+                              {{"label", "~ #" + std::to_string(i), 0},
+                               {"style", "filled", 0},
+                               {"fillcolor", "green", 0}}});
+        contacten.reserve(static_cast<size_t>(personen) * MAXCONTACTEN);
+    } catch (const std::bad_alloc &) {
+        knopen.clear();
+        errno = ENOMEM;
+        return false;
+    }
+    return true;
 }
 
 int dot() {

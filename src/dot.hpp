@@ -15,6 +15,11 @@ inline constexpr char DOTBESTAND[] = "brasmolint.dot";
 constexpr int DOT_AANMAKEN = -1;  // the file could not be created
 constexpr int DOT_SCHRIJVEN = -2; // it could not be written, closed or put in place
 
+// Makes ahead what dot needs of memory for the records' persons, so that a snapshot after the
+// sweep cannot run out of it: false, with errno ENOMEM, when there is no room. dot makes it
+// itself when it was not made for these persons.
+bool dot_reserveer();
+
 // Writes the network as a strict undirected DOT graph to DOTBESTAND: a node per person, red
 // when infected and green otherwise, and an edge line per occupied slot, so every contact
 // twice. The file appears whole or not at all (bestand.hpp). Returns 0, or DOT_AANMAKEN or

@@ -15,6 +15,7 @@
 #include "dot.hpp"
 #include "graaf.hpp"
 #include "hulp.hpp"
+#include "letterlijk.hpp"
 
 namespace {
 
@@ -146,25 +147,25 @@ std::string geschreven(const std::vector<dotattribuut> &graaf, const std::vector
 
 } // namespace
 
-// The graph writer lays a graph out as the snapshot is, so that dot() could write through it:
-// given the snapshot's nodes and slots, it writes the snapshot's bytes.
+// The graph writer, through which dot() writes, lays a graph out as the snapshot is: given the
+// snapshot's nodes and slots, it writes the bytes of the snapshot's straightforward form.
 TEST_F(Dot, TheGraphWriterWritesTheSnapshotsBytesFromItsNodesAndSlots) {
     koppel(0, 7);
     koppel(0, 3);
     koppel(7, 3);
-    lijst[7]->besmet = 1;
-    ASSERT_EQ(dot(), 0);
+    lijst[7].besmet = 1;
+    ASSERT_EQ(letterlijk::dot(), 0);
     std::vector<dotknoop> knopen;
     std::vector<std::array<int32_t, 2>> contacten;
     for (int32_t i = 0; i < PERSONEN; i++) {
-        const bool x = lijst[i]->besmet == 1;
+        const bool x = lijst[i].besmet == 1;
         knopen.push_back({std::to_string(i),
                           {{"label", std::string(x ? "X" : "~") + " #" + std::to_string(i), 0},
                            {"style", "filled", 0},
                            {"fillcolor", x ? "red" : "green", 0}}});
-        for (int32_t j = 0; j < MAXCONTACTEN; j++)
-            if (lijst[i]->contacten[j] != nullptr)
-                contacten.push_back({i, nummer(lijst[i]->contacten[j])});
+        for (int32_t q : lijst[i].contacten)
+            if (q != LEEG)
+                contacten.push_back({i, q});
     }
     EXPECT_EQ(geschreven({}, knopen, contacten), lees(DOTBESTAND));
 }

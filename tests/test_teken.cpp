@@ -1275,20 +1275,21 @@ INSTANTIATE_TEST_SUITE_P(
              "JSON-object"}),
     [](const ::testing::TestParamInfo<voet> &i) { return std::string(i.param.naam); });
 
-// The record's fields as text of the foot line, whatever they hold: shown as they are, and not
-// a backquote, a $(...), a quote or a backslash of them reaches gnuplot as a command. A line
-// end the record's reader either refuses or gives as a blank; either way nothing is run.
-TEST(Teken, ARecordsFieldsAreShownInTheFootAndNothingOfThemIsRun) {
+// A record whose fields hold a backquote, a $(...), a quote, a backslash or a line end is none
+// that brasmolint-reeks writes: the check refuses it in one line, and nothing of it is drawn or
+// run. (That the foot line's text reaches gnuplot as text, whatever it holds, test_gnuplot.cpp
+// shows on the escaping itself.)
+TEST(Teken, ARecordWithCommandsInItsFieldsIsRefusedAndNothingOfThemIsRun) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
     struct {
         const char *programma, *versie, *bibliotheek;
-        bool regeleinde; // a field holds a line end
     } gevallen[] = {
-        {"brasmolint-reeks `touch gedraaid1`", "1.0 $(touch gedraaid2) \\ \"",
-         "glibc \"; system(\"touch gedraaid3\"); \" @GPVAL_TERM \\0140touch gedraaid4\\0140",
-         false},
-        {"brasmolint-reeks", "1.0\n\"; system(\"touch gedraaid5\"); print \"", "glibc", true}};
+        {"brasmolint-reeks `touch gedraaid1`", "1.0.0", "glibc 2.36"},
+        {"brasmolint-reeks", "1.0 $(touch gedraaid2) \\ \"", "glibc 2.36"},
+        {"brasmolint-reeks", "1.0.0",
+         "glibc \"; system(\"touch gedraaid3\"); \" @GPVAL_TERM \\0140touch gedraaid4\\0140"},
+        {"brasmolint-reeks", "1.0\n\"; system(\"touch gedraaid5\"); print \"", "glibc 2.36"}};
     for (const auto &g : gevallen) {
         std::string map = tijdelijkemap();
         ASSERT_EQ(std::system(("cp '" + voetreeks() + "'/brasmolint-* '" + map + "'").c_str()), 0);
@@ -1300,26 +1301,10 @@ TEST(Teken, ARecordsFieldsAreShownInTheFootAndNothingOfThemIsRun) {
         afloop a = teken(map, "", "--formaat svg");
         std::string gedraaid = uitvoervan("cd '" + map + "' && ls | grep -c gedraaid || true");
         EXPECT_EQ(gedraaid, "0\n") << "a field was run";
-        if (g.regeleinde && !goedafgelopen(a)) {
-            eenmelding(a, "brasmolint-reeks.json");
-            continue;
-        }
-        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-        std::string versie = g.versie;
-        for (char &c : versie)
-            c = c == '\n' ? ' ' : c;
-        const std::string voet = std::string(g.programma) + " " + versie + ", modelversie " +
-                                 std::to_string(MODELVERSIE) +
-                                 ", seconden 1772366400-1772366401 (2), rand " + g.bibliotheek +
-                                 " " + vingerafdruk();
-        for (const char *b : {"reeks", "verdeling", "generaties", "r", "kaart"}) {
-            std::string tekst;
-            for (const std::string &t : svgteksten(map + "/brasmolint-" + b + ".svg"))
-                tekst += t + "\n";
-            EXPECT_NE(tekst.find("\n" + voet + "\n"), std::string::npos)
-                << b << ": " << voet << " missing in\n"
-                << tekst;
-        }
+        EXPECT_FALSE(goedafgelopen(a)) << g.programma << " " << g.versie << " " << g.bibliotheek;
+        eenmelding(a, "brasmolint-reeks.json");
+        EXPECT_EQ(inhoudvan(map).find("brasmolint-reeks.svg"), std::string::npos)
+            << "the series was drawn";
     }
 }
 
