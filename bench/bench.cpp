@@ -11,7 +11,9 @@
 
 #include "besmetting.hpp"
 #include "dot.hpp"
+#include "generator.hpp"
 #include "graaf.hpp"
+#include "netwerk.hpp"
 #include "letterlijk.hpp"
 #include "netwerkbestand.hpp"
 #include "samenvatting.hpp"
@@ -76,6 +78,42 @@ void bm_dot(benchmark::State &s, int (*schrijf)()) {
     groeisnelheid();
     for (auto _ : s)
         benchmark::DoNotOptimize(schrijf());
+}
+
+// The outbreaks of one network, with their generations as a series counts them, per infected
+// person reached: the built level-100 network of ZAAD walked from its records' rows with
+// rand's draws, or the same contacts as a file gives them, a list walked with the generator of
+// its own.
+void bm_uitbraken(benchmark::State &s, bool uitlijst) {
+    static struct netwerk n;
+    static std::vector<contact> lijst;
+    netwerk(100);
+    netwerk_vangraaf(&n);
+    if (uitlijst) {
+        lijst.clear();
+        for (int32_t i = 0; i < n.personen; i++)
+            for (uint32_t j = 0; j < n.rijen[i].aantal; j++) {
+                int32_t q = static_cast<int32_t>(n.buur[n.rijen[i].begin + j]);
+                if (q > i)
+                    lijst.push_back(contact{i, q});
+            }
+        netwerk_vancontacten(&n, PERSONEN, lijst.data(), static_cast<int64_t>(lijst.size()));
+    }
+    std::vector<int64_t> alle, groot;
+    int64_t besmet = 0;
+    for (auto _ : s) {
+        alle.clear();
+        groot.clear();
+        if (uitlijst)
+            eigenzaai(ZAAD, BESMETGRENS, 100);
+        else
+            zaai(ZAAD);
+        besmet += veeg(n, nullptr, n.personen, uitlijst ? EIGENBRON : RANDBRON, &alle, &groot,
+                       GROOTGRENS);
+    }
+    // Seconds per infected person reached: the time over the infected, summed over iterations.
+    s.counters["per_besmette"] = benchmark::Counter(
+        static_cast<double>(besmet), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void snel() {
@@ -184,6 +222,8 @@ void meld() {
     herhaald(benchmark::RegisterBenchmark("groeisnelheid/letterlijk", bm_groeisnelheid,
                                           letterlijk::groeisnelheid));
     herhaald(benchmark::RegisterBenchmark("groeisnelheid/generaties", bm_generaties));
+    herhaald(benchmark::RegisterBenchmark("uitbraken/gebouwd", bm_uitbraken, false));
+    herhaald(benchmark::RegisterBenchmark("uitbraken/uitlijst", bm_uitbraken, true));
     herhaald(benchmark::RegisterBenchmark("dot/snel", bm_dot, dot));
     herhaald(benchmark::RegisterBenchmark("dot/letterlijk", bm_dot, letterlijk::dot));
     herhaald(benchmark::RegisterBenchmark("doorloop/snel", doorloop_snel))->Iterations(ITERATIES);
