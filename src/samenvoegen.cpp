@@ -29,6 +29,7 @@
 #include "herkomst.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
+#include "voortgang.hpp"
 
 int32_t alleencontrole;
 
@@ -726,6 +727,23 @@ void leesherkomst(int64_t eerste, const rooster *r) {
     weiger("%s", melding);
 }
 
+// Refuses part d while a progress file with runs stands beside its files: a series is running
+// there or was interrupted, perhaps between putting its files in place and writing their record,
+// and the files are not, or not yet, those of its runs.
+void bewaakvoortgang(int32_t d) {
+    char pad[PATH_MAX];
+    struct stat st;
+    int runs = voortgang_heeftruns(delen[d], pad, &st);
+    if (runs < 0 && errno == EFTYPE_GEENBESTAND && st.st_mode != 0)
+        weiger("%s is geen gewoon bestand maar %s", pad, bestand_soort(&st));
+    if (runs < 0)
+        onleesbaar(pad);
+    if (runs > 0)
+        weiger("%s houdt de runs van een onderbroken of lopende reeks, niet die van de bestanden "
+               "ernaast: zet die reeks voort met --hervat, of verwijder het",
+               pad);
+}
+
 } // namespace
 
 void leesdelen(char **mappen, int32_t aantal) {
@@ -742,6 +760,7 @@ void leesdelen(char **mappen, int32_t aantal) {
     for (int32_t d = 0; d < aantal; d++) {
         rooster r;
         int64_t stukken = aantaldeelstukken;
+        bewaakvoortgang(d);
         leesgrens(d);
         int64_t seconden = leesreeks(d, &r);
         if (d == 0)
@@ -837,6 +856,14 @@ void vergelijkdeel(int32_t d, const char *bestand, const char *verwacht) {
 }
 
 int voegsamen(char **mappen, int32_t aantal) {
+    // The files here are about to be replaced: not those of an interrupted series, which
+    // --hervat would put back over the join's.
+    char pad[PATH_MAX];
+    struct stat st;
+    if (voortgang_heeftruns(".", pad, &st) > 0)
+        weiger("hier staat een onderbroken reeks (%s), waarover een samenvoeging niets mag "
+               "schrijven: zet die voort met --hervat, of verwijder het bestand",
+               VOORTGANGBESTAND);
     leesdelen(mappen, aantal);
     bewaakdelen();
 

@@ -301,23 +301,23 @@ int kopcontrole(std::FILE *f, char **regel, size_t *plaats, int64_t *nummer, cha
     return static_cast<int>(kapot(melding, ruimte, *nummer, "de kop houdt niet op met een regel 'kop'"));
 }
 
-// Whether the file holds at least one whole run: a line "klaar" somewhere. Sets errno and
-// says so when it cannot be read; the replay then reports it.
-bool heeftrun() {
+// 1 when the progress file open on d holds at least one whole run, a line "klaar" somewhere; 0
+// when it holds none; -1 with errno set when it cannot be read.
+int heeftrun(int d) {
     constexpr char SLOT[] = "\nklaar ";
     constexpr size_t LENGTE = sizeof SLOT - 1;
     char buf[1 << 16];
     size_t over = 0; // bytes kept from the last piece, in case the word spans two
     for (off_t plaats = 0;;) {
-        ssize_t n = pread(fd, buf + over, sizeof buf - over, plaats);
+        ssize_t n = pread(d, buf + over, sizeof buf - over, plaats);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return n < 0;
+            return n < 0 ? -1 : 0;
         plaats += n;
         size_t lengte = over + static_cast<size_t>(n);
         if (memmem(buf, lengte, SLOT, LENGTE) != nullptr)
-            return true;
+            return 1;
         over = lengte < LENGTE ? lengte : LENGTE - 1;
         std::memmove(buf, buf + lengte - over, over);
     }
@@ -365,8 +365,25 @@ int voortgang_open() {
     if (r != 0)
         return r;
     // A file without a whole run is one of a series stopped before its first run came in:
-    // there is nothing in it to keep.
-    return heeftrun() ? VOORTGANG_OUD : VOORTGANG_NIEUW;
+    // there is nothing in it to keep. One that cannot be read is left to the replay to report.
+    return heeftrun(fd) != 0 ? VOORTGANG_OUD : VOORTGANG_NIEUW;
+}
+
+int voortgang_heeftruns(const char *map, char *pad, struct stat *st) {
+    size_t n = std::strlen(map);
+    if (std::snprintf(pad, PATH_MAX, "%s%s%s", map, n > 0 && map[n - 1] == '/' ? "" : "/",
+                      VOORTGANGBESTAND) >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    int d = bestand_openlezen(pad, st);
+    if (d < 0)
+        return errno == ENOENT ? 0 : -1;
+    int runs = heeftrun(d);
+    int reden = errno;
+    close(d);
+    errno = reden;
+    return runs;
 }
 
 int voortgang_slot() {

@@ -2,6 +2,7 @@
 // and damaged.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -82,6 +83,44 @@ TEST_F(Controle, AJoinedSeriesHolds) {
                          REEKS + "' --voeg-samen b a >/dev/null && '" + REEKS + "' --controleer");
     EXPECT_TRUE(goedafgelopen(a)) << a.fout;
     EXPECT_EQ(a.uit.rfind("De reeks in deze map klopt: 3 seconden", 0), 0u) << a.uit;
+}
+
+TEST_F(Controle, ASeriesKilledBeforeItsRecordIsRefusedUntilItIsResumed) {
+    // Killed at its sixth rename, that of its record, after its five files were put in place:
+    // complete files without the record beside the progress file, whose runs they are not yet.
+    std::string w = tijdelijkemap(), map = w + "/reeks";
+    const std::string reeks = "--niveaus 10,50 1772366400 2";
+    afloop a = voeruit(w, "mkdir reeks && cd reeks && BRASMOLINT_RENAME_DOOD=6 LD_PRELOAD='" +
+                              std::string(BRASMOLINT_ONDERSCHEP) + "' '" + REEKS + "' " + reeks);
+    ASSERT_EQ(status(a), 128 + SIGKILL) << a.fout; // as the shell that ran it says
+    ASSERT_TRUE(bestaat(map + "/brasmolint-reeks-samenvatting.tsv"));
+    ASSERT_FALSE(bestaat(map + "/brasmolint-reeks.json"));
+    ASSERT_NE(lees(map + "/brasmolint-reeks.voortgang").find("\nklaar 1 "), std::string::npos);
+    const std::string onderbroken = "brasmolint-reeks.voortgang houdt de runs van een onderbroken "
+                                    "of lopende reeks, niet die van de bestanden ernaast";
+    afloop c = voeruit(map, "'" + REEKS + "' --controleer");
+    EXPECT_EQ(status(c), 2) << c.fout;
+    EXPECT_EQ(c.fout, "brasmolint-reeks: ./" + onderbroken +
+                          ": zet die reeks voort met --hervat, of verwijder het\n");
+    // As a part it would be joined with its seconds of unknown origin; and a join over it
+    // would write files that --hervat then replaces.
+    afloop j = voeruit(tijdelijkemap(), "'" + REEKS + "' --voeg-samen '" + map + "'");
+    EXPECT_EQ(status(j), 2) << j.fout;
+    EXPECT_EQ(regels(j.fout).at(0), "brasmolint-reeks: " + map + "/" + onderbroken +
+                                        ": zet die reeks voort met --hervat, of verwijder het");
+    std::string voor = inhoudvan(map);
+    afloop hier = voeruit(map, "'" + REEKS + "' --voeg-samen '" + goed + "'");
+    EXPECT_EQ(status(hier), 2) << hier.fout;
+    EXPECT_EQ(regels(hier.fout).at(0),
+              "brasmolint-reeks: hier staat een onderbroken reeks (brasmolint-reeks.voortgang), "
+              "waarover een samenvoeging niets mag schrijven: zet die voort met --hervat, of "
+              "verwijder het bestand");
+    EXPECT_EQ(inhoudvan(map), voor);
+    // Resumed, it is whole, and holds.
+    afloop weer = voeruit(map, "'" + REEKS + "' --hervat " + reeks);
+    ASSERT_TRUE(goedafgelopen(weer)) << weer.fout;
+    afloop daarna = voeruit(map, "'" + REEKS + "' --controleer");
+    EXPECT_TRUE(goedafgelopen(daarna)) << daarna.fout;
 }
 
 TEST_F(Controle, ADamagedBoundOfTheCriticalChanceIsRefused) {
