@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -83,6 +84,30 @@ TEST_F(Controle, AJoinedSeriesHolds) {
                          REEKS + "' --voeg-samen b a >/dev/null && '" + REEKS + "' --controleer");
     EXPECT_TRUE(goedafgelopen(a)) << a.fout;
     EXPECT_EQ(a.uit.rfind("De reeks in deze map klopt: 3 seconden", 0), 0u) << a.uit;
+}
+
+TEST_F(Controle, ASeriesOrJoinOfOneChanceRemovesTheCriticalChancesOfAnEarlierGrid) {
+    // Over the good series of two chances: a series of one, and a join of one, each in a copy.
+    const std::string bestanden = "brasmolint-generaties.tsv\nbrasmolint-graden.tsv\n"
+                                  "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
+                                  "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n";
+    for (const std::string &opdracht :
+         {std::string("--niveaus 10,50,100 1772366500"), "--voeg-samen '" + ander + "'"}) {
+        std::string map = kopie();
+        afloop a = voeruit(map, "'" + REEKS + "' " + opdracht);
+        ASSERT_TRUE(goedafgelopen(a)) << opdracht << ": " << a.fout;
+        EXPECT_EQ(inhoudvan(map), bestanden) << opdracht;
+        afloop c = voeruit(map, "'" + REEKS + "' --controleer");
+        EXPECT_TRUE(goedafgelopen(c)) << opdracht << ": " << c.fout;
+    }
+    // One that cannot be removed is said before the runs, and nothing is written.
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(mkdir((map + "/brasmolint-kritiek.tsv").c_str(), 0777), 0);
+    afloop a = voeruit(map, "'" + REEKS + "' --niveaus 10 1772366500");
+    EXPECT_EQ(status(a), 1) << a.fout;
+    EXPECT_EQ(a.fout, "brasmolint-reeks: kan brasmolint-kritiek.tsv niet verwijderen: Is a "
+                      "directory\n");
+    EXPECT_EQ(inhoudvan(map), "brasmolint-kritiek.tsv\n");
 }
 
 TEST_F(Controle, ASeriesKilledBeforeItsRecordIsRefusedUntilItIsResumed) {
