@@ -198,6 +198,20 @@ INSTANTIATE_TEST_SUITE_P(Herkomst, Versie,
                                     std::to_string(i.index);
                          });
 
+// A version line that cannot be written is a failure, with one line on standard error, for each
+// program. (The picture program answers for its own.)
+TEST(Herkomst, AVersionLineThatCannotBeWrittenIsStatus1) {
+    for (const std::string *pad : {&PROGRAMMA, &REEKS, &SLURM}) {
+        std::string map = tijdelijkemap();
+        afloop a = voeruit(map, "'" + *pad + "' --version", ">/dev/full");
+        ASSERT_TRUE(WIFEXITED(a.status)) << *pad;
+        EXPECT_EQ(WEXITSTATUS(a.status), 1) << *pad << ": " << a.fout;
+        EXPECT_EQ(regels(a.fout).size(), 1u) << *pad << ": " << a.fout;
+        EXPECT_NE(a.fout.find("standaarduitvoer"), std::string::npos) << *pad << ": " << a.fout;
+        EXPECT_EQ(inhoudvan(map), "") << *pad;
+    }
+}
+
 // ---- the record of a series ----
 
 struct reeksvraag {

@@ -178,10 +178,10 @@ TEST(Slurm, TheVersionAmongTheSbatchOptionsIsTheScriptsOwn) {
 }
 
 // On a standard output that takes no write, what the script writes there fails with status 1
-// and one line, as the programs' do; a submission that could not report its jobs says they are
-// submitted.
+// and one line, as the programs' do (its version: test_herkomst.cpp); a submission that could not
+// report its jobs says they are submitted.
 TEST(Slurm, AFullStandardOutputIsStatus1) {
-    for (const char *vraag : {"--version", "-h", "-m uit 5 12 3"}) {
+    for (const char *vraag : {"-h", "-m uit 5 12 3"}) {
         std::string bin = nepslurm(1000);
         afloop a = voeruit(tijdelijkemap(),
                            "PATH='" + bin + ":" + metprogrammas() + "' '" + SLURM + "' " + vraag,
