@@ -58,10 +58,13 @@ struct deelstuk {
     int64_t plek;  // the byte offset of that line
 };
 
-// A file the first pass read, so that no output is written over it.
+// A file the first pass read, so that no output is written over it, and the second pass reads
+// the same.
 struct invoerbestand {
     dev_t dev;           // the file system it is on
     ino_t ino;           // and its number there
+    off_t grootte;       // its size when the first pass opened it
+    timespec gewijzigd;  // and when it was last changed
     const char *bestand; // REEKSBESTAND, VERDELINGBESTAND, GENERATIESBESTAND or GRADENBESTAND
     int32_t deel;        // the part it belongs to
 };
@@ -165,7 +168,8 @@ void open(lezer *l, int32_t d, const char *bestand) {
             weiger("%s is hetzelfde bestand als %s: die map staat twee keer bij de delen", l->naam,
                    ander);
         }
-    invoer[aantalinvoer++] = invoerbestand{st.st_dev, st.st_ino, bestand, d};
+    invoer[aantalinvoer++] =
+        invoerbestand{st.st_dev, st.st_ino, st.st_size, st.st_mtim, bestand, d};
 }
 
 // Closes l and frees its line.
@@ -791,13 +795,17 @@ void teldelen(std::FILE *uit) {
                 sluit(&l);
             open = st.deel;
             maakpad(l.naam, delen[open], REEKSBESTAND);
-            // The file the first pass read, or it has been replaced since.
+            // The file the first pass read as it was then, or it has been replaced, or written
+            // in place, since: its rows were checked no more.
             const invoerbestand &eerder = invoer[INVOERPERDEEL * open];
             assert(eerder.deel == open && eerder.bestand == REEKSBESTAND);
             struct stat s;
             l.f = openlezen(l.naam, &s);
             if (s.st_dev != eerder.dev || s.st_ino != eerder.ino)
                 weiger("%s is vervangen terwijl het samengevoegd werd", l.naam);
+            if (s.st_size != eerder.grootte || s.st_mtim.tv_sec != eerder.gewijzigd.tv_sec ||
+                s.st_mtim.tv_nsec != eerder.gewijzigd.tv_nsec)
+                weiger("%s is veranderd terwijl het samengevoegd werd", l.naam);
         }
         if (fseeko(l.f, st.plek, SEEK_SET) != 0)
             onleesbaar(l.naam);
