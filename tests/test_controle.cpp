@@ -86,6 +86,21 @@ TEST_F(Controle, AJoinedSeriesHolds) {
     EXPECT_EQ(a.uit.rfind("De reeks in deze map klopt: 3 seconden", 0), 0u) << a.uit;
 }
 
+TEST_F(Controle, AChanceThatInfectsNobodyHasItsGenerationZeroAndTheSeriesHolds) {
+    // At chance 0 nobody is infected: each level still has its row of generation 0, of nobody,
+    // which the readers require of every chance and level.
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(map, "'" + REEKS + "' --kans 0,37 --niveaus 10,100 1772366400 2");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::vector<std::string> r = regels(lees(map + "/brasmolint-generaties.tsv"));
+    ASSERT_GE(r.size(), 4u);
+    EXPECT_EQ(r[1], "0\t10\t0\t0\t0");
+    EXPECT_EQ(r[2], "0\t100\t0\t0\t0");
+    EXPECT_EQ(r[3].rfind("37\t10\t0\t", 0), 0u) << r[3];
+    afloop c = voeruit(map, "'" + REEKS + "' --controleer");
+    EXPECT_TRUE(goedafgelopen(c)) << c.fout;
+}
+
 TEST_F(Controle, ASeriesOrJoinOfOneChanceRemovesTheCriticalChancesOfAnEarlierGrid) {
     // Over the good series of two chances: a series of one, and a join of one, each in a copy.
     const std::string bestanden = "brasmolint-generaties.tsv\nbrasmolint-graden.tsv\n"
