@@ -587,6 +587,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "../a ../b",
                   "../a/brasmolint-graden.tsv, regel 4: de rijen staan niet op volgorde van kans, "
                   "niveau en graad"},
+        // A field cut short: the row still agrees with itself, not with the generations.
+        weigering{"VeldAfgekort", "sed -i '2s/\t100$/\t10/' a/brasmolint-reeks.tsv", "../a ../b",
+                  "../a/brasmolint-generaties.tsv, regel 4: de generaties 0, 1, 2 en hun sommen "
+                  "van kans 20 %, niveau 10 passen niet bij ../a/brasmolint-reeks.tsv"},
         // A column more, in the series file and in the distribution.
         weigering{"ReeksKolomTeVeel", "sed -i '3s/$/\t0/' a/brasmolint-reeks.tsv", "../a ../b",
                   "../a/brasmolint-reeks.tsv, regel 3: geen 14 velden gescheiden door tabs"},
