@@ -529,8 +529,8 @@ int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding
     std::string bieb = r[1].size() > afdruk.size() ? r[1].substr(afdruk.size() + 1) : "";
     size_t spatie = r[2].find(' ');
     bool goed[3] = {leesbestandsgetal(&p, INT32_MAX, &model) == 1 && *p == '\0',
-                    isafdruk(afdruk) && r[1].size() > afdruk.size() &&
-                        r[1][afdruk.size()] == ' ' && isbibliotheek(bieb),
+                    isafdruk(afdruk) && r[1].size() > afdruk.size() && r[1][afdruk.size()] == ' ' &&
+                        isbibliotheek(bieb),
                     spatie != std::string::npos && istijd(r[2].substr(0, spatie)) &&
                         ismachine(r[2].substr(spatie + 1))};
     for (int i = 0; i < 3; i++)
@@ -612,10 +612,9 @@ int deelsamen(const rooster *r, char *melding, size_t ruimte) {
     const std::string reeks =
         pad.substr(0, pad.size() - std::strlen(HERKOMSTBESTAND)) + REEKSBESTAND;
     if (deel.stukken != eigen)
-        return weiger(
-            melding, ruimte,
-            "%s noemt andere seconden dan er in %s staan: het hoort bij een andere reeks",
-            pad.c_str(), reeks.c_str());
+        return weiger(melding, ruimte,
+                      "%s noemt andere seconden dan er in %s staan: het hoort bij een andere reeks",
+                      pad.c_str(), reeks.c_str());
     const std::vector<int32_t> kansen(r->kansen, r->kansen + r->aantalkansen),
         niveaus(r->niveaus, r->niveaus + r->aantalniveaus);
     if (deel.kansen != kansen || deel.niveaus != niveaus)
@@ -640,11 +639,10 @@ int deelsamen(const rooster *r, char *melding, size_t ruimte) {
         h.bibliotheek = deel.bibliotheek;
         eerstedeel = pad;
     } else if (deel.modelversie != h.modelversie || deel.vingerafdruk != h.vingerafdruk) {
-        return weiger(melding, ruimte, "%s heeft %s, waar %s %s heeft: samen reproduceren ze niets",
-                      pad.c_str(),
-                      generator(deel.modelversie, deel.bibliotheek, deel.vingerafdruk).c_str(),
-                      eerstedeel.c_str(),
-                      generator(h.modelversie, h.bibliotheek, h.vingerafdruk).c_str());
+        return weiger(
+            melding, ruimte, "%s heeft %s, waar %s %s heeft: samen reproduceren ze niets",
+            pad.c_str(), generator(deel.modelversie, deel.bibliotheek, deel.vingerafdruk).c_str(),
+            eerstedeel.c_str(), generator(h.modelversie, h.bibliotheek, h.vingerafdruk).c_str());
     }
     for (const std::string &m : deel.machines)
         voegmachinetoe(m);

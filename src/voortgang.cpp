@@ -39,11 +39,11 @@ constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 4\n";
 // That of the version before, whose header had no CRC of its own; its records are this
 // version's, and it resumes as it did.
 constexpr char KOPREGEL3[] = "brasmolint-reeks voortgang 3\n";
-constexpr char KOPCRC[] = "kop ";  // how the header's last line begins
+constexpr char KOPCRC[] = "kop ";    // how the header's last line begins
 constexpr int32_t MAXKOPREGELS = 10; // lines of a header: the first, 4 or 5 of the arguments,
                                      // 3 of where its runs come from, its CRC
-constexpr char KLAAR[] = "klaar "; // how a record's last line begins
-constexpr int CRCCIJFERS = 8;      // hexadecimal digits of a CRC
+constexpr char KLAAR[] = "klaar ";   // how a record's last line begins
+constexpr int CRCCIJFERS = 8;        // hexadecimal digits of a CRC
 
 int fd = -1;        // the open progress file, locked
 int32_t samen;      // 1: the lock is a join's, the file only there to be locked
@@ -291,14 +291,17 @@ int kopcontrole(std::FILE *f, char **regel, size_t *plaats, int64_t *nummer, cha
         uLong c = 0;
         const size_t voor = sizeof KOPCRC - 1;
         if (!leescrc(*regel + voor, static_cast<size_t>(n) - voor, &c))
-            return static_cast<int>(kapot(melding, ruimte, *nummer,
-                         "de regel 'kop' is niet 'kop' en het controlegetal van de kop"));
+            return static_cast<int>(
+                kapot(melding, ruimte, *nummer,
+                      "de regel 'kop' is niet 'kop' en het controlegetal van de kop"));
         if (crc32(crc, reinterpret_cast<const Bytef *>(*regel), static_cast<uInt>(voor)) != c)
-            return static_cast<int>(kapot(melding, ruimte, *nummer,
-                         "het controlegetal van de kop klopt niet: de kop is beschadigd"));
+            return static_cast<int>(
+                kapot(melding, ruimte, *nummer,
+                      "het controlegetal van de kop klopt niet: de kop is beschadigd"));
         return 0;
     }
-    return static_cast<int>(kapot(melding, ruimte, *nummer, "de kop houdt niet op met een regel 'kop'"));
+    return static_cast<int>(
+        kapot(melding, ruimte, *nummer, "de kop houdt niet op met een regel 'kop'"));
 }
 
 // 1 when the progress file open on d holds at least one whole run, a line "klaar" somewhere; 0
@@ -610,9 +613,9 @@ int voortgang_begin(const opdracht *o) {
     // The header in one write, its CRC last, as a record's.
     std::string tekst = std::string(kop, lengte) + herkomst_kopregels() + KOPCRC;
     char crc[CRCCIJFERS + 2];
-    std::snprintf(crc, sizeof crc, "%0*lx\n", CRCCIJFERS,
-                  crc32(0, reinterpret_cast<const Bytef *>(tekst.data()),
-                        static_cast<uInt>(tekst.size())));
+    std::snprintf(
+        crc, sizeof crc, "%0*lx\n", CRCCIJFERS,
+        crc32(0, reinterpret_cast<const Bytef *>(tekst.data()), static_cast<uInt>(tekst.size())));
     tekst += crc;
     bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, tekst.data(), tekst.size());
     int reden = errno;

@@ -209,7 +209,8 @@ std::string startcluster(cluster &c) {
     // own under /tmp (or BRASMOLINT_SOKMAP); and it wants its key, log and seed in folders that
     // only root may write.
     const char *boven = std::getenv("BRASMOLINT_SOKMAP");
-    std::string sjabloon = std::string(boven != nullptr ? boven : "/tmp") + "/brasmolint-munge.XXXXXX";
+    std::string sjabloon =
+        std::string(boven != nullptr ? boven : "/tmp") + "/brasmolint-munge.XXXXXX";
     std::vector<char> sokmap(sjabloon.begin(), sjabloon.end());
     sokmap.push_back('\0');
     if (mkdtemp(sokmap.data()) == nullptr)

@@ -247,7 +247,9 @@ TEST(Proefcluster, RunsTheCommandOnANodeThatTakesJobsAndLeavesNothing) {
     ASSERT_EQ(chmod(sokken, 0755), 0);
     struct weg {
         const char *pad;
-        ~weg() { std::system(("rm -rf '" + std::string(pad) + "'").c_str()); }
+        ~weg() {
+            std::system(("rm -rf '" + std::string(pad) + "'").c_str());
+        }
     } opruimen{sokken};
     afloop a =
         voeruit(tijdelijkemap(),

@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         schade{"SamenvattingIsEenNamedPipe",
                "rm brasmolint-reeks-samenvatting.tsv && mkfifo brasmolint-reeks-samenvatting.tsv",
                "./brasmolint-reeks-samenvatting.tsv is geen gewoon bestand maar een named pipe"},
-        schade{"KritiekIsEenNamedPipe", "rm brasmolint-kritiek.tsv && mkfifo brasmolint-kritiek.tsv",
+        schade{"KritiekIsEenNamedPipe",
+               "rm brasmolint-kritiek.tsv && mkfifo brasmolint-kritiek.tsv",
                "./brasmolint-kritiek.tsv is geen gewoon bestand maar een named pipe"},
         schade{"RecordIsEenNamedPipe", "rm brasmolint-reeks.json && mkfifo brasmolint-reeks.json",
                "./brasmolint-reeks.json is geen gewoon bestand maar een named pipe"},
@@ -297,13 +298,16 @@ INSTANTIATE_TEST_SUITE_P(
         // that no reader in another language takes it for octal.
         schade{"ReeksMetVoorloopnul", "sed -i '2s/^/0/' brasmolint-reeks.tsv",
                "./brasmolint-reeks.tsv, regel 2: een veld is geen geheel getal binnen zijn bereik"},
-        schade{"VerdelingMetVoorloopnul", "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-verdeling.tsv",
+        schade{"VerdelingMetVoorloopnul",
+               "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-verdeling.tsv",
                "./brasmolint-verdeling.tsv, regel 2: aantal is geen geheel getal van 1 of meer"},
-        schade{"GeneratiesMetVoorloopnul",
-               "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-generaties.tsv",
-               "./brasmolint-generaties.tsv, regel 2: besmet_som of groot_som is geen geheel getal"},
-        schade{"GradenMetVoorloopnul", "sed -i '2s/^\\([0-9]*\\)\\t/0\\1\\t/' brasmolint-graden.tsv",
-               "./brasmolint-graden.tsv, regel 2: een veld is geen geheel getal binnen zijn bereik"},
+        schade{
+            "GeneratiesMetVoorloopnul",
+            "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-generaties.tsv",
+            "./brasmolint-generaties.tsv, regel 2: besmet_som of groot_som is geen geheel getal"},
+        schade{
+            "GradenMetVoorloopnul", "sed -i '2s/^\\([0-9]*\\)\\t/0\\1\\t/' brasmolint-graden.tsv",
+            "./brasmolint-graden.tsv, regel 2: een veld is geen geheel getal binnen zijn bereik"},
         // The series file: a row missing, CR LF.
         schade{"ReeksMistEenRij", "sed -i '9d' brasmolint-reeks.tsv",
                "./brasmolint-reeks.tsv, regel 9: seconde 1772366401 heeft kans 30 %, niveau 100 "
@@ -317,8 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // What the reader says of a generator that is not as this program writes it.
-const char GENERATORFOUT[] = "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
-                             "geen modelversie of rand met bibliotheek en vingerafdruk";
+const char GENERATORFOUT[] =
+    "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
+    "geen modelversie of rand met bibliotheek en vingerafdruk";
 
 // The line --herkomst gives for the good series, with onbekend seconds of unknown origin and
 // the C library bieb; its cut is the default.
@@ -395,13 +400,12 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "./brasmolint-reeks.json noemt kansen 99 en niveaus 10,50,100, waar "
                       "./brasmolint-reeks.tsv kansen 30,37 en niveaus 10,50,100 heeft"},
-        herkomstgeval{
-            "OnbekendBuitenDeReeks",
-            "sed -i 's/\"herkomst_onbekend\": \\[\\]/\"herkomst_onbekend\": "
-            "[[0, 1000000000000000000]]/' brasmolint-reeks.json",
-            "", 2,
-            "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
-            "herkomst_onbekend noemt seconden die niet bij de stukken horen"},
+        herkomstgeval{"OnbekendBuitenDeReeks",
+                      "sed -i 's/\"herkomst_onbekend\": \\[\\]/\"herkomst_onbekend\": "
+                      "[[0, 1000000000000000000]]/' brasmolint-reeks.json",
+                      "", 2,
+                      "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
+                      "herkomst_onbekend noemt seconden die niet bij de stukken horen"},
         // A series of an older version, without a record: it holds, and there is no line.
         herkomstgeval{"GeenRecord", "rm brasmolint-reeks.json", "", 0, ""},
         herkomstgeval{"GeenJSON", "echo '{' >brasmolint-reeks.json", "", 2,

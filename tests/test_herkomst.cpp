@@ -521,8 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
             "VersieGeenVersie", [](json &r) { r["versie"] = "nieuw"; },
             GEENHERKOMST + PROGRAMMAFOUT),
         recordfout(
-            "ZonderGenerator", [](json &r) { r.erase("rand"); },
-            GEENHERKOMST + GENERATORFOUT),
+            "ZonderGenerator", [](json &r) { r.erase("rand"); }, GEENHERKOMST + GENERATORFOUT),
         recordfout(
             "BibliotheekMetOpdracht", [](json &r) { r["rand"]["bibliotheek"] = "`touch PWNED`"; },
             GEENHERKOMST + GENERATORFOUT),
@@ -579,19 +578,23 @@ INSTANTIATE_TEST_SUITE_P(
         recordfout(
             "StukkenOverlappen",
             [](json &r) {
-                r["seconden"]["stukken"] = stukken({{1772366402, 1772366403}, {1772366403, 1772366403}});
+                r["seconden"]["stukken"] =
+                    stukken({{1772366402, 1772366403}, {1772366403, 1772366403}});
             },
             GEENHERKOMST + "geen seconden met hun stukken"),
         recordfout(
             "StukkenAchteruit",
             [](json &r) {
-                r["seconden"]["stukken"] = stukken({{1772366403, 1772366403}, {1772366402, 1772366402}});
+                r["seconden"]["stukken"] =
+                    stukken({{1772366403, 1772366403}, {1772366402, 1772366402}});
             },
             GEENHERKOMST + "geen seconden met hun stukken"),
         // Unknown seconds that are not the series', which a check would report and a join copy.
         recordfout(
             "OnbekendBuitenDeSeconden",
-            [](json &r) { r["herkomst_onbekend"] = stukken({{0, 1000000000000000000LL}}); },
+            [](json &r) {
+                r["herkomst_onbekend"] = stukken({{0, 1000000000000000000LL}});
+            },
             GEENHERKOMST + "herkomst_onbekend noemt seconden die niet bij de stukken horen"),
         recordfout(
             "OnbekendNegatief",
@@ -603,11 +606,11 @@ INSTANTIATE_TEST_SUITE_P(
         recordfout(
             "StukkenAanHetEinde",
             [](json &r) {
-                r["seconden"] = {{"eerste", 9223372036854775806LL},
-                                 {"laatste", 9223372036854775807LL},
-                                 {"aantal", 2},
-                                 {"stukken", stukken({{9223372036854775806LL,
-                                                       9223372036854775807LL}})}};
+                r["seconden"] = {
+                    {"eerste", 9223372036854775806LL},
+                    {"laatste", 9223372036854775807LL},
+                    {"aantal", 2},
+                    {"stukken", stukken({{9223372036854775806LL, 9223372036854775807LL}})}};
             },
             "{B}/brasmolint-reeks.json noemt andere seconden dan er in {B}/brasmolint-reeks.tsv "
             "staan"),
@@ -630,11 +633,17 @@ INSTANTIATE_TEST_SUITE_P(
             "{B}/brasmolint-reeks.tsv kansen 37 en niveaus 100,40 heeft: het hoort bij een andere "
             "reeks"),
         recordfout(
-            "AndereNiveaus", [](json &r) { r["niveaus"] = {1, 2}; },
+            "AndereNiveaus",
+            [](json &r) {
+                r["niveaus"] = {1, 2};
+            },
             "{B}/brasmolint-reeks.json noemt kansen 37 en niveaus 1,2, waar "
             "{B}/brasmolint-reeks.tsv kansen 37 en niveaus 100,40 heeft"),
         recordfout(
-            "KansTweeKeer", [](json &r) { r["kansen"] = {37, 37}; },
+            "KansTweeKeer",
+            [](json &r) {
+                r["kansen"] = {37, 37};
+            },
             GEENHERKOMST + "geen kansen en niveaus"),
         recordfout(
             "ZonderKansen", [](json &r) { r.erase("kansen"); },

@@ -1383,8 +1383,9 @@ void grootmeerdanalle(std::vector<std::string> &r) {
     long alle1 = std::stol(g.substr(een + 3)), groot2 = std::stol(g.substr(b2));
     long d = alle1 + 1 - std::stol(g.substr(b1));
     ASSERT_LE(d, groot2) << g;
-    g = g.substr(0, b1) + std::to_string(alle1 + 1) + g.substr(g.find(' ', b1), b2 - g.find(' ', b1)) +
-        std::to_string(groot2 - d) + g.substr(g.find_first_of(" \n", b2));
+    g = g.substr(0, b1) + std::to_string(alle1 + 1) +
+        g.substr(g.find(' ', b1), b2 - g.find(' ', b1)) + std::to_string(groot2 - d) +
+        g.substr(g.find_first_of(" \n", b2));
 }
 
 // graad_kwadraat_som of level 100's row two more.
@@ -1479,11 +1480,13 @@ TEST(Hervat, AFileOfTheVersionBeforeWhoseHeaderHasNoCrcResumesToTheSameBytes) {
     std::string map = tijdelijkemap();
     doodna(map, 3);
     // Version 3 wrote the same header and records, but no line "kop" with the header's CRC.
-    ASSERT_EQ(std::system(("cd '" + map + "' && sed -n 9p " + VOORTGANG +
-                           " | grep -q '^kop [0-9a-f]\\{8\\}$' && sed -i '1s/voortgang 4$/voortgang "
-                           "3/; 9d' " + VOORTGANG)
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("cd '" + map + "' && sed -n 9p " + VOORTGANG +
+                     " | grep -q '^kop [0-9a-f]\\{8\\}$' && sed -i '1s/voortgang 4$/voortgang "
+                     "3/; 9d' " +
+                     VOORTGANG)
+                        .c_str()),
+        0);
     afloop a = reeks(map, "--hervat " + DEELREEKS);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     zelfde(a, heel(), "a file of version 3 resumed");
@@ -1564,8 +1567,8 @@ INSTANTIATE_TEST_SUITE_P(
                "regel 10: de regel bevat een NUL-teken"},
         vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "10s/^1772366400/1772366401/", nullptr, 1,
                "regel 10: een rij van een andere run"},
-        vreemd{"RijVanAndereKans", DEELREEKS.c_str(), "10s/^\\(1772366400\t\\)15/\\137/", nullptr, 1,
-               "regel 10: een rij van een andere run"},
+        vreemd{"RijVanAndereKans", DEELREEKS.c_str(), "10s/^\\(1772366400\t\\)15/\\137/", nullptr,
+               1, "regel 10: een rij van een andere run"},
         vreemd{"RijVanAnderNiveau", DEELREEKS.c_str(), "10s/^\\(1772366400\t15\t\\)100/\\140/",
                nullptr, 1, "regel 10: een rij van een andere run"},
         vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "12s/ 0:/ 1:/", nullptr, 1,
@@ -1617,8 +1620,8 @@ INSTANTIATE_TEST_SUITE_P(
         vreemd{"KlaarWeg", DEELREEKS.c_str(), "18d", nullptr, 0,
                "regel 18: geen regel 'klaar' waar die hoort"},
         // A CRC of nine digits, whose value is that of its last eight.
-        vreemd{"KlaarMetNegenCijfers", DEELREEKS.c_str(), "18s/ \\([0-9a-f]*\\)$/ 0\\1/",
-               nullptr, 0, "regel 18: de regel 'klaar' is niet 'klaar', het nummer van de run"},
+        vreemd{"KlaarMetNegenCijfers", DEELREEKS.c_str(), "18s/ \\([0-9a-f]*\\)$/ 0\\1/", nullptr,
+               0, "regel 18: de regel 'klaar' is niet 'klaar', het nummer van de run"},
         // More persons of the large outbreaks in generation 1 than in all outbreaks, the sums
         // still agreeing.
         vreemd{"GrootMeerDanAlleInEenGeneratie", DEELREEKS.c_str(), "", grootmeerdanalle, 1,
@@ -1662,8 +1665,8 @@ INSTANTIATE_TEST_SUITE_P(
                "regel 10: de kop houdt niet op met een regel 'kop'"},
         // A file of the version before without the lines of where its runs came from, as those
         // before the record was kept wrote it.
-        vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "1s/voortgang 4/voortgang 3/; 6,9d", nullptr,
-               0, "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"}),
+        vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "1s/voortgang 4/voortgang 3/; 6,9d", nullptr, 0,
+               "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"}),
     [](const ::testing::TestParamInfo<vreemd> &i) { return std::string(i.param.naam); });
 
 TEST(Hervat, TheCrcAloneCatchesEditsThatAgreeWithThemselves) {

@@ -448,7 +448,8 @@ struct kritiekrij {
 };
 
 // Counts rijen[i][k], run i at chance index k, over the grid of kansen and one level.
-void telkritiek(const std::vector<int32_t> &kansen, const std::vector<std::vector<kritiekrij>> &rijen) {
+void telkritiek(const std::vector<int32_t> &kansen,
+                const std::vector<std::vector<kritiekrij>> &rijen) {
     rooster r = roostervan(kansen, {50});
     ASSERT_EQ(begintelling(&r), 0);
     for (const std::vector<kritiekrij> &run : rijen)
@@ -598,8 +599,9 @@ TEST(Rekenkritiek, AreWorkedOutAgainOnceMoreRowsAreCounted) {
     for (size_t i = 0; i < rijen.size(); i++)
         for (int32_t x : kansen) {
             double top = i < 12 ? 12.5 : 14.5; // the later runs peak elsewhere
-            rijen[i].push_back(
-                {static_cast<int32_t>(std::lround(5000 * (20 - 0.2 * (x - top) * (x - top) + ruis(g)))), 0});
+            rijen[i].push_back({static_cast<int32_t>(std::lround(
+                                    5000 * (20 - 0.2 * (x - top) * (x - top) + ruis(g)))),
+                                0});
         }
     telkritiek(kansen, {rijen.begin(), rijen.begin() + 12});
     kritiek eerst;

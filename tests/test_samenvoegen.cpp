@@ -270,7 +270,8 @@ TEST(Samenvoegen, ARecordTooLargeToHoldIsStatus1AndLeavesNoLockFile) {
     std::string w = tijdelijkemap();
     maak(w + "/a", deel{{100}, {37}, {10}});
     maak(w + "/b", deel{{101}, {37}, {10}});
-    ASSERT_EQ(std::system(("cd '" + w + "' && truncate -s 100M a/brasmolint-reeks.json && { "
+    ASSERT_EQ(std::system(("cd '" + w +
+                           "' && truncate -s 100M a/brasmolint-reeks.json && { "
                            "printf '['; yes 0, | head -c 40000000 | tr -d '\n'; printf '0]'; } "
                            ">b/brasmolint-reeks.json")
                               .c_str()),
@@ -315,9 +316,8 @@ TEST(Samenvoegen, APartsSeriesFileReplacedOrChangedBetweenThePassesIsRefused) {
                 hoe + " && touch m.ga; wait $p; }");
         ASSERT_TRUE(WIFEXITED(a.status)) << wat;
         EXPECT_EQ(WEXITSTATUS(a.status), 2) << wat << ": " << a.fout;
-        EXPECT_EQ(regels(a.fout).at(0),
-                  "brasmolint-reeks: ../a/brasmolint-reeks.tsv is " + wat +
-                      " terwijl het samengevoegd werd");
+        EXPECT_EQ(regels(a.fout).at(0), "brasmolint-reeks: ../a/brasmolint-reeks.tsv is " + wat +
+                                            " terwijl het samengevoegd werd");
         EXPECT_EQ(a.uit, "");
         EXPECT_EQ(inhoudvan(w + "/hier"), "m.ga\nm.wacht\n") << wat << ": a file was written";
     }
@@ -548,7 +548,8 @@ INSTANTIATE_TEST_SUITE_P(
         weigering{"GeneratieZonderBesmetten",
                   "sed -i -e '3s/\t147\t147$/\t0\t0/' -e '4s/\t300\t300$/\t447\t447/' "
                   "a/brasmolint-generaties.tsv",
-                  "../a ../b", "../a/brasmolint-generaties.tsv, regel 3: generatie 1 besmette niemand"},
+                  "../a ../b",
+                  "../a/brasmolint-generaties.tsv, regel 3: generatie 1 besmette niemand"},
         weigering{"GeneratiesOntbreken", "sed -i 5,7d a/brasmolint-generaties.tsv", "../a ../b",
                   "../a/brasmolint-generaties.tsv, regel 5: kans 20 %, niveau 20 heeft geen "
                   "generaties"},

@@ -283,10 +283,10 @@ TEST(Slurm, AFolderNameWithADashIsMadeAsGiven) {
 // without its join.
 struct indienfout {
     const char *naam;
-    int faalt;             // sbatch's first failing call, 0 for no sbatch (see nepslurm)
-    bool programmas;       // the programs' folder is on the PATH
-    std::string melding;   // the last line on standard error
-    const char *aanroepen; // what was called of Slurm, with its first argument
+    int faalt;                 // sbatch's first failing call, 0 for no sbatch (see nepslurm)
+    bool programmas;           // the programs' folder is on the PATH
+    std::string melding;       // the last line on standard error
+    const char *aanroepen;     // what was called of Slurm, with its first argument
     const char *antwoord = ""; // what sbatch answers instead of a job number ("": the number)
 };
 
@@ -360,9 +360,9 @@ TEST(Slurm, AFailedSubmissionLeavesNothingAndACorrectedOneIsTaken) {
 // same command there goes on with it; the empty part folders go.
 TEST(Slurm, AFailedSubmissionKeepsTheSeriesOfAPartThatStarted) {
     std::string bin = nepslurm(2);
-    afloop a = voeruit(tijdelijkemap(), "NEP_TAAK=uit/deel2/brasmolint-slurm.log PATH='" + bin +
-                                            ":" + metprogrammas() + "' '" + SLURM +
-                                            "' -m uit 5 12 3");
+    afloop a =
+        voeruit(tijdelijkemap(), "NEP_TAAK=uit/deel2/brasmolint-slurm.log PATH='" + bin + ":" +
+                                     metprogrammas() + "' '" + SLURM + "' -m uit 5 12 3");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1) << a.fout;
     EXPECT_EQ(regels(a.fout).back(), "brasmolint-slurm: sbatch kon het samenvoegen niet indienen; "

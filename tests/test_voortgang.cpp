@@ -223,15 +223,9 @@ TEST(Leesgetal, AFilesNumberIsReadOnlyAsItIsWrittenWithoutALeadingZero) {
         int64_t getal; // what it read, when 1
         size_t rest;   // where it stops
     } gevallen[] = {
-        {"0", 1, 0, 1},
-        {"0:5", 1, 0, 1},
-        {"0\t", 1, 0, 1},
-        {"10", 1, 10, 2},
-        {"01772366400", 0, 0, 0},
-        {"00", 0, 0, 0},
-        {"007:1", 0, 0, 0},
-        {"+2", 0, 0, 0},
-        {"9223372036854775808", -1, 0, 19},
+        {"0", 1, 0, 1},     {"0:5", 1, 0, 1},         {"0\t", 1, 0, 1},
+        {"10", 1, 10, 2},   {"01772366400", 0, 0, 0}, {"00", 0, 0, 0},
+        {"007:1", 0, 0, 0}, {"+2", 0, 0, 0},          {"9223372036854775808", -1, 0, 19},
     };
     for (auto &g : gevallen) {
         const char *p = g.tekst;
@@ -262,7 +256,8 @@ TEST_F(Voortgang, AWholeRunIsFoundWhereverItsLineFallsAndNothingElseCounts) {
         EXPECT_EQ(voortgang_heeftruns(".", pad, &st), 0) << "a word at byte " << begin;
     }
     EXPECT_STREQ(pad, "./brasmolint-reeks.voortgang");
-    std::ofstream(VOORTGANGBESTAND) << "brasmolint-reeks voortgang 4\n" << std::string(3 * BLOK, 'y');
+    std::ofstream(VOORTGANGBESTAND) << "brasmolint-reeks voortgang 4\n"
+                                    << std::string(3 * BLOK, 'y');
     EXPECT_EQ(voortgang_heeftruns(".", pad, &st), 0) << "a header without runs";
     ASSERT_EQ(std::remove(VOORTGANGBESTAND), 0);
     ASSERT_EQ(mkfifo(VOORTGANGBESTAND, 0666), 0);
