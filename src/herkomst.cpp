@@ -575,16 +575,24 @@ int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding
     errno = 0; // a refusal is of what the file says, not of reading it
     if (uitkomst != 0)
         return uitkomst;
-    int model = 0, n = 0;
+    // Each line read as the writer writes it: the number without a sign or a leading zero, the
+    // fingerprint and the library as --version names them, the moment and the host name as the
+    // record takes them.
+    int64_t model = 0;
+    const char *p = r[0].c_str();
     std::string afdruk = r[1].substr(0, VINGERAFDRUKLENGTE * 9 - 1);
     std::string bieb = r[1].size() > afdruk.size() ? r[1].substr(afdruk.size() + 1) : "";
     size_t spatie = r[2].find(' ');
-    if (std::sscanf(r[0].c_str(), "%d%n", &model, &n) != 1 || r[0].c_str()[n] != '\0' ||
-        !isafdruk(afdruk) || r[1].size() <= afdruk.size() || r[1][afdruk.size()] != ' ' ||
-        bieb.empty() || spatie != static_cast<size_t>(TIJDLENGTE) || spatie + 1 >= r[2].size())
-        return weiger(melding, ruimte,
-                      "%s, regel %lld: de modelversie, de generator of het begin is onleesbaar",
-                      VOORTGANGBESTAND, static_cast<long long>(*regel));
+    bool goed[3] = {leesbestandsgetal(&p, INT32_MAX, &model) == 1 && *p == '\0',
+                    isafdruk(afdruk) && r[1].size() > afdruk.size() && r[1][afdruk.size()] == ' ' &&
+                        isbibliotheek(bieb),
+                    spatie != std::string::npos && istijd(r[2].substr(0, spatie)) &&
+                        ismachine(r[2].substr(spatie + 1))};
+    for (int i = 0; i < 3; i++)
+        if (!goed[i])
+            return weiger(melding, ruimte,
+                          "%s, regel %lld: de modelversie, de generator of het begin is onleesbaar",
+                          VOORTGANGBESTAND, static_cast<long long>(*regel - 2 + i));
     if (model != h.modelversie || afdruk != h.vingerafdruk)
         return weiger(melding, ruimte,
                       "%s, regel %lld: de reeks is begonnen met %s, dit programma heeft %s; "
@@ -592,7 +600,7 @@ int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding
                       "met het programma waarmee ze begon, of verwijder het bestand",
                       VOORTGANGBESTAND,
                       static_cast<long long>(*regel - (model != h.modelversie ? 2 : 1)),
-                      generator(model, bieb, afdruk).c_str(),
+                      generator(static_cast<int>(model), bieb, afdruk).c_str(),
                       generator(h.modelversie, h.bibliotheek, h.vingerafdruk).c_str());
     // The series began then and there; this machine goes on with it.
     std::string hier = h.machines[0];
@@ -671,10 +679,9 @@ int deelsamen(const rooster *r, char *melding, size_t ruimte) {
     const std::string reeks =
         pad.substr(0, pad.size() - std::strlen(HERKOMSTBESTAND)) + REEKSBESTAND;
     if (deel.stukken != eigen)
-        return weiger(
-            melding, ruimte,
-            "%s noemt andere seconden dan er in %s staan: het hoort bij een andere reeks",
-            pad.c_str(), reeks.c_str());
+        return weiger(melding, ruimte,
+                      "%s noemt andere seconden dan er in %s staan: het hoort bij een andere reeks",
+                      pad.c_str(), reeks.c_str());
     const std::vector<int32_t> kansen(r->kansen, r->kansen + r->aantalkansen),
         niveaus(r->niveaus, r->niveaus + r->aantalniveaus);
     if (deel.kansen != kansen || deel.niveaus != niveaus)
@@ -699,11 +706,10 @@ int deelsamen(const rooster *r, char *melding, size_t ruimte) {
         h.bibliotheek = deel.bibliotheek;
         eerstedeel = pad;
     } else if (deel.modelversie != h.modelversie || deel.vingerafdruk != h.vingerafdruk) {
-        return weiger(melding, ruimte, "%s heeft %s, waar %s %s heeft: samen reproduceren ze niets",
-                      pad.c_str(),
-                      generator(deel.modelversie, deel.bibliotheek, deel.vingerafdruk).c_str(),
-                      eerstedeel.c_str(),
-                      generator(h.modelversie, h.bibliotheek, h.vingerafdruk).c_str());
+        return weiger(
+            melding, ruimte, "%s heeft %s, waar %s %s heeft: samen reproduceren ze niets",
+            pad.c_str(), generator(deel.modelversie, deel.bibliotheek, deel.vingerafdruk).c_str(),
+            eerstedeel.c_str(), generator(h.modelversie, h.bibliotheek, h.vingerafdruk).c_str());
     }
     for (const std::string &m : deel.machines)
         voegmachinetoe(m);

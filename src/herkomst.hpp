@@ -30,8 +30,10 @@ std::string herkomst_kopregels();
 // counts the lines in *regel and their bytes in *bytes. Returns 0 when they are this program's
 // model version and generator (and notes when and where the series began, for the record), 1
 // when the file ends before they are whole (it holds no run), or -1 with the refusal in melding
-// (ruimte bytes) naming both generators or model versions, or saying the file is of a version
-// that noted neither.
+// (ruimte bytes) naming the line at fault: one not as this program writes it (a number with a
+// sign or a leading zero, a fingerprint, library, moment or host name of another form), both
+// generators or model versions where they differ, or that the file is of a version that noted
+// neither.
 int herkomst_leeskop(std::FILE *f, int64_t *regel, int64_t *bytes, char *melding, size_t ruimte);
 
 // For a join: notes a stretch of seconds, van to tot, of the part being read. Returns 0, or -1

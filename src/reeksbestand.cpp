@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "argumenten.hpp"
 #include "besmetting.hpp"
 #include "herkomst.hpp"
@@ -115,6 +118,19 @@ int32_t aantaluitvoer(int32_t aantalkansen) {
 
 int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
     aantaluit = aantaluitvoer(aantalkansen);
+    // A critical-chance file of an earlier series of several chances is removed at the end; one
+    // that cannot be is said now, before the runs.
+    struct stat st;
+    if (aantaluit < AANTALUIT && lstat(KRITIEKBESTAND, &st) == 0) {
+        *naam = KRITIEKBESTAND;
+        *wat = "verwijderen";
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return -1;
+        }
+        if (access(".", W_OK | X_OK) != 0)
+            return -1;
+    }
     for (int32_t i = 0; i < aantaluit; i++) {
         bestand *b = &uitvoer[i];
         *naam = UITNAMEN[i];
@@ -145,7 +161,13 @@ int sluituitvoer(const char **wat, const char **naam) {
     }
     *naam = HERKOMSTBESTAND;
     *wat = "schrijven";
-    return herkomst_sluit(UITNAMEN, aantaluit);
+    if (herkomst_sluit(UITNAMEN, aantaluit) != 0)
+        return -1;
+    // The critical chances of an earlier series of several chances would be taken for this
+    // series' own; they go once its files and record are in place.
+    *naam = KRITIEKBESTAND;
+    *wat = "verwijderen";
+    return aantaluit < AANTALUIT && unlink(KRITIEKBESTAND) != 0 && errno != ENOENT ? -1 : 0;
 }
 
 int schrijfbestand(int32_t i, std::FILE *f) {

@@ -55,14 +55,15 @@ int32_t aantaluitvoer(int32_t aantalkansen);
 
 // Opens the output files of a series with aantalkansen chances and writes their headers;
 // flushing them tells at once whether they take writes, before hours of runs. Opens the record
-// of their origin (herkomst.hpp) too. Returns 0, or
-// -1 with errno set, *wat the action ("aanmaken", "schrijven") and *naam the file that failed.
+// of their origin (herkomst.hpp) too. With one chance, a critical-chance file there, which
+// sluituitvoer removes, must be one that can be removed. Returns 0, or -1 with errno set, *wat
+// the action ("aanmaken", "schrijven", "verwijderen") and *naam the file that failed.
 int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam);
 
 // Writes the rows of the distribution, the summary and the critical chances from what was
 // counted (samenvatting.hpp) and puts every file in place, the series file first and the record
-// of their origin, which names them, last. Returns 0,
-// or -1 as openuitvoer does.
+// of their origin, which names them, last; then, with one chance, removes a critical-chance
+// file of an earlier series. Returns 0, or -1 as openuitvoer does.
 int sluituitvoer(const char **wat, const char **naam);
 
 // Writes output file i (1 to aantaluitvoer - 1: not the series file) to f whole, its header

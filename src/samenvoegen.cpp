@@ -29,6 +29,7 @@
 #include "herkomst.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
+#include "voortgang.hpp"
 
 int32_t alleencontrole;
 
@@ -57,10 +58,13 @@ struct deelstuk {
     int64_t plek;  // the byte offset of that line
 };
 
-// A file the first pass read, so that no output is written over it.
+// A file the first pass read, so that no output is written over it, and the second pass reads
+// the same.
 struct invoerbestand {
     dev_t dev;           // the file system it is on
     ino_t ino;           // and its number there
+    off_t grootte;       // its size when the first pass opened it
+    timespec gewijzigd;  // and when it was last changed
     const char *bestand; // REEKSBESTAND, VERDELINGBESTAND, GENERATIESBESTAND or GRADENBESTAND
     int32_t deel;        // the part it belongs to
 };
@@ -165,7 +169,8 @@ void open(lezer *l, int32_t d, const char *bestand) {
             weiger("%s is hetzelfde bestand als %s: die map staat twee keer bij de delen", l->naam,
                    ander);
         }
-    invoer[aantalinvoer++] = invoerbestand{st.st_dev, st.st_ino, bestand, d};
+    invoer[aantalinvoer++] =
+        invoerbestand{st.st_dev, st.st_ino, st.st_size, st.st_mtim, bestand, d};
 }
 
 // Closes l and frees its line.
@@ -743,6 +748,23 @@ void leesherkomst(int64_t eerste, const rooster *r) {
     weiger("%s", melding);
 }
 
+// Refuses part d while a progress file with runs stands beside its files: a series is running
+// there or was interrupted, perhaps between putting its files in place and writing their record,
+// and the files are not, or not yet, those of its runs.
+void bewaakvoortgang(int32_t d) {
+    char pad[PATH_MAX];
+    struct stat st;
+    int runs = voortgang_heeftruns(delen[d], pad, &st);
+    if (runs < 0 && errno == EFTYPE_GEENBESTAND && st.st_mode != 0)
+        weiger("%s is geen gewoon bestand maar %s", pad, bestand_soort(&st));
+    if (runs < 0)
+        onleesbaar(pad);
+    if (runs > 0)
+        weiger("%s houdt de runs van een onderbroken of lopende reeks, niet die van de bestanden "
+               "ernaast: zet die reeks voort met --hervat, of verwijder het",
+               pad);
+}
+
 } // namespace
 
 void leesdelen(char **mappen, int32_t aantal) {
@@ -759,6 +781,7 @@ void leesdelen(char **mappen, int32_t aantal) {
     for (int32_t d = 0; d < aantal; d++) {
         rooster r;
         int64_t stukken = aantaldeelstukken;
+        bewaakvoortgang(d);
         leesgrens(d);
         int64_t seconden = leesreeks(d, &r);
         if (d == 0)
@@ -789,13 +812,17 @@ void teldelen(std::FILE *uit) {
                 sluit(&l);
             open = st.deel;
             maakpad(l.naam, delen[open], REEKSBESTAND);
-            // The file the first pass read, or it has been replaced since.
+            // The file the first pass read as it was then, or it has been replaced, or written
+            // in place, since: its rows were checked no more.
             const invoerbestand &eerder = invoer[INVOERPERDEEL * open];
             assert(eerder.deel == open && eerder.bestand == REEKSBESTAND);
             struct stat s;
             l.f = openlezen(l.naam, &s);
             if (s.st_dev != eerder.dev || s.st_ino != eerder.ino)
                 weiger("%s is vervangen terwijl het samengevoegd werd", l.naam);
+            if (s.st_size != eerder.grootte || s.st_mtim.tv_sec != eerder.gewijzigd.tv_sec ||
+                s.st_mtim.tv_nsec != eerder.gewijzigd.tv_nsec)
+                weiger("%s is veranderd terwijl het samengevoegd werd", l.naam);
         }
         if (fseeko(l.f, st.plek, SEEK_SET) != 0)
             onleesbaar(l.naam);
@@ -854,6 +881,14 @@ void vergelijkdeel(int32_t d, const char *bestand, const char *verwacht) {
 }
 
 int voegsamen(char **mappen, int32_t aantal) {
+    // The files here are about to be replaced: not those of an interrupted series, which
+    // --hervat would put back over the join's.
+    char pad[PATH_MAX];
+    struct stat st;
+    if (voortgang_heeftruns(".", pad, &st) > 0)
+        weiger("hier staat een onderbroken reeks (%s), waarover een samenvoeging niets mag "
+               "schrijven: zet die voort met --hervat, of verwijder het bestand",
+               VOORTGANGBESTAND);
     leesdelen(mappen, aantal);
     bewaakdelen();
 

@@ -2,7 +2,9 @@
 //
 // The file opens with a header that names the series' arguments (the cut only when it is not
 // the default, so that a file of a series begun before the cut could be chosen still resumes),
-// then says where its runs come from (the model version and the generator, herkomst.hpp); then
+// then says where its runs come from (the model version and the generator, herkomst.hpp), and
+// ends in "kop c", c the CRC-32 of the header's bytes up to and including the space before it
+// (a file of version 3 has no such line, and resumes as before); then
 // comes one record per finished run, in order of run: the run's rows of the series file, a line per
 // level with its outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), a
 // line per level with its contact counts ("graden" and graad:aantal), a line per level with its
@@ -14,6 +16,7 @@
 // that leaves the record's figures agreeing with each other, is caught by the CRC and refused.
 #include "voortgang.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +38,17 @@ namespace {
 
 constexpr double SYNCTIJD = 30; // seconds between putting the records on the disk, at most
 // The file's first line; its number goes up with every change of the format.
-constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 3\n";
-constexpr char KLAAR[] = "klaar "; // how a record's last line begins
-constexpr int CRCCIJFERS = 8;      // hexadecimal digits of its CRC
+constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 4\n";
+// That of the version before, whose header had no CRC of its own; its records are this
+// version's, and it resumes as it did.
+constexpr char KOPREGEL3[] = "brasmolint-reeks voortgang 3\n";
+constexpr char KOPCRC[] = "kop ";    // how the header's last line begins
+constexpr int32_t MAXKOPREGELS = 13; // lines of a header: the first, 4 to 8 of the arguments
+                                     // (the cut, the network, the persons and the first cases
+                                     // only where they are not the model's), 3 of where its
+                                     // runs come from, its CRC
+constexpr char KLAAR[] = "klaar ";   // how a record's last line begins
+constexpr int CRCCIJFERS = 8;        // hexadecimal digits of a CRC
 
 int fd = -1;        // the open progress file, locked
 int32_t samen;      // 1: the lock is a join's, the file only there to be locked
@@ -240,6 +251,23 @@ const char *leesrecordregel(const opdracht *o, int64_t j, int32_t i, const char 
     return fout;
 }
 
+// Reads the end of a line at p, of rest bytes: a CRC as CRCCIJFERS lowercase hexadecimal digits,
+// then the line end, into *c. Returns whether it is one.
+bool leescrc(const char *p, size_t rest, uLong *c) {
+    if (rest != CRCCIJFERS + 1 || p[CRCCIJFERS] != '\n')
+        return false;
+    *c = 0;
+    for (int i = 0; i < CRCCIJFERS; i++) {
+        int d = p[i] >= '0' && p[i] <= '9'   ? p[i] - '0'
+                : p[i] >= 'a' && p[i] <= 'f' ? p[i] - 'a' + 10
+                                             : -1;
+        if (d < 0)
+            return false;
+        *c = 16 * *c + static_cast<uLong>(d);
+    }
+    return true;
+}
+
 // Reads a record's last line, regel of lengte bytes with its line end, "klaar j c": puts j in
 // *run and whether c is the CRC of the record's bytes in *goed, given the CRC crc of all its
 // lines before. False when the line is not of that form.
@@ -248,15 +276,9 @@ bool leesklaar(const char *regel, size_t lengte, uLong crc, int64_t *run, bool *
     if (leesbestandsgetal(&p, INT64_MAX, run) != 1 || *p++ != ' ')
         return false;
     size_t voor = static_cast<size_t>(p - regel); // the bytes the CRC covers
-    if (lengte != voor + CRCCIJFERS + 1 || regel[lengte - 1] != '\n')
-        return false;
     uLong c = 0;
-    for (; *p != '\n'; p++) {
-        int d = *p >= '0' && *p <= '9' ? *p - '0' : *p >= 'a' && *p <= 'f' ? *p - 'a' + 10 : -1;
-        if (d < 0)
-            return false;
-        c = 16 * c + static_cast<uLong>(d);
-    }
+    if (lengte < voor || !leescrc(p, lengte - voor, &c))
+        return false;
     *goed = crc32(crc, reinterpret_cast<const Bytef *>(regel), static_cast<uInt>(voor)) == c;
     return true;
 }
@@ -269,23 +291,66 @@ int64_t kapot(char *melding, size_t ruimte, int64_t regel, const char *wat) {
     return -1;
 }
 
-// Whether the file holds at least one whole run: a line "klaar" somewhere. Sets errno and
-// says so when it cannot be read; the replay then reports it.
-bool heeftrun() {
+// Reads the header of a file of this version from f, from its first line on, to its last line,
+// "kop c", and checks that c is the CRC of the header's bytes up to and including the space
+// before it; counts its lines in *nummer. Returns 0; 1 when the file ends before that line is
+// whole (a kill while the header was written: it holds no run); or -1 with what is wrong in
+// melding (errno 0): no such line where the header ends, or a CRC that does not fit.
+int kopcontrole(std::FILE *f, char **regel, size_t *plaats, int64_t *nummer, char *melding,
+                size_t ruimte) {
+    uLong crc = crc32(0, Z_NULL, 0);
+    for (int32_t i = 0; i < MAXKOPREGELS; i++) {
+        ssize_t n = getline(regel, plaats, f);
+        if (n < 0 && std::ferror(f)) {
+            int reden = errno;
+            std::snprintf(melding, ruimte, "kan %s niet lezen: %s", VOORTGANGBESTAND,
+                          std::strerror(reden));
+            errno = reden;
+            return -1;
+        }
+        if (n <= 0 || (*regel)[n - 1] != '\n')
+            return 1;
+        ++*nummer;
+        // A header's lines begin with a word; a run's record with the number of a second.
+        if (std::isdigit(static_cast<unsigned char>((*regel)[0])))
+            break;
+        if (std::strncmp(*regel, KOPCRC, sizeof KOPCRC - 1) != 0) {
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(*regel), static_cast<uInt>(n));
+            continue;
+        }
+        uLong c = 0;
+        const size_t voor = sizeof KOPCRC - 1;
+        if (!leescrc(*regel + voor, static_cast<size_t>(n) - voor, &c))
+            return static_cast<int>(
+                kapot(melding, ruimte, *nummer,
+                      "de regel 'kop' is niet 'kop' en het controlegetal van de kop"));
+        if (crc32(crc, reinterpret_cast<const Bytef *>(*regel), static_cast<uInt>(voor)) != c)
+            return static_cast<int>(
+                kapot(melding, ruimte, *nummer,
+                      "het controlegetal van de kop klopt niet: de kop is beschadigd"));
+        return 0;
+    }
+    return static_cast<int>(
+        kapot(melding, ruimte, *nummer, "de kop houdt niet op met een regel 'kop'"));
+}
+
+// 1 when the progress file open on d holds at least one whole run, a line "klaar" somewhere; 0
+// when it holds none; -1 with errno set when it cannot be read.
+int heeftrun(int d) {
     constexpr char SLOT[] = "\nklaar ";
     constexpr size_t LENGTE = sizeof SLOT - 1;
     char buf[1 << 16];
     size_t over = 0; // bytes kept from the last piece, in case the word spans two
     for (off_t plaats = 0;;) {
-        ssize_t n = pread(fd, buf + over, sizeof buf - over, plaats);
+        ssize_t n = pread(d, buf + over, sizeof buf - over, plaats);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return n < 0;
+            return n < 0 ? -1 : 0;
         plaats += n;
         size_t lengte = over + static_cast<size_t>(n);
         if (memmem(buf, lengte, SLOT, LENGTE) != nullptr)
-            return true;
+            return 1;
         over = lengte < LENGTE ? lengte : LENGTE - 1;
         std::memmove(buf, buf + lengte - over, over);
     }
@@ -333,8 +398,25 @@ int voortgang_open() {
     if (r != 0)
         return r;
     // A file without a whole run is one of a series stopped before its first run came in:
-    // there is nothing in it to keep.
-    return heeftrun() ? VOORTGANG_OUD : VOORTGANG_NIEUW;
+    // there is nothing in it to keep. One that cannot be read is left to the replay to report.
+    return heeftrun(fd) != 0 ? VOORTGANG_OUD : VOORTGANG_NIEUW;
+}
+
+int voortgang_heeftruns(const char *map, char *pad, struct stat *st) {
+    size_t n = std::strlen(map);
+    if (std::snprintf(pad, PATH_MAX, "%s%s%s", map, n > 0 && map[n - 1] == '/' ? "" : "/",
+                      VOORTGANGBESTAND) >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    int d = bestand_openlezen(pad, st);
+    if (d < 0)
+        return errno == ENOENT ? 0 : -1;
+    int runs = heeftrun(d);
+    int reden = errno;
+    close(d);
+    errno = reden;
+    return runs;
 }
 
 int voortgang_slot() {
@@ -392,16 +474,34 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
     int64_t gelezen = 0; // bytes read so far
     int64_t j = 0;       // the run whose record is being read
     int64_t uitkomst = -1;
+    int32_t versie3 = 0; // 1: the file is of the version before, its header without a CRC
     const int32_t regels = recordregels(&o->r);
     // The header: as this series would write it, or the progress of other arguments. A header
-    // cut off (a kill while it was written) holds no run: the series starts afresh.
+    // cut off (a kill while it was written) holds no run: the series starts afresh. One of this
+    // version has its CRC checked first, whole; one of the version before has none.
     for (size_t k = 0; k < koplengte;) {
         ssize_t n = getline(&regel, &plaats, f);
         if (n <= 0 || regel[n - 1] != '\n') {
             uitkomst = 0;
             goto uit;
         }
-        if (std::strncmp(regel, kop + k, static_cast<size_t>(n)) != 0) {
+        if (nummer == 0 && std::strcmp(regel, KOPREGEL3) == 0) {
+            versie3 = 1; // a first line as long as this version's
+        } else if (nummer == 0 && std::strcmp(regel, KOPREGEL) == 0) {
+            int64_t kopregels = 0;
+            int gecontroleerd = fseeko(f, 0, SEEK_SET) == 0
+                                    ? kopcontrole(f, &regel, &plaats, &kopregels, melding, ruimte)
+                                    : -1;
+            if (gecontroleerd == 1)
+                uitkomst = 0;
+            if (gecontroleerd == 0 && fseeko(f, n, SEEK_SET) != 0) {
+                std::snprintf(melding, ruimte, "kan %s niet lezen: %s", VOORTGANGBESTAND,
+                              std::strerror(errno));
+                gecontroleerd = -1;
+            }
+            if (gecontroleerd != 0)
+                goto uit;
+        } else if (std::strncmp(regel, kop + k, static_cast<size_t>(n)) != 0) {
             constexpr char SOORT[] = "brasmolint-reeks voortgang ";
             if (nummer == 0 && std::strncmp(regel, SOORT, sizeof SOORT - 1) == 0)
                 kapot(melding, ruimte, 1,
@@ -430,6 +530,16 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
         goto uit;
     case -1:
         goto uit;
+    }
+    if (!versie3) {
+        // The header's CRC, which held.
+        ssize_t n = getline(&regel, &plaats, f);
+        nummer++;
+        if (n <= 0 || std::strncmp(regel, KOPCRC, sizeof KOPCRC - 1) != 0) {
+            kapot(melding, ruimte, nummer, "geen regel 'kop' waar die hoort");
+            goto uit;
+        }
+        gelezen += n;
     }
     begin = gelezen;
     for (;;) {
@@ -534,9 +644,14 @@ int voortgang_begin(const opdracht *o) {
         errno = ENOMEM;
         return -1;
     }
-    std::string herkomst = herkomst_kopregels();
-    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, kop, lengte) &&
-                schrijfalles(fd, herkomst.data(), herkomst.size());
+    // The header in one write, its CRC last, as a record's.
+    std::string tekst = std::string(kop, lengte) + herkomst_kopregels() + KOPCRC;
+    char crc[CRCCIJFERS + 2];
+    std::snprintf(
+        crc, sizeof crc, "%0*lx\n", CRCCIJFERS,
+        crc32(0, reinterpret_cast<const Bytef *>(tekst.data()), static_cast<uInt>(tekst.size())));
+    tekst += crc;
+    bool goed = ftruncate(fd, 0) == 0 && schrijfalles(fd, tekst.data(), tekst.size());
     int reden = errno;
     std::free(kop);
     errno = reden;

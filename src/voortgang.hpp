@@ -2,8 +2,11 @@
 #ifndef VOORTGANG_HPP
 #define VOORTGANG_HPP
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+
+#include <sys/stat.h>
 
 #include "argumenten.hpp"
 #include "meting.hpp"
@@ -23,6 +26,12 @@ constexpr int VOORTGANG_FOUT = -1; // it could not be opened: errno is set
 // taken on the file that has the name once the lock is had, never on one that another series
 // removed in the meantime.
 int voortgang_open();
+
+// Whether the progress file in folder map, whose path it puts in pad (PATH_MAX bytes), holds a
+// whole run: 1 when it does (a series runs there or was interrupted, and the files beside it are
+// not yet, or no longer, its own), 0 when there is none or it holds none, -1 with errno set when
+// it cannot be read (EFTYPE_GEENBESTAND, st filled, when it is not a regular file).
+int voortgang_heeftruns(const char *map, char *pad, struct stat *st);
 
 // Takes the folder's lock for a join: that of the progress file, made when it is not there, so
 // that no series starts here while the join writes its files, and no join runs while a series

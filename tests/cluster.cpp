@@ -206,12 +206,17 @@ std::string startcluster(cluster &c) {
     c.conf = c.map + "/slurm.conf";
     // munged wants every folder above its socket searchable by all, which the temporary folder
     // of a user need not be (TMPDIR under a private home), so the socket has a folder of its
-    // own under /tmp; and it wants its key, log and seed in folders that only root may write.
-    char sokmap[] = "/tmp/brasmolint-munge.XXXXXX";
-    if (mkdtemp(sokmap) == nullptr)
-        return "cannot make a folder for the munge socket in /tmp";
-    c.sokmap = sokmap;
-    chmod(sokmap, 0755);
+    // own under /tmp (or BRASMOLINT_SOKMAP); and it wants its key, log and seed in folders that
+    // only root may write.
+    const char *boven = std::getenv("BRASMOLINT_SOKMAP");
+    std::string sjabloon =
+        std::string(boven != nullptr ? boven : "/tmp") + "/brasmolint-munge.XXXXXX";
+    std::vector<char> sokmap(sjabloon.begin(), sjabloon.end());
+    sokmap.push_back('\0');
+    if (mkdtemp(sokmap.data()) == nullptr)
+        return "cannot make a folder for the munge socket in " + sjabloon;
+    c.sokmap = sokmap.data();
+    chmod(c.sokmap.c_str(), 0755);
     std::string sok = c.sokmap + "/munge.socket";
     for (const char *deel : {"munge", "staat", "spool", "log"})
         mkdir((c.map + "/" + deel).c_str(), 0700);
@@ -255,6 +260,8 @@ std::string startcluster(cluster &c) {
         // Jobs start as soon as they may, not on the next of the scheduler's rounds.
         << "SchedulerParameters=batch_sched_delay=0,sched_interval=1\n"
         << "ReturnToService=2\nKillWait=5\n"
+        // Not Slurm's default of 1001, so that a test can tell the controller's limit is read.
+        << "MaxArraySize=" << MAXARRAY << "\n"
         << "NodeName=" << NODE << " NodeAddr=127.0.0.1 CPUs=" << c.cpus
         << " RealMemory=" << GEHEUGEN << " State=UNKNOWN\n"
         << "PartitionName=" << NODE << " Nodes=" << NODE

@@ -30,7 +30,11 @@ struct cluster {
 // failure under CI as heeft() makes it). "" when one can.
 std::string clusterontbreekt();
 
-// Starts the daemons with a fresh key and configuration in a fresh temporary folder, makes
+// The array jobs of the cluster take tasks 0 to MAXARRAY - 1 (its MaxArraySize).
+constexpr int MAXARRAY = 101;
+
+// Starts the daemons with a fresh key and configuration in a fresh temporary folder (the munge
+// socket's folder in BRASMOLINT_SOKMAP where that is set, else in /tmp), makes
 // this process the child subreaper, so that whatever the jobs leave behind ends up as its
 // child, sets SLURM_CONF for the clients, and waits until the node takes jobs. Returns "" or
 // what went wrong, with the daemons' logs; c then holds whatever was started, for stopcluster.

@@ -3,8 +3,13 @@
 //
 // BRASMOLINT_FLOCK_VOOR=PAD: the first flock waits before it locks; BRASMOLINT_FLOCK_NA=PAD: it
 // waits once it has locked. Waiting, it makes the file PAD.wacht and goes on once PAD.ga is
-// there. BRASMOLINT_FDATASYNC_FOUT=1: every fdatasync fails with EIO.
+// there. BRASMOLINT_MKOSTEMP_WACHT=PAD: the first mkostemp waits so before it makes its file (a
+// join's first output, between its two passes over the parts). BRASMOLINT_FDATASYNC_FOUT=1:
+// every fdatasync fails with EIO. BRASMOLINT_RENAME_DOOD=N: the N-th rename kills the process
+// (SIGKILL) before it renames, as a kill at that moment would.
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -53,4 +58,24 @@ extern "C" int fdatasync(int fd) {
         return -1;
     }
     return echt(fd);
+}
+
+extern "C" int rename(const char *oud, const char *nieuw) {
+    using soort = int (*)(const char *, const char *);
+    static soort echt = reinterpret_cast<soort>(dlsym(RTLD_NEXT, "rename"));
+    static int renames;
+    const char *dood = std::getenv("BRASMOLINT_RENAME_DOOD");
+    if (dood != nullptr && ++renames == std::atoi(dood))
+        raise(SIGKILL);
+    return echt(oud, nieuw);
+}
+
+extern "C" int mkostemp(char *sjabloon, int vlaggen) {
+    using soort = int (*)(char *, int);
+    static soort echt = reinterpret_cast<soort>(dlsym(RTLD_NEXT, "mkostemp"));
+    static int eerder;
+    const char *pad = std::getenv("BRASMOLINT_MKOSTEMP_WACHT");
+    if (eerder++ == 0 && pad != nullptr)
+        wacht(pad);
+    return echt(sjabloon, vlaggen);
 }

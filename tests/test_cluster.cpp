@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -184,6 +185,18 @@ TEST_F(Cluster, ThreePartsGiveTheFilesOfOneSeriesAlsoWhenAPartIsRequeued) {
 TEST_F(Cluster, AFailedPartCancelsTheJoinAndNothingIsJoined) {
     std::string map = tijdelijkemap();
     std::string uit = map + "/uit";
+    // More parts than this cluster's array jobs take, as its controller says: refused before
+    // anything is made.
+    afloop veel = dienin(map, metprogrammas(),
+                         "-m veel 1772366400 200 " + std::to_string(MAXARRAY) + " --hold");
+    ASSERT_TRUE(WIFEXITED(veel.status));
+    EXPECT_EQ(WEXITSTATUS(veel.status), 2) << veel.fout;
+    EXPECT_EQ(regels(veel.fout).at(0),
+              "brasmolint-slurm: DELEN (" + std::to_string(MAXARRAY) +
+                  ") is meer dan een array-job van Slurm kan houden: hoogstens " +
+                  std::to_string(MAXARRAY - 1) + " (MaxArraySize " + std::to_string(MAXARRAY) +
+                  " van dit cluster)");
+    EXPECT_EQ(inhoudvan(map), "");
     // Held, so that part 2 can be broken before it starts: its series file is a folder, so its
     // series cannot put the file in place.
     afloop a = dienin(map, metprogrammas(), "-m uit 1772366400 3 3 --cpus-per-task=1 --hold");
@@ -227,25 +240,37 @@ TEST(Proefcluster, RunsTheCommandOnANodeThatTakesJobsAndLeavesNothing) {
         GTEST_SKIP() << reden;
     std::string prive = tijdelijkemap();
     ASSERT_EQ(std::system(("chmod 700 '" + prive + "' && mkdir '" + prive + "/tmp'").c_str()), 0);
-    std::string sokken = uitvoervan("ls -d /tmp/brasmolint-munge.* 2>/dev/null");
+    // The munge socket's folder in one of this test's own, which every user can reach, so that
+    // what it leaves there is told from what other clusters on the machine make in /tmp.
+    char sokken[] = "/tmp/brasmolint-proef.XXXXXX";
+    ASSERT_NE(mkdtemp(sokken), nullptr);
+    ASSERT_EQ(chmod(sokken, 0755), 0);
+    struct weg {
+        const char *pad;
+        ~weg() {
+            std::system(("rm -rf '" + std::string(pad) + "'").c_str());
+        }
+    } opruimen{sokken};
     afloop a =
         voeruit(tijdelijkemap(),
-                "TMPDIR='" + prive + "/tmp' '" + BRASMOLINT_PROEFCLUSTER +
-                    "' sh -c 'sinfo -h -o %t; echo \"$SLURM_CONF\"; sbatch -Q -o /dev/null "
-                    "--wrap \"sleep 300\" && for i in $(seq 600); do squeue -h -t R | grep -q . "
-                    "&& break; sleep 0.1; done; exit 3'");
+                "BRASMOLINT_SOKMAP='" + std::string(sokken) + "' TMPDIR='" + prive + "/tmp' '" +
+                    BRASMOLINT_PROEFCLUSTER +
+                    "' sh -c 'sinfo -h -o %t; echo \"$SLURM_CONF\"; ls \"$BRASMOLINT_SOKMAP\"; "
+                    "sbatch -Q -o /dev/null --wrap \"sleep 300\" && for i in $(seq 600); do "
+                    "squeue -h -t R | grep -q . && break; sleep 0.1; done; exit 3'");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 3) << a.fout;
     std::vector<std::string> r = regels(a.uit);
-    ASSERT_EQ(r.size(), 3u) << a.uit << a.fout;
+    ASSERT_EQ(r.size(), 4u) << a.uit << a.fout;
     EXPECT_EQ(r[1], "idle");
+    EXPECT_EQ(r[3].rfind("brasmolint-munge.", 0), 0u) << "the socket's folder: " << r[3];
     std::string conf = r[2];
     EXPECT_EQ(r[0].rfind("brasmolint-proefcluster: knoop proef met ", 0), 0u) << r[0];
     EXPECT_NE(r[0].find("; SLURM_CONF=" + conf), std::string::npos) << r[0];
     std::string map = conf.substr(0, conf.rfind('/'));
     EXPECT_EQ(map.rfind(prive + "/tmp/", 0), 0u) << map;
     EXPECT_FALSE(bestaat(map)) << map;
-    EXPECT_EQ(uitvoervan("ls -d /tmp/brasmolint-munge.* 2>/dev/null"), sokken);
+    EXPECT_EQ(inhoudvan(sokken), "") << "the munge socket's folder is left";
     // No daemon or job of it is left: none names its folder on its command line.
     for (const std::string &pid : regels(uitvoervan("ls /proc | grep -x '[0-9]*'")))
         EXPECT_EQ(lees("/proc/" + pid + "/cmdline").find(map), std::string::npos) << pid;

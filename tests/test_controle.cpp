@@ -2,9 +2,11 @@
 // and damaged.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -82,6 +84,83 @@ TEST_F(Controle, AJoinedSeriesHolds) {
                          REEKS + "' --voeg-samen b a >/dev/null && '" + REEKS + "' --controleer");
     EXPECT_TRUE(goedafgelopen(a)) << a.fout;
     EXPECT_EQ(a.uit.rfind("De reeks in deze map klopt: 3 seconden", 0), 0u) << a.uit;
+}
+
+TEST_F(Controle, AChanceThatInfectsNobodyHasItsGenerationZeroAndTheSeriesHolds) {
+    // At chance 0 nobody is infected: each level still has its row of generation 0, of nobody,
+    // which the readers require of every chance and level.
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(map, "'" + REEKS + "' --kans 0,37 --niveaus 10,100 1772366400 2");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::vector<std::string> r = regels(lees(map + "/brasmolint-generaties.tsv"));
+    ASSERT_GE(r.size(), 4u);
+    EXPECT_EQ(r[1], "0\t10\t0\t0\t0");
+    EXPECT_EQ(r[2], "0\t100\t0\t0\t0");
+    EXPECT_EQ(r[3].rfind("37\t10\t0\t", 0), 0u) << r[3];
+    afloop c = voeruit(map, "'" + REEKS + "' --controleer");
+    EXPECT_TRUE(goedafgelopen(c)) << c.fout;
+}
+
+TEST_F(Controle, ASeriesOrJoinOfOneChanceRemovesTheCriticalChancesOfAnEarlierGrid) {
+    // Over the good series of two chances: a series of one, and a join of one, each in a copy.
+    const std::string bestanden = "brasmolint-generaties.tsv\nbrasmolint-graden.tsv\n"
+                                  "brasmolint-reeks-samenvatting.tsv\nbrasmolint-reeks.json\n"
+                                  "brasmolint-reeks.tsv\nbrasmolint-verdeling.tsv\n";
+    for (const std::string &opdracht :
+         {std::string("--niveaus 10,50,100 1772366500"), "--voeg-samen '" + ander + "'"}) {
+        std::string map = kopie();
+        afloop a = voeruit(map, "'" + REEKS + "' " + opdracht);
+        ASSERT_TRUE(goedafgelopen(a)) << opdracht << ": " << a.fout;
+        EXPECT_EQ(inhoudvan(map), bestanden) << opdracht;
+        afloop c = voeruit(map, "'" + REEKS + "' --controleer");
+        EXPECT_TRUE(goedafgelopen(c)) << opdracht << ": " << c.fout;
+    }
+    // One that cannot be removed is said before the runs, and nothing is written.
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(mkdir((map + "/brasmolint-kritiek.tsv").c_str(), 0777), 0);
+    afloop a = voeruit(map, "'" + REEKS + "' --niveaus 10 1772366500");
+    EXPECT_EQ(status(a), 1) << a.fout;
+    EXPECT_EQ(a.fout, "brasmolint-reeks: kan brasmolint-kritiek.tsv niet verwijderen: Is a "
+                      "directory\n");
+    EXPECT_EQ(inhoudvan(map), "brasmolint-kritiek.tsv\n");
+}
+
+TEST_F(Controle, ASeriesKilledBeforeItsRecordIsRefusedUntilItIsResumed) {
+    // Killed at its sixth rename, that of its record, after its five files were put in place:
+    // complete files without the record beside the progress file, whose runs they are not yet.
+    std::string w = tijdelijkemap(), map = w + "/reeks";
+    const std::string reeks = "--niveaus 10,50 1772366400 2";
+    afloop a = voeruit(w, "mkdir reeks && cd reeks && BRASMOLINT_RENAME_DOOD=6 LD_PRELOAD='" +
+                              std::string(BRASMOLINT_ONDERSCHEP) + "' '" + REEKS + "' " + reeks);
+    ASSERT_EQ(status(a), 128 + SIGKILL) << a.fout; // as the shell that ran it says
+    ASSERT_TRUE(bestaat(map + "/brasmolint-reeks-samenvatting.tsv"));
+    ASSERT_FALSE(bestaat(map + "/brasmolint-reeks.json"));
+    ASSERT_NE(lees(map + "/brasmolint-reeks.voortgang").find("\nklaar 1 "), std::string::npos);
+    const std::string onderbroken = "brasmolint-reeks.voortgang houdt de runs van een onderbroken "
+                                    "of lopende reeks, niet die van de bestanden ernaast";
+    afloop c = voeruit(map, "'" + REEKS + "' --controleer");
+    EXPECT_EQ(status(c), 2) << c.fout;
+    EXPECT_EQ(c.fout, "brasmolint-reeks: ./" + onderbroken +
+                          ": zet die reeks voort met --hervat, of verwijder het\n");
+    // As a part it would be joined with its seconds of unknown origin; and a join over it
+    // would write files that --hervat then replaces.
+    afloop j = voeruit(tijdelijkemap(), "'" + REEKS + "' --voeg-samen '" + map + "'");
+    EXPECT_EQ(status(j), 2) << j.fout;
+    EXPECT_EQ(regels(j.fout).at(0), "brasmolint-reeks: " + map + "/" + onderbroken +
+                                        ": zet die reeks voort met --hervat, of verwijder het");
+    std::string voor = inhoudvan(map);
+    afloop hier = voeruit(map, "'" + REEKS + "' --voeg-samen '" + goed + "'");
+    EXPECT_EQ(status(hier), 2) << hier.fout;
+    EXPECT_EQ(regels(hier.fout).at(0),
+              "brasmolint-reeks: hier staat een onderbroken reeks (brasmolint-reeks.voortgang), "
+              "waarover een samenvoeging niets mag schrijven: zet die voort met --hervat, of "
+              "verwijder het bestand");
+    EXPECT_EQ(inhoudvan(map), voor);
+    // Resumed, it is whole, and holds.
+    afloop weer = voeruit(map, "'" + REEKS + "' --hervat " + reeks);
+    ASSERT_TRUE(goedafgelopen(weer)) << weer.fout;
+    afloop daarna = voeruit(map, "'" + REEKS + "' --controleer");
+    EXPECT_TRUE(goedafgelopen(daarna)) << daarna.fout;
 }
 
 TEST_F(Controle, ADamagedBoundOfTheCriticalChanceIsRefused) {
@@ -198,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         schade{"SamenvattingIsEenNamedPipe",
                "rm brasmolint-reeks-samenvatting.tsv && mkfifo brasmolint-reeks-samenvatting.tsv",
                "./brasmolint-reeks-samenvatting.tsv is geen gewoon bestand maar een named pipe"},
-        schade{"KritiekIsEenNamedPipe", "rm brasmolint-kritiek.tsv && mkfifo brasmolint-kritiek.tsv",
+        schade{"KritiekIsEenNamedPipe",
+               "rm brasmolint-kritiek.tsv && mkfifo brasmolint-kritiek.tsv",
                "./brasmolint-kritiek.tsv is geen gewoon bestand maar een named pipe"},
         schade{"RecordIsEenNamedPipe", "rm brasmolint-reeks.json && mkfifo brasmolint-reeks.json",
                "./brasmolint-reeks.json is geen gewoon bestand maar een named pipe"},
@@ -218,13 +298,16 @@ INSTANTIATE_TEST_SUITE_P(
         // that no reader in another language takes it for octal.
         schade{"ReeksMetVoorloopnul", "sed -i '2s/^/0/' brasmolint-reeks.tsv",
                "./brasmolint-reeks.tsv, regel 2: een veld is geen geheel getal binnen zijn bereik"},
-        schade{"VerdelingMetVoorloopnul", "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-verdeling.tsv",
+        schade{"VerdelingMetVoorloopnul",
+               "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-verdeling.tsv",
                "./brasmolint-verdeling.tsv, regel 2: aantal is geen geheel getal van 1 of meer"},
-        schade{"GeneratiesMetVoorloopnul",
-               "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-generaties.tsv",
-               "./brasmolint-generaties.tsv, regel 2: besmet_som of groot_som is geen geheel getal"},
-        schade{"GradenMetVoorloopnul", "sed -i '2s/^\\([0-9]*\\)\\t/0\\1\\t/' brasmolint-graden.tsv",
-               "./brasmolint-graden.tsv, regel 2: een veld is geen geheel getal binnen zijn bereik"},
+        schade{
+            "GeneratiesMetVoorloopnul",
+            "sed -i '2s/\\t\\([0-9]*\\)$/\\t0\\1/' brasmolint-generaties.tsv",
+            "./brasmolint-generaties.tsv, regel 2: besmet_som of groot_som is geen geheel getal"},
+        schade{
+            "GradenMetVoorloopnul", "sed -i '2s/^\\([0-9]*\\)\\t/0\\1\\t/' brasmolint-graden.tsv",
+            "./brasmolint-graden.tsv, regel 2: een veld is geen geheel getal binnen zijn bereik"},
         // The series file: a row missing, CR LF.
         schade{"ReeksMistEenRij", "sed -i '9d' brasmolint-reeks.tsv",
                "./brasmolint-reeks.tsv, regel 9: seconde 1772366401 heeft kans 30 %, niveau 100 "
@@ -238,8 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // What the reader says of a generator that is not as this program writes it.
-const char GENERATORFOUT[] = "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
-                             "geen modelversie of rand met bibliotheek en vingerafdruk";
+const char GENERATORFOUT[] =
+    "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
+    "geen modelversie of rand met bibliotheek en vingerafdruk";
 
 // The line --herkomst gives for the good series, with onbekend seconds of unknown origin and
 // the C library bieb; its cut is the default.
@@ -316,13 +400,12 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "./brasmolint-reeks.json noemt kansen 99 en niveaus 10,50,100, waar "
                       "./brasmolint-reeks.tsv kansen 30,37 en niveaus 10,50,100 heeft"},
-        herkomstgeval{
-            "OnbekendBuitenDeReeks",
-            "sed -i 's/\"herkomst_onbekend\": \\[\\]/\"herkomst_onbekend\": "
-            "[[0, 1000000000000000000]]/' brasmolint-reeks.json",
-            "", 2,
-            "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
-            "herkomst_onbekend noemt seconden die niet bij de stukken horen"},
+        herkomstgeval{"OnbekendBuitenDeReeks",
+                      "sed -i 's/\"herkomst_onbekend\": \\[\\]/\"herkomst_onbekend\": "
+                      "[[0, 1000000000000000000]]/' brasmolint-reeks.json",
+                      "", 2,
+                      "./brasmolint-reeks.json is geen herkomstbestand van brasmolint-reeks: "
+                      "herkomst_onbekend noemt seconden die niet bij de stukken horen"},
         // A series of an older version, without a record: it holds, and there is no line.
         herkomstgeval{"GeenRecord", "rm brasmolint-reeks.json", "", 0, ""},
         herkomstgeval{"GeenJSON", "echo '{' >brasmolint-reeks.json", "", 2,

@@ -142,3 +142,29 @@ TEST(Generaties, ABuiltNetworkGivesTheStraightforwardCountAndTheSweepsDraws) {
         EXPECT_GT(t.alle.size(), 3u);
     }
 }
+
+TEST(Generaties, TheSweepLeavesTheFlagsOfALastOutbreakThatTookOffAsThePlainSweepDoes) {
+    // A seed under which the outbreak from person 4999 infects many: its persons are counted
+    // by generation, and must still be left infected and visited as the plain sweep leaves them.
+    bouw(1772366400u);
+    zaai(7);
+    reduceer(100);
+    unsigned zaad = 1;
+    for (;; zaad++) {
+        zaai(zaad);
+        groeisnelheid();
+        if (aantalbesmet() > 100)
+            break;
+        ASSERT_LT(zaad, 200u) << "no seed whose last outbreak takes off";
+    }
+    std::vector<int32_t> vlaggen;
+    for (int32_t i = 0; i < personen; i++)
+        vlaggen.insert(vlaggen.end(), {lijst[i].besmet, lijst[i].bezocht});
+    zaai(zaad);
+    generatietelling t = snel(100);
+    std::vector<int32_t> na;
+    for (int32_t i = 0; i < personen; i++)
+        na.insert(na.end(), {lijst[i].besmet, lijst[i].bezocht});
+    EXPECT_EQ(na, vlaggen) << "seed " << zaad;
+    EXPECT_GT(aantalbesmet(), 100) << "seed " << zaad;
+}

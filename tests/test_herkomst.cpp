@@ -199,6 +199,20 @@ INSTANTIATE_TEST_SUITE_P(Herkomst, Versie,
                                     std::to_string(i.index);
                          });
 
+// A version line that cannot be written is a failure, with one line on standard error, for each
+// program. (The picture program answers for its own.)
+TEST(Herkomst, AVersionLineThatCannotBeWrittenIsStatus1) {
+    for (const std::string *pad : {&PROGRAMMA, &REEKS, &SLURM}) {
+        std::string map = tijdelijkemap();
+        afloop a = voeruit(map, "'" + *pad + "' --version", ">/dev/full");
+        ASSERT_TRUE(WIFEXITED(a.status)) << *pad;
+        EXPECT_EQ(WEXITSTATUS(a.status), 1) << *pad << ": " << a.fout;
+        EXPECT_EQ(regels(a.fout).size(), 1u) << *pad << ": " << a.fout;
+        EXPECT_NE(a.fout.find("standaarduitvoer"), std::string::npos) << *pad << ": " << a.fout;
+        EXPECT_EQ(inhoudvan(map), "") << *pad;
+    }
+}
+
 // ---- the record of a series ----
 
 struct reeksvraag {
@@ -508,8 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
             "VersieGeenVersie", [](json &r) { r["versie"] = "nieuw"; },
             GEENHERKOMST + PROGRAMMAFOUT),
         recordfout(
-            "ZonderGenerator", [](json &r) { r.erase("rand"); },
-            GEENHERKOMST + GENERATORFOUT),
+            "ZonderGenerator", [](json &r) { r.erase("rand"); }, GEENHERKOMST + GENERATORFOUT),
         recordfout(
             "BibliotheekMetOpdracht", [](json &r) { r["rand"]["bibliotheek"] = "`touch PWNED`"; },
             GEENHERKOMST + GENERATORFOUT),
@@ -566,19 +579,23 @@ INSTANTIATE_TEST_SUITE_P(
         recordfout(
             "StukkenOverlappen",
             [](json &r) {
-                r["seconden"]["stukken"] = stukken({{1772366402, 1772366403}, {1772366403, 1772366403}});
+                r["seconden"]["stukken"] =
+                    stukken({{1772366402, 1772366403}, {1772366403, 1772366403}});
             },
             GEENHERKOMST + "geen seconden met hun stukken"),
         recordfout(
             "StukkenAchteruit",
             [](json &r) {
-                r["seconden"]["stukken"] = stukken({{1772366403, 1772366403}, {1772366402, 1772366402}});
+                r["seconden"]["stukken"] =
+                    stukken({{1772366403, 1772366403}, {1772366402, 1772366402}});
             },
             GEENHERKOMST + "geen seconden met hun stukken"),
         // Unknown seconds that are not the series', which a check would report and a join copy.
         recordfout(
             "OnbekendBuitenDeSeconden",
-            [](json &r) { r["herkomst_onbekend"] = stukken({{0, 1000000000000000000LL}}); },
+            [](json &r) {
+                r["herkomst_onbekend"] = stukken({{0, 1000000000000000000LL}});
+            },
             GEENHERKOMST + "herkomst_onbekend noemt seconden die niet bij de stukken horen"),
         recordfout(
             "OnbekendNegatief",
@@ -590,11 +607,11 @@ INSTANTIATE_TEST_SUITE_P(
         recordfout(
             "StukkenAanHetEinde",
             [](json &r) {
-                r["seconden"] = {{"eerste", 9223372036854775806LL},
-                                 {"laatste", 9223372036854775807LL},
-                                 {"aantal", 2},
-                                 {"stukken", stukken({{9223372036854775806LL,
-                                                       9223372036854775807LL}})}};
+                r["seconden"] = {
+                    {"eerste", 9223372036854775806LL},
+                    {"laatste", 9223372036854775807LL},
+                    {"aantal", 2},
+                    {"stukken", stukken({{9223372036854775806LL, 9223372036854775807LL}})}};
             },
             "{B}/brasmolint-reeks.json noemt andere seconden dan er in {B}/brasmolint-reeks.tsv "
             "staan"),
@@ -617,11 +634,17 @@ INSTANTIATE_TEST_SUITE_P(
             "{B}/brasmolint-reeks.tsv kansen 37 en niveaus 100,40 heeft: het hoort bij een andere "
             "reeks"),
         recordfout(
-            "AndereNiveaus", [](json &r) { r["niveaus"] = {1, 2}; },
+            "AndereNiveaus",
+            [](json &r) {
+                r["niveaus"] = {1, 2};
+            },
             "{B}/brasmolint-reeks.json noemt kansen 37 en niveaus 1,2, waar "
             "{B}/brasmolint-reeks.tsv kansen 37 en niveaus 100,40 heeft"),
         recordfout(
-            "KansTweeKeer", [](json &r) { r["kansen"] = {37, 37}; },
+            "KansTweeKeer",
+            [](json &r) {
+                r["kansen"] = {37, 37};
+            },
             GEENHERKOMST + "geen kansen en niveaus"),
         recordfout(
             "ZonderKansen", [](json &r) { r.erase("kansen"); },

@@ -1255,15 +1255,26 @@ void schrijf(const std::string &pad, const std::string &inhoud) {
     std::fclose(f);
 }
 
-// Gives every record of the progress file pad the CRC of its bytes as they now are, as a series
-// writes it: the CRC-32 of the record up to the last space of its "klaar" line, in eight
-// lowercase hexadecimal digits. The first record begins at the first line that begins with a
-// digit, a row; each next one after a "klaar" line.
+// Gives the header and every record of the progress file pad the CRC of its bytes as they now
+// are, as a series writes it: the CRC-32 of the header up to the space of its "kop" line, and of
+// each record up to the last space of its "klaar" line, in eight lowercase hexadecimal digits.
+// The first record begins at the first line that begins with a digit, a row; each next one
+// after a "klaar" line.
 void herbereken(const std::string &pad) {
     std::vector<std::string> r = stukken(lees(pad));
     std::string uit;
     size_t begin = std::string::npos; // where the record being read begins in uit
     for (std::string &regel : r) {
+        // The header's CRC covers every byte before it, as a record's does.
+        if (begin == std::string::npos && regel.rfind("kop ", 0) == 0 && regel.back() == '\n') {
+            std::string voor = uit + "kop ";
+            char crc[16];
+            std::snprintf(crc, sizeof crc, "%08lx\n",
+                          crc32(0, reinterpret_cast<const Bytef *>(voor.data()),
+                                static_cast<uInt>(voor.size())));
+            uit += "kop " + std::string(crc);
+            continue;
+        }
         if (begin == std::string::npos && !regel.empty() && regel[0] >= '0' && regel[0] <= '9')
             begin = uit.size();
         if (begin != std::string::npos && regel.rfind("klaar ", 0) == 0 && regel.back() == '\n') {
@@ -1319,52 +1330,72 @@ void verschuif(std::string &regel, long long g, long long d) {
     regel += '\n';
 }
 
-// Edits of the first record (lines 9 to 17: the rows of chance 15 at levels 100 and 40, their
+// Edits of the first record (lines 10 to 18: the rows of chance 15 at levels 100 and 40, their
 // outbreak sizes, contact counts and generations, "klaar 0") after which every figure still
 // agrees with every other.
 void gebouwdplus1(std::vector<std::string> &r) {
-    telop(r[8], 3, 1); // contacten_gebouwd
+    telop(r[9], 3, 1); // contacten_gebouwd
 }
 void gevalvan1naar2(std::vector<std::string> &r) {
-    verschuif(r[10], 1, -1);
-    verschuif(r[10], 2, 1);
-    telop(r[8], 6, 1);  // besmet_som, whose rounded mean stays 5
-    telop(r[8], 12, 1); // generatie1_som: the outbreak of 2 has its second person there
+    verschuif(r[11], 1, -1);
+    verschuif(r[11], 2, 1);
+    telop(r[9], 6, 1);  // besmet_som, whose rounded mean stays 5
+    telop(r[9], 12, 1); // generatie1_som: the outbreak of 2 has its second person there
     // and so has generation 1 on the level's line of generations, "generaties 0:a:b 1:c:d ...".
-    size_t een = r[14].find(" 1:") + 3, dubbelepunt = r[14].find(':', een);
-    r[14] = r[14].substr(0, een) + std::to_string(std::stol(r[14].substr(een)) + 1) +
-            r[14].substr(dubbelepunt);
+    size_t een = r[15].find(" 1:") + 3, dubbelepunt = r[15].find(':', een);
+    r[15] = r[15].substr(0, een) + std::to_string(std::stol(r[15].substr(een)) + 1) +
+            r[15].substr(dubbelepunt);
 }
 void tweevan2naar1en3(std::vector<std::string> &r) {
-    verschuif(r[10], 2, -2);
-    verschuif(r[10], 1, 1);
-    verschuif(r[10], 3, 1);
+    verschuif(r[11], 2, -2);
+    verschuif(r[11], 1, 1);
+    verschuif(r[11], 3, 1);
 }
 
 // One person of level 100 at chance 15 with one contact where it had two: 5000 persons still, but
 // no longer twice contacten_over.
 void eengraadminder(std::vector<std::string> &r) {
-    verschuif(r[12], 2, -1);
-    verschuif(r[12], 1, 1);
+    verschuif(r[13], 2, -1);
+    verschuif(r[13], 1, 1);
 }
 
 // Edits that a record without a CRC would have to catch by its figures.
 void aantal1gewikkeld(std::vector<std::string> &r) {
-    verschuif(r[10], 1, 4294967296); // read as 32 bits, the count of size 1 as it was
+    verschuif(r[11], 1, 4294967296); // read as 32 bits, the count of size 1 as it was
 }
 void gevallen5001(std::vector<std::string> &r) {
-    verschuif(r[10], 0, 1);
+    verschuif(r[11], 0, 1);
 }
 void somplus1(std::vector<std::string> &r) {
-    verschuif(r[10], 1, -1);
-    verschuif(r[10], 2, 1);
+    verschuif(r[11], 1, -1);
+    verschuif(r[11], 2, 1);
 }
 void eengrootmeer(std::vector<std::string> &r) {
     // One more large outbreak of 100 in the row, its mean written anew: the row agrees with
     // itself, and its distribution with its total, but not with its large outbreaks.
-    telop(r[8], 7, 1);
-    telop(r[8], 8, 100);
-    zetveld(r[8], 9, decimaal(std::stod(veld(r[8], 8)) / std::stod(veld(r[8], 7))));
+    telop(r[9], 7, 1);
+    telop(r[9], 8, 100);
+    zetveld(r[9], 9, decimaal(std::stod(veld(r[9], 8)) / std::stod(veld(r[9], 7))));
+}
+
+// More persons of the large outbreaks than of all in generation 1 of level 100 in run 1 (chance
+// 37; "generaties 0:a:b 1:c:d ..."), and as many fewer in generation 2, so that their sum still
+// agrees.
+void grootmeerdanalle(std::vector<std::string> &r) {
+    std::string &g = r[24];
+    size_t een = g.find(" 1:"), twee = g.find(" 2:");
+    size_t b1 = g.find(':', een + 3) + 1, b2 = g.find(':', twee + 3) + 1;
+    long alle1 = std::stol(g.substr(een + 3)), groot2 = std::stol(g.substr(b2));
+    long d = alle1 + 1 - std::stol(g.substr(b1));
+    ASSERT_LE(d, groot2) << g;
+    g = g.substr(0, b1) + std::to_string(alle1 + 1) +
+        g.substr(g.find(' ', b1), b2 - g.find(' ', b1)) + std::to_string(groot2 - d) +
+        g.substr(g.find_first_of(" \n", b2));
+}
+
+// graad_kwadraat_som of level 100's row two more.
+void kwadratenplus2(std::vector<std::string> &r) {
+    telop(r[9], 10, 2);
 }
 
 // The last record without its "klaar" line, as a kill leaves it, and a figure of its first row
@@ -1449,6 +1480,23 @@ TEST(Hervat, ARecordCutOffIsDroppedAndRunAgain) {
     }
 }
 
+TEST(Hervat, AFileOfTheVersionBeforeWhoseHeaderHasNoCrcResumesToTheSameBytes) {
+    ASSERT_TRUE(goedafgelopen(heel())) << heel().fout;
+    std::string map = tijdelijkemap();
+    doodna(map, 3);
+    // Version 3 wrote the same header and records, but no line "kop" with the header's CRC.
+    ASSERT_EQ(
+        std::system(("cd '" + map + "' && sed -n 9p " + VOORTGANG +
+                     " | grep -q '^kop [0-9a-f]\\{8\\}$' && sed -i '1s/voortgang 4$/voortgang "
+                     "3/; 9d' " +
+                     VOORTGANG)
+                        .c_str()),
+        0);
+    afloop a = reeks(map, "--hervat " + DEELREEKS);
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    zelfde(a, heel(), "a file of version 3 resumed");
+}
+
 // A progress file that does not belong to the series resumed, or was damaged.
 struct vreemd {
     const char *naam;
@@ -1481,9 +1529,9 @@ TEST_P(Vreemd, IsRefusedAndKept) {
     EXPECT_EQ(inhoudvan(map), inhoud);
 }
 
-// The lines of the progress file: 1 to 8 the header (5 the arguments, 6 to 8 where the runs come
-// from); 9 to 13 run 0 (the rows of chance 15 at levels 100 and 40, their outbreak sizes,
-// "klaar 0"); 14 to 18 run 1 (chance 37), and so on.
+// The lines of the progress file: 1 to 9 the header (5 the arguments, 6 to 8 where the runs come
+// from, 9 its CRC); 10 to 18 run 0 (the rows of chance 15 at levels 100 and 40, their outbreak
+// sizes, contact counts and generations, "klaar 0"); 19 to 27 run 1 (chance 37), and so on.
 INSTANTIATE_TEST_SUITE_P(
     Hervat, Vreemd,
     ::testing::Values(
@@ -1499,95 +1547,131 @@ INSTANTIATE_TEST_SUITE_P(
                "regel 1: geen voortgangsbestand"},
         // As the version without CRCs wrote it.
         vreemd{"OudeVersie", DEELREEKS.c_str(),
-               "1s/voortgang 3/voortgang 1/; s/^\\(klaar [0-9]*\\) [0-9a-f]*$/\\1/", nullptr, 0,
+               "1s/voortgang 4/voortgang 1/; s/^\\(klaar [0-9]*\\) [0-9a-f]*$/\\1/", nullptr, 0,
                "regel 1: een voortgangsbestand van een andere versie van brasmolint-reeks"},
         // As the version with CRCs but without contact counts and generations wrote it.
-        vreemd{"VorigeVersie", DEELREEKS.c_str(), "1s/voortgang 3/voortgang 2/", nullptr, 0,
+        vreemd{"VorigeVersie", DEELREEKS.c_str(), "1s/voortgang 4/voortgang 2/", nullptr, 0,
                "regel 1: een voortgangsbestand van een andere versie van brasmolint-reeks"},
         // Three edits after which the record's figures agree with each other: the CRC alone
         // tells (Hervat.TheCrcAloneCatchesEditsThatAgreeWithThemselves).
         vreemd{"GebouwdPlus1", DEELREEKS.c_str(), "", gebouwdplus1, 0,
-               "regel 17: het controlegetal klopt niet"},
+               "regel 18: het controlegetal klopt niet"},
         vreemd{"GevalVan1Naar2", DEELREEKS.c_str(), "", gevalvan1naar2, 0,
-               "regel 17: het controlegetal klopt niet"},
+               "regel 18: het controlegetal klopt niet"},
         vreemd{"TweeVan2Naar1En3", DEELREEKS.c_str(), "", tweevan2naar1en3, 0,
-               "regel 17: het controlegetal klopt niet"},
-        vreemd{"KlaarZonderControlegetal", DEELREEKS.c_str(), "17s/ [0-9a-f]*$//", nullptr, 0,
-               "regel 17: de regel 'klaar' is niet 'klaar', het nummer van de run en een "
+               "regel 18: het controlegetal klopt niet"},
+        vreemd{"KlaarZonderControlegetal", DEELREEKS.c_str(), "18s/ [0-9a-f]*$//", nullptr, 0,
+               "regel 18: de regel 'klaar' is niet 'klaar', het nummer van de run en een "
                "controlegetal"},
-        vreemd{"ControlegetalHoofdletters", DEELREEKS.c_str(), "17s/ [0-9a-f]*$/ ABCDEF01/",
-               nullptr, 0, "regel 17: de regel 'klaar' is niet"},
+        vreemd{"ControlegetalHoofdletters", DEELREEKS.c_str(), "18s/ [0-9a-f]*$/ ABCDEF01/",
+               nullptr, 0, "regel 18: de regel 'klaar' is niet"},
         // The rest with the CRCs made to fit: what each check catches by itself.
-        vreemd{"KapotGetal", DEELREEKS.c_str(), "9s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
-               nullptr, 1, "regel 9: een veld is geen geheel getal"},
-        vreemd{"NulEnRestNaRij", DEELREEKS.c_str(), "9s/$/\\x00rommel/", nullptr, 1,
-               "regel 9: de regel bevat een NUL-teken"},
-        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "9s/^1772366400/1772366401/", nullptr, 1,
-               "regel 9: een rij van een andere run"},
-        vreemd{"RijVanAndereKans", DEELREEKS.c_str(), "9s/^\\(1772366400\t\\)15/\\137/", nullptr, 1,
-               "regel 9: een rij van een andere run"},
-        vreemd{"RijVanAnderNiveau", DEELREEKS.c_str(), "9s/^\\(1772366400\t15\t\\)100/\\140/",
-               nullptr, 1, "regel 9: een rij van een andere run"},
-        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "11s/ 0:/ 1:/", nullptr, 1,
-               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
-        vreemd{"PlusTeken", DEELREEKS.c_str(), "11s/ 1:/ 1:+/", nullptr, 1,
-               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"KapotGetal", DEELREEKS.c_str(), "10s/^\\(\\([0-9]*\\t\\)\\{5\\}\\)[0-9]*/\\19999/",
+               nullptr, 1, "regel 10: een veld is geen geheel getal"},
+        vreemd{"NulEnRestNaRij", DEELREEKS.c_str(), "10s/$/\\x00rommel/", nullptr, 1,
+               "regel 10: de regel bevat een NUL-teken"},
+        vreemd{"RijVanAndereRun", DEELREEKS.c_str(), "10s/^1772366400/1772366401/", nullptr, 1,
+               "regel 10: een rij van een andere run"},
+        vreemd{"RijVanAndereKans", DEELREEKS.c_str(), "10s/^\\(1772366400\t\\)15/\\137/", nullptr,
+               1, "regel 10: een rij van een andere run"},
+        vreemd{"RijVanAnderNiveau", DEELREEKS.c_str(), "10s/^\\(1772366400\t15\t\\)100/\\140/",
+               nullptr, 1, "regel 10: een rij van een andere run"},
+        vreemd{"VerdelingKlopt", DEELREEKS.c_str(), "12s/ 0:/ 1:/", nullptr, 1,
+               "regel 12: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"PlusTeken", DEELREEKS.c_str(), "12s/ 1:/ 1:+/", nullptr, 1,
+               "regel 12: de uitbraakgrootten zijn geen oplopende paren"},
         vreemd{"Gewikkeld", DEELREEKS.c_str(), "", aantal1gewikkeld, 1,
-               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+               "regel 12: de uitbraakgrootten zijn geen oplopende paren"},
         // Numbers as the writer writes them, without a leading zero, in a row, a pair and the
         // run's number.
-        vreemd{"VoorloopnulInRij", DEELREEKS.c_str(), "9s/^/0/", nullptr, 1,
-               "regel 9: een veld is geen geheel getal"},
-        vreemd{"VoorloopnulInVerdeling", DEELREEKS.c_str(), "11s/ \\([1-9]\\)/ 0\\1/", nullptr, 1,
-               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
-        vreemd{"VoorloopnulInKlaar", DEELREEKS.c_str(), "17s/^klaar 0 /klaar 00 /", nullptr, 1,
-               "regel 17: de regel 'klaar' is niet 'klaar', het nummer van de run en een "
+        vreemd{"VoorloopnulInRij", DEELREEKS.c_str(), "10s/^/0/", nullptr, 1,
+               "regel 10: een veld is geen geheel getal"},
+        vreemd{"VoorloopnulInVerdeling", DEELREEKS.c_str(), "12s/ \\([1-9]\\)/ 0\\1/", nullptr, 1,
+               "regel 12: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"VoorloopnulInKlaar", DEELREEKS.c_str(), "18s/^klaar 0 /klaar 00 /", nullptr, 1,
+               "regel 18: de regel 'klaar' is niet 'klaar', het nummer van de run en een "
                "controlegetal"},
-        vreemd{"RestNaVerdeling", DEELREEKS.c_str(), "11s/$/x/", nullptr, 1,
-               "regel 11: de uitbraakgrootten zijn geen oplopende paren"},
+        vreemd{"RestNaVerdeling", DEELREEKS.c_str(), "12s/$/x/", nullptr, 1,
+               "regel 12: de uitbraakgrootten zijn geen oplopende paren"},
         vreemd{"GevallenNiet5000", DEELREEKS.c_str(), "", gevallen5001, 1,
-               "regel 11: de aantallen van de uitbraakgrootten tellen niet op tot 5000"},
+               "regel 12: de aantallen van de uitbraakgrootten tellen niet op tot 5000"},
         vreemd{"SomNietBesmetSom", DEELREEKS.c_str(), "", somplus1, 1,
-               "regel 11: de uitbraakgrootten tellen niet op tot besmet_som"},
+               "regel 12: de uitbraakgrootten tellen niet op tot besmet_som"},
         vreemd{"GrootNietDeVerdeling", DEELREEKS.c_str(), "", eengrootmeer, 1,
-               "regel 11: de grote uitbraken passen niet bij groot_n en groot_som"},
+               "regel 12: de grote uitbraken passen niet bij groot_n en groot_som"},
         vreemd{"AfgebrokenRecordKapot", DEELREEKS.c_str(), "", afgebrokenenkapot, 1,
                "een veld is geen geheel getal"},
         // Nobody infected among the first cases of a row whose outbreaks infected some.
         vreemd{"EersteBesmetKlopt", DEELREEKS.c_str(),
-               "9s/^\\(\\([^\t]*\t\\)\\{11\\}\\)[0-9]*/\\10/", nullptr, 1,
-               "regel 9: eerste_besmet past niet"},
+               "10s/^\\(\\([^\t]*\t\\)\\{11\\}\\)[0-9]*/\\10/", nullptr, 1,
+               "regel 10: eerste_besmet past niet"},
         // One person moved from one contact count to the next: 5000 still, the sums not.
         vreemd{"GradenKloppen", DEELREEKS.c_str(), "", eengraadminder, 1,
-               "regel 13: de aantallen contacten passen niet"},
-        vreemd{"GradenPlusTeken", DEELREEKS.c_str(), "13s/ 1:/ 1:+/", nullptr, 1,
-               "regel 13: de aantallen contacten zijn geen oplopende paren"},
-        vreemd{"GeenGraden", DEELREEKS.c_str(), "14s/^graden/verdeling/", nullptr, 1,
-               "regel 14: geen regel 'graden'"},
+               "regel 14: de aantallen contacten passen niet"},
+        vreemd{"GradenPlusTeken", DEELREEKS.c_str(), "14s/ 1:/ 1:+/", nullptr, 1,
+               "regel 14: de aantallen contacten zijn geen oplopende paren"},
+        vreemd{"GeenGraden", DEELREEKS.c_str(), "15s/^graden/verdeling/", nullptr, 1,
+               "regel 15: geen regel 'graden'"},
         // Generation 3 of level 100 at chance 15 one person more: its total is no longer
         // besmet_som, while generations 0 to 2 still agree with their columns.
-        vreemd{"GeneratiesKloppen", DEELREEKS.c_str(), "15s/ 3:\\([0-9]*\\):/ 3:1\\1:/", nullptr, 1,
-               "regel 15: de generaties passen niet"},
-        vreemd{"GeneratieOvergeslagen", DEELREEKS.c_str(), "16s/ 3:/ 4:/", nullptr, 1,
-               "regel 16: de generaties zijn geen opeenvolgende"},
-        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "17s/klaar 0/klaar 7/", nullptr, 1,
-               "regel 17: geen regel 'klaar' met het nummer"},
-        vreemd{"KlaarTeVroeg", DEELREEKS.c_str(), "16d", nullptr, 1,
-               "regel 16: een regel 'klaar' voor het record compleet is"},
-        vreemd{"KlaarWeg", DEELREEKS.c_str(), "17d", nullptr, 0,
-               "regel 17: geen regel 'klaar' waar die hoort"},
+        vreemd{"GeneratiesKloppen", DEELREEKS.c_str(), "16s/ 3:\\([0-9]*\\):/ 3:1\\1:/", nullptr, 1,
+               "regel 16: de generaties passen niet"},
+        vreemd{"GeneratieOvergeslagen", DEELREEKS.c_str(), "17s/ 3:/ 4:/", nullptr, 1,
+               "regel 17: de generaties zijn geen opeenvolgende"},
+        vreemd{"KlaarOntbreekt", DEELREEKS.c_str(), "18s/klaar 0/klaar 7/", nullptr, 1,
+               "regel 18: geen regel 'klaar' met het nummer"},
+        vreemd{"KlaarTeVroeg", DEELREEKS.c_str(), "17d", nullptr, 1,
+               "regel 17: een regel 'klaar' voor het record compleet is"},
+        vreemd{"KlaarWeg", DEELREEKS.c_str(), "18d", nullptr, 0,
+               "regel 18: geen regel 'klaar' waar die hoort"},
+        // A CRC of nine digits, whose value is that of its last eight.
+        vreemd{"KlaarMetNegenCijfers", DEELREEKS.c_str(), "18s/ \\([0-9a-f]*\\)$/ 0\\1/", nullptr,
+               0, "regel 18: de regel 'klaar' is niet 'klaar', het nummer van de run"},
+        // More persons of the large outbreaks in generation 1 than in all outbreaks, the sums
+        // still agreeing.
+        vreemd{"GrootMeerDanAlleInEenGeneratie", DEELREEKS.c_str(), "", grootmeerdanalle, 1,
+               "regel 25: de generaties zijn geen opeenvolgende drietallen"},
+        // graad_kwadraat_som two more: still even and at least twice the contacts, the
+        // persons and contacts still agreeing.
+        vreemd{"GraadKwadraatSomKlopt", DEELREEKS.c_str(), "", kwadratenplus2, 1,
+               "regel 14: de aantallen contacten passen niet bij de regel van hun niveau"},
         // AANTAL edited lower in the header and given so: run 2 is past the series' 2 runs.
         vreemd{"RunNaDeReeks", "-j 2 --kans 15,37 --niveaus 100,40 1772366400 1",
-               "s/^aantal 5$/aantal 1/", nullptr, 0, "regel 35: meer runs dan de reeks heeft"},
-        // Where the runs came from: lines 6 to 8, after the arguments.
+               "s/^aantal 5$/aantal 1/", nullptr, 1, "regel 36: meer runs dan de reeks heeft"},
+        // Where the runs came from: lines 6 to 8, after the arguments, each line named where it
+        // is wrong; and the header's CRC on line 9.
         vreemd{"AndereModelversie", DEELREEKS.c_str(), "6s/^modelversie 2$/modelversie 3/", nullptr,
-               0, "regel 6: de reeks is begonnen met modelversie 3 en rand van "},
+               1, "regel 6: de reeks is begonnen met modelversie 3 en rand van "},
         vreemd{"AndereGenerator", DEELREEKS.c_str(), "7s/^rand [0-9a-f]*/rand 0000abcd/", nullptr,
-               0, "regel 7: de reeks is begonnen met modelversie 2 en rand van "},
-        vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "6,8d", nullptr, 0,
-               "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"},
-        vreemd{"HerkomstOnleesbaar", DEELREEKS.c_str(), "8s/Z .*/Z/", nullptr, 0,
-               "regel 8: de modelversie, de generator of het begin is onleesbaar"}),
+               1, "regel 7: de reeks is begonnen met modelversie 2 en rand van "},
+        vreemd{"ModelversieOnleesbaar", DEELREEKS.c_str(), "6s/2$/x/", nullptr, 1,
+               "regel 6: de modelversie, de generator of het begin is onleesbaar"},
+        vreemd{"ModelversieMetPlus", DEELREEKS.c_str(), "6s/ 2$/ +2/", nullptr, 1,
+               "regel 6: de modelversie, de generator of het begin is onleesbaar"},
+        vreemd{"ModelversieMetVoorloopnul", DEELREEKS.c_str(), "6s/ 2$/ 02/", nullptr, 1,
+               "regel 6: de modelversie, de generator of het begin is onleesbaar"},
+        vreemd{"AfdrukGeenHex", DEELREEKS.c_str(), "7s/^rand ./rand z/", nullptr, 1,
+               "regel 7: de modelversie, de generator of het begin is onleesbaar"},
+        vreemd{"HerkomstOnleesbaar", DEELREEKS.c_str(), "8s/Z .*/Z/", nullptr, 1,
+               "regel 8: de modelversie, de generator of het begin is onleesbaar"},
+        vreemd{"BegonnenGisteren", DEELREEKS.c_str(), "8s/^begonnen [^ ]*/begonnen gisteren/",
+               nullptr, 1, "regel 8: de modelversie, de generator of het begin is onleesbaar"},
+        vreemd{"BegonnenOpEenDagDieErNietIs", DEELREEKS.c_str(),
+               "8s/^begonnen [^ ]*/begonnen 2026-02-30T12:00:00Z/", nullptr, 1,
+               "regel 8: de modelversie, de generator of het begin is onleesbaar"},
+        vreemd{"MachineMetStuurteken", DEELREEKS.c_str(), "8s/$/\\x01/", nullptr, 1,
+               "regel 8: de modelversie, de generator of het begin is onleesbaar"},
+        // A machine's name changed: only the header's CRC tells.
+        vreemd{"KopBeschadigd", DEELREEKS.c_str(), "8s/Z /Z x/", nullptr, 0,
+               "regel 9: het controlegetal van de kop klopt niet"},
+        vreemd{"KopControlegetalHoofdletters", DEELREEKS.c_str(), "9s/ .*/ ABCDEF01/", nullptr, 0,
+               "regel 9: de regel 'kop' is niet 'kop' en het controlegetal van de kop"},
+        vreemd{"KopregelWeg", DEELREEKS.c_str(), "9d", nullptr, 0,
+               "regel 9: de kop houdt niet op met een regel 'kop'"},
+        // A file of the version before without the lines of where its runs came from, as those
+        // before the record was kept wrote it.
+        vreemd{"ZonderHerkomst", DEELREEKS.c_str(), "1s/voortgang 4/voortgang 3/; 6,9d", nullptr, 0,
+               "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"}),
     [](const ::testing::TestParamInfo<vreemd> &i) { return std::string(i.param.naam); });
 
 TEST(Hervat, TheCrcAloneCatchesEditsThatAgreeWithThemselves) {

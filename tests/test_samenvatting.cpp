@@ -1,9 +1,11 @@
 // test_samenvatting.cpp: the summary of a series from rows made by hand, and its layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -434,6 +436,206 @@ TEST(Rekenkritiek, NoIntervalFromOneRunOrWhereResamplesPeakOnTheEdge) {
     EXPECT_FALSE(std::isnan(c.laag)) << c.kans;
     EXPECT_LE(c.laag, 11.5);
     EXPECT_GE(c.hoog, 11.5);
+}
+
+namespace {
+
+// One run's row of chance index k and level 0 of a grid: its small outbreaks' sizes klein and
+// its large outbreaks' number groot, of 150 each.
+struct kritiekrij {
+    int32_t klein;
+    int32_t groot;
+};
+
+// Counts rijen[i][k], run i at chance index k, over the grid of kansen and one level.
+void telkritiek(const std::vector<int32_t> &kansen,
+                const std::vector<std::vector<kritiekrij>> &rijen) {
+    rooster r = roostervan(kansen, {50});
+    ASSERT_EQ(begintelling(&r), 0);
+    for (const std::vector<kritiekrij> &run : rijen)
+        for (size_t k = 0; k < kansen.size(); k++) {
+            const kritiekrij &x = run[k];
+            meting m = rij(1000, 500, x.klein + 150 * x.groot, x.groot, 150 * x.groot);
+            ASSERT_EQ(telrij(static_cast<int32_t>(k), 0, &m), 0);
+        }
+}
+
+// The resamples of n runs as the bootstrap draws them, straightforwardly: HERSTEEKPROEVEN times
+// n draws of one std::mt19937_64 seeded with BOOTSTRAPZAAD, each modulo n, and how often each
+// run is drawn.
+std::vector<std::vector<int64_t>> hersteekproeven(int64_t n) {
+    std::mt19937_64 g(BOOTSTRAPZAAD);
+    std::vector<std::vector<int64_t>> v(HERSTEEKPROEVEN, std::vector<int64_t>(n));
+    for (std::vector<int64_t> &keer : v)
+        for (int64_t i = 0; i < n; i++)
+            keer[g() % static_cast<uint64_t>(n)]++;
+    return v;
+}
+
+// The 2.5 % and 97.5 % points, at one decimal, of the vertices of the resamples of rijen:
+// per resample each chance's small outbreaks' mean, the sizes over the number of small
+// outbreaks of the runs drawn (5000 less the large ones, for each time a run is drawn), the
+// first highest chance, and the parabola's vertex through it and its neighbours, or the edge's
+// chance; the points linear between ranks. Also the resamples that put the peak on the edge.
+void straightforwardbootstrap(const std::vector<int32_t> &kansen,
+                              const std::vector<std::vector<kritiekrij>> &rijen, double *laag,
+                              double *hoog, int32_t *randen) {
+    const size_t n = kansen.size();
+    std::vector<long double> toppen;
+    *randen = 0;
+    for (const std::vector<int64_t> &keer : hersteekproeven(static_cast<int64_t>(rijen.size()))) {
+        std::vector<long double> y(n);
+        for (size_t k = 0; k < n; k++) {
+            long double som = 0, aantal = 0;
+            for (size_t i = 0; i < rijen.size(); i++) {
+                som += static_cast<long double>(keer[i]) * rijen[i][k].klein;
+                aantal += static_cast<long double>(keer[i]) * (5000 - rijen[i][k].groot);
+            }
+            y[k] = som / aantal;
+        }
+        size_t p = 0;
+        for (size_t k = 1; k < n; k++)
+            if (y[k] > y[p])
+                p = k;
+        if (p == 0 || p == n - 1) {
+            toppen.push_back(kansen[p]);
+            ++*randen;
+            continue;
+        }
+        long double a = y[p] - y[p - 1], b = y[p] - y[p + 1];
+        long double l = kansen[p] - kansen[p - 1], r = kansen[p + 1] - kansen[p];
+        toppen.push_back(kansen[p] + (r * r * a - l * l * b) / (2 * (r * a + l * b)));
+    }
+    std::sort(toppen.begin(), toppen.end());
+    auto punt = [&](double q) {
+        long double rang = (toppen.size() - 1) * static_cast<long double>(q);
+        size_t onder = static_cast<size_t>(rang);
+        long double x = toppen[onder] + (rang - onder) * (toppen[onder + 1] - toppen[onder]);
+        return static_cast<double>(std::round(10 * x)) / 10;
+    };
+    *laag = punt(0.025);
+    *hoog = punt(0.975);
+}
+
+} // namespace
+
+TEST(Rekenkritiek, TheBootstrapIntervalIsThatOfAStraightforwardResampling) {
+    // Runs of uneven weight: a run's large outbreaks take first cases from its small ones.
+    const std::vector<int32_t> kansen = {10, 12, 14, 16, 18};
+    std::mt19937 g(20260302);
+    std::normal_distribution<double> ruis(0, 0.4);
+    std::uniform_int_distribution<int32_t> groot(0, 900);
+    std::vector<std::vector<kritiekrij>> rijen(13);
+    for (std::vector<kritiekrij> &run : rijen)
+        for (int32_t x : kansen) {
+            int32_t n = groot(g);
+            double y = 20 - 0.1 * (x - 14.6) * (x - 14.6) + ruis(g);
+            run.push_back({static_cast<int32_t>(std::lround((5000 - n) * y)), n});
+        }
+    telkritiek(kansen, rijen);
+    kritiek c;
+    rekenkritiek(0, &c);
+    double laag = 0, hoog = 0;
+    int32_t randen = 0;
+    straightforwardbootstrap(kansen, rijen, &laag, &hoog, &randen);
+    ASSERT_EQ(randen, 0) << "a peak on the edge would hide the vertices";
+    ASSERT_LT(laag, hoog);
+    EXPECT_DOUBLE_EQ(c.laag, laag);
+    EXPECT_DOUBLE_EQ(c.hoog, hoog);
+}
+
+TEST(Rekenkritiek, TheIntervalStandsAt25Of1000ResamplesOnTheEdgeAndNotAt26) {
+    // Chances 10, 20, 30; every run's small outbreaks of mean 1000 / 5000 at 10 and 30 and of
+    // (1000 + m) / 5000 at 20, but the first j runs' at 10 of (1000 + n) / 5000, of n runs: a
+    // resample peaks on the edge, at 10 (the first of equal means), when it draws those j runs
+    // m times or more together. Of the j, n and m for which the resamples give 25 and 26 such,
+    // the first.
+    auto opdeRand = [](int64_t j, int64_t n, int64_t m) {
+        int32_t randen = 0;
+        for (const std::vector<int64_t> &keer : hersteekproeven(n))
+            randen += std::accumulate(keer.begin(), keer.begin() + j, int64_t{0}) >= m;
+        return randen;
+    };
+    for (int32_t gezocht : {25, 26}) {
+        int64_t j = 0, n = 0, m = 0;
+        for (int64_t jj = 1; jj <= 3 && n == 0; jj++)
+            for (int64_t nn = 8; nn <= 80 && n == 0; nn++)
+                for (int64_t mm = jj + 1; mm <= jj + 6 && n == 0; mm++)
+                    if (opdeRand(jj, nn, mm) == gezocht) {
+                        j = jj;
+                        n = nn;
+                        m = mm;
+                    }
+        ASSERT_NE(n, 0) << "no series with " << gezocht << " resamples on the edge";
+        std::vector<std::vector<kritiekrij>> rijen(
+            static_cast<size_t>(n), {{1000, 0}, {static_cast<int32_t>(1000 + m), 0}, {1000, 0}});
+        for (int64_t i = 0; i < j; i++)
+            rijen[static_cast<size_t>(i)][0].klein = static_cast<int32_t>(1000 + n);
+        telkritiek({10, 20, 30}, rijen);
+        kritiek c;
+        rekenkritiek(0, &c);
+        ASSERT_FALSE(std::isnan(c.kans)) << "the series itself peaks inside";
+        double laag = 0, hoog = 0;
+        int32_t randen = 0;
+        straightforwardbootstrap({10, 20, 30}, rijen, &laag, &hoog, &randen);
+        ASSERT_EQ(randen, gezocht);
+        const std::string geval = std::to_string(j) + " of " + std::to_string(n) + " runs, " +
+                                  std::to_string(m) + " times";
+        if (gezocht == 25) {
+            EXPECT_DOUBLE_EQ(c.laag, laag) << geval;
+            EXPECT_DOUBLE_EQ(c.hoog, hoog) << geval;
+        } else {
+            EXPECT_TRUE(std::isnan(c.laag) && std::isnan(c.hoog)) << geval;
+        }
+    }
+}
+
+TEST(Rekenkritiek, AreWorkedOutAgainOnceMoreRowsAreCounted) {
+    // Asked after 12 runs, then after 12 more: the figures of all 24, as a fresh count gives them.
+    const std::vector<int32_t> kansen = {10, 12, 14, 16};
+    std::mt19937 g(5);
+    std::normal_distribution<double> ruis(0, 0.5);
+    std::vector<std::vector<kritiekrij>> rijen(24);
+    for (size_t i = 0; i < rijen.size(); i++)
+        for (int32_t x : kansen) {
+            double top = i < 12 ? 12.5 : 14.5; // the later runs peak elsewhere
+            rijen[i].push_back({static_cast<int32_t>(std::lround(
+                                    5000 * (20 - 0.2 * (x - top) * (x - top) + ruis(g)))),
+                                0});
+        }
+    telkritiek(kansen, {rijen.begin(), rijen.begin() + 12});
+    kritiek eerst;
+    rekenkritiek(0, &eerst);
+    for (size_t i = 12; i < rijen.size(); i++)
+        for (size_t k = 0; k < kansen.size(); k++) {
+            meting m = rij(1000, 500, rijen[i][k].klein, 0, 0);
+            ASSERT_EQ(telrij(static_cast<int32_t>(k), 0, &m), 0);
+        }
+    kritiek daarna;
+    rekenkritiek(0, &daarna);
+    telkritiek(kansen, rijen);
+    kritiek vers;
+    rekenkritiek(0, &vers);
+    ASSERT_FALSE(std::isnan(vers.laag));
+    EXPECT_NE(eerst.laag, vers.laag) << "the later runs change nothing to test";
+    EXPECT_DOUBLE_EQ(daarna.kans, vers.kans);
+    EXPECT_DOUBLE_EQ(daarna.laag, vers.laag);
+    EXPECT_DOUBLE_EQ(daarna.hoog, vers.hoog);
+}
+
+TEST(Rekenkritiek, TheTheorysCriticalChancePoolsTheContactCountsOfAllChances) {
+    // At chance 20 every person has 2 contacts, at 30 every one 4: pooled, <k> = 3 and <k^2> =
+    // 10, so 3 / 7; the first chance's alone would give 2 / 2.
+    rooster r = roostervan({20, 30}, {50});
+    ASSERT_EQ(begintelling(&r), 0);
+    for (int32_t k = 0; k < 2; k++) {
+        meting m = rij(10000, 5000 + 5000 * k, 100, 0, 0);
+        ASSERT_EQ(telrij(k, 0, &m), 0);
+        ASSERT_EQ(telgraad(k, 0, 2 + 2 * k, 5000), 0);
+    }
+    kritiek c;
+    rekenkritiek(0, &c);
+    EXPECT_DOUBLE_EQ(c.theorie, 100.0 * 3 / 7);
 }
 
 TEST(Rekenkritiek, TheConsoleShowsTheFilesFigures) {

@@ -270,7 +270,8 @@ TEST(Samenvoegen, ARecordTooLargeToHoldIsStatus1AndLeavesNoLockFile) {
     std::string w = tijdelijkemap();
     maak(w + "/a", deel{{100}, {37}, {10}});
     maak(w + "/b", deel{{101}, {37}, {10}});
-    ASSERT_EQ(std::system(("cd '" + w + "' && truncate -s 100M a/brasmolint-reeks.json && { "
+    ASSERT_EQ(std::system(("cd '" + w +
+                           "' && truncate -s 100M a/brasmolint-reeks.json && { "
                            "printf '['; yes 0, | head -c 40000000 | tr -d '\n'; printf '0]'; } "
                            ">b/brasmolint-reeks.json")
                               .c_str()),
@@ -291,6 +292,34 @@ TEST(Samenvoegen, ARecordTooLargeToHoldIsStatus1AndLeavesNoLockFile) {
                               "/brasmolint-reeks.json niet lezen: Cannot allocate memory\n");
         EXPECT_EQ(a.uit, "");
         EXPECT_EQ(boom(w), voor) << deel << ": a file was left or changed";
+    }
+}
+
+TEST(Samenvoegen, APartsSeriesFileReplacedOrChangedBetweenThePassesIsRefused) {
+    // The join waits at its first output, between its two passes, while the test replaces part
+    // a's series file by a copy (a new file on the same device) or writes another figure into
+    // it in place, of the same length; the second pass would count rows the first never
+    // checked.
+    for (const auto &[wat, hoe] : std::vector<std::pair<std::string, std::string>>{
+             {"vervangen", "cp $f $f.t && mv $f.t $f"},
+             {"veranderd", "sed 's/^100\t37\t10\t20100\t/100\t37\t10\t20109\t/' $f >../t && "
+                           "! cmp -s ../t $f && cat ../t >$f"}}) {
+        std::string w = tijdelijkemap();
+        maak(w + "/a", deel{{100, 101}, {37}, {10}});
+        ASSERT_EQ(mkdir((w + "/hier").c_str(), 0777), 0);
+        afloop a = voeruit(
+            w + "/hier",
+            "{ BRASMOLINT_MKOSTEMP_WACHT=\"$PWD/m\" LD_PRELOAD='" +
+                std::string(BRASMOLINT_ONDERSCHEP) + "' timeout -s KILL 60 '" + REEKS +
+                "' --voeg-samen ../a & p=$!; for i in $(seq 4000); do [ -e m.wacht ] && break; "
+                "sleep 0.005; done; sleep 0.05; f=../a/brasmolint-reeks.tsv; " +
+                hoe + " && touch m.ga; wait $p; }");
+        ASSERT_TRUE(WIFEXITED(a.status)) << wat;
+        EXPECT_EQ(WEXITSTATUS(a.status), 2) << wat << ": " << a.fout;
+        EXPECT_EQ(regels(a.fout).at(0), "brasmolint-reeks: ../a/brasmolint-reeks.tsv is " + wat +
+                                            " terwijl het samengevoegd werd");
+        EXPECT_EQ(a.uit, "");
+        EXPECT_EQ(inhoudvan(w + "/hier"), "m.ga\nm.wacht\n") << wat << ": a file was written";
     }
 }
 
@@ -515,6 +544,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "sed -i '4s/\t300\t300$/\t301\t300/' a/brasmolint-generaties.tsv", "../a ../b",
                   "../a/brasmolint-generaties.tsv, regel 4: de generaties van kans 20 %, niveau 10 "
                   "passen niet bij ../a/brasmolint-reeks.tsv"},
+        // Generation 1 without a person, its persons moved to generation 2: the sums agree.
+        weigering{"GeneratieZonderBesmetten",
+                  "sed -i -e '3s/\t147\t147$/\t0\t0/' -e '4s/\t300\t300$/\t447\t447/' "
+                  "a/brasmolint-generaties.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-generaties.tsv, regel 3: generatie 1 besmette niemand"},
         weigering{"GeneratiesOntbreken", "sed -i 5,7d a/brasmolint-generaties.tsv", "../a ../b",
                   "../a/brasmolint-generaties.tsv, regel 5: kans 20 %, niveau 20 heeft geen "
                   "generaties"},
@@ -547,6 +582,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "../a ../b",
                   "../b/brasmolint-graden.tsv, regel 3: de rijen staan niet op volgorde van kans, "
                   "niveau en graad"},
+        // The persons with one contact in two rows: every count and sum still agrees.
+        weigering{"GraadTweeKeer",
+                  "sed -i '3s/\t1\t6000$/\t1\t3000\\n20\t10\t1\t3000/' a/brasmolint-graden.tsv",
+                  "../a ../b",
+                  "../a/brasmolint-graden.tsv, regel 4: de rijen staan niet op volgorde van kans, "
+                  "niveau en graad"},
+        // A field cut short: the row still agrees with itself, not with the generations.
+        weigering{"VeldAfgekort", "sed -i '2s/\t100$/\t10/' a/brasmolint-reeks.tsv", "../a ../b",
+                  "../a/brasmolint-generaties.tsv, regel 4: de generaties 0, 1, 2 en hun sommen "
+                  "van kans 20 %, niveau 10 passen niet bij ../a/brasmolint-reeks.tsv"},
+        // A column more, in the series file and in the distribution.
+        weigering{"ReeksKolomTeVeel", "sed -i '3s/$/\t0/' a/brasmolint-reeks.tsv", "../a ../b",
+                  "../a/brasmolint-reeks.tsv, regel 3: geen 14 velden gescheiden door tabs"},
+        weigering{"VerdelingKolomTeVeel", "sed -i '3s/$/\t0/' b/brasmolint-verdeling.tsv",
+                  "../a ../b",
+                  "../b/brasmolint-verdeling.tsv, regel 3: geen 4 velden gescheiden door tabs"},
         weigering{"GraadTeGroot", "sed -i '3s/\t1\t6000$/\t21\t6000/' a/brasmolint-graden.tsv",
                   "../a ../b",
                   "../a/brasmolint-graden.tsv, regel 3: een veld is geen geheel getal binnen zijn "

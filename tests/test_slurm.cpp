@@ -17,18 +17,27 @@ const std::string GEBRUIK =
     "gebruik: brasmolint-slurm [-m MAP] EERSTE AANTAL DELEN [SBATCH-OPTIE...] [-- REEKS-OPTIE...]";
 
 // A folder of stand-ins for Slurm's commands, and bash for the scripts to start with. sbatch
-// answers with job 7, then 8, ..., or, from its call number faalt on, fails as sbatch does;
-// with faalt 0 there is no sbatch. Each call is noted in the file aanroepen.
-std::string nepslurm(int faalt) {
+// answers with job 7, then 8, ..., or antwoord where that is given, or, from its call number
+// faalt on, fails as sbatch does; with faalt 0 there is no sbatch. On its first call it makes
+// the file that NEP_TAAK names, where that is set, as a task that Slurm started would. scontrol
+// show config gives MaxArraySize maxarray, or with maxarray 0 fails as without a controller.
+// Each call of sbatch and scancel is noted in the file aanroepen.
+std::string nepslurm(int faalt, int maxarray = 0, const std::string &antwoord = "") {
     std::string bin = tijdelijkemap();
     std::string opzet =
         "cd '" + bin + "' && ln -s \"$(command -v bash)\" bash && " +
         "printf '#!/bin/sh\\necho \"scancel $*\" >> \"${0%%/*}/aanroepen\"\\n' > scancel && " +
         "printf '#!/bin/sh\\necho \"sbatch $*\" >> \"${0%%/*}/aanroepen\"\\n" +
-        "n=$(grep -c ^sbatch \"${0%%/*}/aanroepen\")\\n" + "[ $n -lt " + std::to_string(faalt) +
-        " ] || { echo \"sbatch: error: nep\" >&2; exit 1; }\\n" +
-        "echo $((6 + n))\\n' > sbatch && chmod +x sbatch scancel" +
-        (faalt == 0 ? " && rm sbatch" : "");
+        "n=$(grep -c ^sbatch \"${0%%/*}/aanroepen\")\\n" +
+        "[ $n != 1 ] || [ -z \"$NEP_TAAK\" ] || touch \"$NEP_TAAK\"\\n" + "[ $n -lt " +
+        std::to_string(faalt) + " ] || { echo \"sbatch: error: nep\" >&2; exit 1; }\\n" +
+        (antwoord.empty() ? "echo $((6 + n))" : "echo '\\''" + antwoord + "'\\''") +
+        "\\n' > sbatch && " +
+        (maxarray > 0 ? "printf '#!/bin/sh\\nprintf \"MaxArraySize            = " +
+                            std::to_string(maxarray) + "\\\\n\"\\n' > scontrol"
+                      : "printf '#!/bin/sh\\necho \"scontrol: error: nep\" >&2; exit 1\\n' > "
+                        "scontrol") +
+        " && chmod +x sbatch scancel scontrol" + (faalt == 0 ? " && rm sbatch" : "");
     if (std::system(opzet.c_str()) != 0)
         std::abort();
     return bin;
@@ -118,8 +127,74 @@ INSTANTIATE_TEST_SUITE_P(
         weigering{"RegeleindeAanHetEinde", "true", "-m 'uit\n' 5 12 3",
                   "MAP mag geen regeleinde bevatten: $'uit\\n'"},
         weigering{"RegeleindeBovenDeMap", "mkdir 'a\nb' && ln -s 'a\nb' l", "-m l/uit 5 12 3",
-                  "MAP mag geen regeleinde bevatten: $'/"}),
+                  "MAP mag geen regeleinde bevatten: $'/"},
+        // sbatch options after which sbatch submits nothing, or another script.
+        weigering{"SbatchVersie", "true", "5 12 3 -V", "-V laat sbatch geen job indienen"},
+        weigering{"SbatchUsage", "true", "5 12 3 -p kort --usage",
+                  "--usage laat sbatch geen job indienen"},
+        weigering{"SbatchTestOnly", "true", "5 12 3 --test-only",
+                  "--test-only laat sbatch geen job indienen"},
+        weigering{"SbatchWrap", "true", "5 12 3 --wrap=true",
+                  "--wrap=true laat sbatch geen job indienen"},
+        // More parts than an array job takes, by Slurm's own limit where no controller says
+        // another: refused at once, however many.
+        weigering{"MeerDelenDanEenArray", "true", "5 2000 1001",
+                  "DELEN (1001) is meer dan een array-job van Slurm kan houden: hoogstens 1000 "
+                  "(MaxArraySize 1001, de standaard van Slurm: geen controller gaf de zijne)"},
+        weigering{"EindeloosVeelDelen", "true", "0 1000000000000 1000000000000",
+                  "DELEN (1000000000000) is meer dan een array-job van Slurm kan houden"}),
     [](const ::testing::TestParamInfo<weigering> &i) { return std::string(i.param.naam); });
+
+TEST(Slurm, ThePartsAreAtMostWhatTheClustersArrayJobsTake) {
+    // A controller that says MaxArraySize 11 takes tasks 1 to 10.
+    std::string bin = nepslurm(1000, 11);
+    afloop a = dienin(tijdelijkemap(), bin + ":" + metprogrammas(), "-m uit 1 20 11");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 2);
+    EXPECT_EQ(regels(a.fout).at(0), "brasmolint-slurm: DELEN (11) is meer dan een array-job van "
+                                    "Slurm kan houden: hoogstens 10 (MaxArraySize 11 van dit "
+                                    "cluster)");
+    EXPECT_EQ(inhoudvan(a.map), "");
+    EXPECT_FALSE(bestaat(bin + "/aanroepen"));
+    a = dienin(tijdelijkemap(), bin + ":" + metprogrammas(), "-m uit 1 20 10");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_NE(lees(bin + "/aanroepen").find(" --array=1-10 "), std::string::npos);
+    // Without a controller, as many as Slurm's own limit takes, made and named at once.
+    bin = nepslurm(1000);
+    a = dienin(tijdelijkemap(), bin + ":" + metprogrammas(), "-m uit 1 2000 1000");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(regels(a.uit).at(1), "  in " + a.map + "/uit/deel0001 tot en met " + a.map +
+                                       "/uit/deel1000, elk met een logboek brasmolint-slurm.log");
+    EXPECT_EQ(regels(inhoudvan(a.map + "/uit")).size(), 1003u);
+}
+
+TEST(Slurm, TheVersionAmongTheSbatchOptionsIsTheScriptsOwn) {
+    std::string bin = nepslurm(1000);
+    afloop a = dienin(tijdelijkemap(), bin + ":" + metprogrammas(), "5 12 3 -p kort --version");
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(a.uit, "brasmolint-slurm " + bronversie() + "\n");
+    EXPECT_EQ(inhoudvan(a.map), "");
+    EXPECT_FALSE(bestaat(bin + "/aanroepen")) << "sbatch was asked";
+}
+
+// On a standard output that takes no write, what the script writes there fails with status 1
+// and one line, as the programs' do (its version: test_herkomst.cpp); a submission that could not
+// report its jobs says they are submitted.
+TEST(Slurm, AFullStandardOutputIsStatus1) {
+    for (const char *vraag : {"-h", "-m uit 5 12 3"}) {
+        std::string bin = nepslurm(1000);
+        afloop a = voeruit(tijdelijkemap(),
+                           "PATH='" + bin + ":" + metprogrammas() + "' '" + SLURM + "' " + vraag,
+                           ">/dev/full");
+        ASSERT_TRUE(WIFEXITED(a.status)) << vraag;
+        EXPECT_EQ(WEXITSTATUS(a.status), 1) << vraag;
+        std::string melding = std::string(vraag) == "-m uit 5 12 3"
+                                  ? "brasmolint-slurm: kan standaarduitvoer niet schrijven; de "
+                                    "jobs 7 en 8 zijn wel ingediend\n"
+                                  : "brasmolint-slurm: kan standaarduitvoer niet schrijven\n";
+        EXPECT_EQ(a.fout, melding) << vraag;
+    }
+}
 
 TEST(Slurm, HelpPrintsTheUsageAndExits0) {
     for (const char *vraag : {"-h", "--help", "5 12 3 -p kort --help"}) {
@@ -208,17 +283,18 @@ TEST(Slurm, AFolderNameWithADashIsMadeAsGiven) {
 // without its join.
 struct indienfout {
     const char *naam;
-    int faalt;             // sbatch's first failing call, 0 for no sbatch (see nepslurm)
-    bool programmas;       // the programs' folder is on the PATH
-    std::string melding;   // the last line on standard error
-    const char *aanroepen; // what was called of Slurm, with its first argument
+    int faalt;                 // sbatch's first failing call, 0 for no sbatch (see nepslurm)
+    bool programmas;           // the programs' folder is on the PATH
+    std::string melding;       // the last line on standard error
+    const char *aanroepen;     // what was called of Slurm, with its first argument
+    const char *antwoord = ""; // what sbatch answers instead of a job number ("": the number)
 };
 
 class Indienfout : public ::testing::TestWithParam<indienfout> {};
 
 TEST_P(Indienfout, Status1AndNoPartWithoutItsJoin) {
     const indienfout g = GetParam();
-    std::string bin = nepslurm(g.faalt);
+    std::string bin = nepslurm(g.faalt, 0, g.antwoord);
     // Without sbatch, without the system's folders too: Slurm's clients live there.
     std::string pad =
         bin + (g.programmas ? ":" + PROGRAMMAS : "") + (g.faalt > 0 ? ":/usr/bin:/bin" : "");
@@ -251,7 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
                        " en niet in PATH",
                    ""},
         indienfout{"GeenSbatch", 0, true,
-                   "brasmolint-slurm: sbatch ontbreekt (Debian-pakket slurm-client)", ""}),
+                   "brasmolint-slurm: sbatch ontbreekt (Debian-pakket slurm-client)", ""},
+        // What sbatch --version would say, taken for a job number.
+        indienfout{"GeenJobnummer", 1000, true,
+                   "brasmolint-slurm: sbatch gaf geen jobnummer voor de delen maar 'slurm 22.05.8'",
+                   "sbatch --parsable\n", "slurm 22.05.8"}),
     [](const ::testing::TestParamInfo<indienfout> &i) { return std::string(i.param.naam); });
 
 // A submission that fails leaves the folder as it found it, so that a corrected command there
@@ -273,6 +353,23 @@ TEST(Slurm, AFailedSubmissionLeavesNothingAndACorrectedOneIsTaken) {
     afloop c = dienin(map, nepslurm(1) + ":" + metprogrammas(), "-m al 5 12 4 -- --kans 37");
     EXPECT_EQ(WEXITSTATUS(c.status), 1) << c.fout;
     EXPECT_EQ(inhoudvan(map + "/al"), ingediend);
+}
+
+// A submission whose join is refused after Slurm started a part, which left its log in the
+// part's folder: that folder stays, and with it the series' record and job scripts, so that the
+// same command there goes on with it; the empty part folders go.
+TEST(Slurm, AFailedSubmissionKeepsTheSeriesOfAPartThatStarted) {
+    std::string bin = nepslurm(2);
+    afloop a =
+        voeruit(tijdelijkemap(), "NEP_TAAK=uit/deel2/brasmolint-slurm.log PATH='" + bin + ":" +
+                                     metprogrammas() + "' '" + SLURM + "' -m uit 5 12 3");
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 1) << a.fout;
+    EXPECT_EQ(regels(a.fout).back(), "brasmolint-slurm: sbatch kon het samenvoegen niet indienen; "
+                                     "de delen (job 7) zijn geannuleerd");
+    EXPECT_EQ(inhoudvan(a.map + "/uit"), "brasmolint-slurm-deel.sh\nbrasmolint-slurm-samenvoegen."
+                                         "sh\nbrasmolint-slurm.reeks\ndeel2\n");
+    EXPECT_EQ(inhoudvan(a.map + "/uit/deel2"), "brasmolint-slurm.log\n");
 }
 
 namespace {

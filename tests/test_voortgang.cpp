@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "argumenten.hpp"
 #include "besmetting.hpp"
+#include "bestand.hpp"
 #include "herkomst.hpp"
 #include "hulp.hpp"
 #include "voortgang.hpp"
@@ -222,15 +227,9 @@ TEST(Leesgetal, AFilesNumberIsReadOnlyAsItIsWrittenWithoutALeadingZero) {
         int64_t getal; // what it read, when 1
         size_t rest;   // where it stops
     } gevallen[] = {
-        {"0", 1, 0, 1},
-        {"0:5", 1, 0, 1},
-        {"0\t", 1, 0, 1},
-        {"10", 1, 10, 2},
-        {"01772366400", 0, 0, 0},
-        {"00", 0, 0, 0},
-        {"007:1", 0, 0, 0},
-        {"+2", 0, 0, 0},
-        {"9223372036854775808", -1, 0, 19},
+        {"0", 1, 0, 1},     {"0:5", 1, 0, 1},         {"0\t", 1, 0, 1},
+        {"10", 1, 10, 2},   {"01772366400", 0, 0, 0}, {"00", 0, 0, 0},
+        {"007:1", 0, 0, 0}, {"+2", 0, 0, 0},          {"9223372036854775808", -1, 0, 19},
     };
     for (auto &g : gevallen) {
         const char *p = g.tekst;
@@ -243,4 +242,32 @@ TEST(Leesgetal, AFilesNumberIsReadOnlyAsItIsWrittenWithoutALeadingZero) {
     int64_t n = 0;
     EXPECT_EQ(leesgetal(&opdrachtregel, INT64_MAX, &n), 1);
     EXPECT_EQ(n, 1772366400);
+}
+
+TEST_F(Voortgang, AWholeRunIsFoundWhereverItsLineFallsAndNothingElseCounts) {
+    // The file is read in blocks of 64 KiB: a line "klaar" that begins anywhere across the edge
+    // of one is still found, and the word without its line end before it is none.
+    constexpr size_t BLOK = 1 << 16;
+    const std::string klaar = "\nklaar 0 0123abcd\n";
+    char pad[PATH_MAX];
+    struct stat st;
+    EXPECT_EQ(voortgang_heeftruns(".", pad, &st), 0) << "no file";
+    EXPECT_STREQ(pad, "./brasmolint-reeks.voortgang");
+    for (size_t begin = BLOK - klaar.size(); begin <= BLOK; begin++) {
+        std::ofstream(VOORTGANGBESTAND) << std::string(begin, 'x') << klaar;
+        EXPECT_EQ(voortgang_heeftruns("./", pad, &st), 1) << "the line at byte " << begin;
+        std::ofstream(VOORTGANGBESTAND) << std::string(begin, 'x') << klaar.substr(1);
+        EXPECT_EQ(voortgang_heeftruns(".", pad, &st), 0) << "a word at byte " << begin;
+    }
+    EXPECT_STREQ(pad, "./brasmolint-reeks.voortgang");
+    std::ofstream(VOORTGANGBESTAND) << "brasmolint-reeks voortgang 4\n"
+                                    << std::string(3 * BLOK, 'y');
+    EXPECT_EQ(voortgang_heeftruns(".", pad, &st), 0) << "a header without runs";
+    ASSERT_EQ(std::remove(VOORTGANGBESTAND), 0);
+    ASSERT_EQ(mkfifo(VOORTGANGBESTAND, 0666), 0);
+    errno = 0;
+    EXPECT_EQ(voortgang_heeftruns(".", pad, &st), -1) << "a named pipe, not waited on";
+    EXPECT_EQ(errno, EFTYPE_GEENBESTAND);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(std::remove(VOORTGANGBESTAND), 0);
 }
