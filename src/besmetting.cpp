@@ -81,8 +81,8 @@ int32_t padplaatsen;
 
 // Outbreak k from person eerstegeval on n, as besmet_hulp walks it from cleared flags:
 // pre-order, partners in row order, visited before the draw. t points at the next draw's
-// infection bit, of which at least one per person waits; *genomen becomes the number of draws
-// taken. Returns the number infected.
+// infection bit, of which at least one per person and one more wait; *genomen becomes the
+// number of draws taken. Returns the number infected.
 //
 // Whether a partner was visited and whether its draw infects are coin tosses that the
 // processor cannot predict, so the step does not branch on the first: it writes the stamp
@@ -268,8 +268,9 @@ int64_t veeg(const netwerk &n, const int32_t *gevallen, int32_t aantal, const tr
     int64_t som = 0;
     for (int32_t c = 0; c < aantal; c++) {
         int32_t eerstegeval = gevallen != nullptr ? gevallen[c] : c;
-        // An outbreak takes at most one draw per person.
-        const uint8_t *t = bron.klaar(n.personen);
+        // An outbreak takes at most one draw per person, and the walk reads the bit after its
+        // last draw whatever it takes (it does not branch on it): one more than the persons.
+        const uint8_t *t = bron.klaar(n.personen + 1);
         int32_t genomen = 0;
         uint32_t k = static_cast<uint32_t>(c) + 1;
         grootte[c] = uitbraak(n, eerstegeval, k, t, &genomen);
