@@ -202,11 +202,12 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
     const char *grenswaarde = nullptr, *gevallenwaarde = nullptr; // as given
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
-        if (opties && (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0)) {
-            o->hulp = 1;
-            return 0;
-        } else if (opties && std::strcmp(a, "--version") == 0) {
-            o->versie = 1;
+        if (opties && (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0 ||
+                       std::strcmp(a, "--version") == 0)) {
+            // It ends the command line: what stood before it is checked, nothing may follow.
+            if (i + 1 < argc)
+                return meld(melding, ruimte, "een argument te veel na %s: '%s'", a, argv[i + 1]);
+            (std::strcmp(a, "--version") == 0 ? o->versie : o->hulp) = 1;
             return 0;
         } else if (opties && std::strcmp(a, "--") == 0) {
             opties = false;

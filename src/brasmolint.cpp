@@ -19,7 +19,7 @@ namespace {
 constexpr char UITKOMSTBESTAND[] = "brasmolint.tsv"; // the results table, in the current directory
 constexpr int UIT_FOUT = 1;                          // exit status of a run that failed
 constexpr int UIT_GEBRUIK = 2;                       // exit status of refused arguments
-constexpr char GEBRUIK[] = "gebruik: brasmolint [-h]";
+constexpr char GEBRUIK[] = "gebruik: brasmolint [-h | --version]";
 
 // Reports on standard error that naam could not be given the action wat, with the system's
 // reason from errno, and ends the run with UIT_FOUT. Exiting removes the temporary file of a
@@ -43,27 +43,34 @@ void hulp() {
 }
 
 // The only arguments are -h or --help, which prints the usage, and --version, which prints the
-// version line; either ends the program, and what follows it is not looked at. Anything else is
-// refused, with the usage, before any file is touched.
+// version line, each alone; either ends the program. Anything else, an argument after them too,
+// is refused, with the usage, before any file is touched.
 void leesargumenten(int argc, char **argv) {
     if (argc < 2)
         return;
     const char *a = argv[1];
-    if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
+    bool hulpvraag = std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0;
+    bool versievraag = std::strcmp(a, "--version") == 0;
+    if ((hulpvraag || versievraag) && argc > 2) {
+        std::fprintf(stderr, "brasmolint: een argument te veel na %s: '%s'\n%s\n", a, argv[2],
+                     GEBRUIK);
+        std::exit(UIT_GEBRUIK);
+    }
+    if (!hulpvraag && !versievraag) {
+        std::fprintf(stderr, "brasmolint: %s: '%s'\n%s\n",
+                     a[0] == '-' && a[1] != '\0' ? "onbekende optie" : "onverwacht argument", a,
+                     GEBRUIK);
+        std::exit(UIT_GEBRUIK);
+    }
+    if (hulpvraag) {
         hulp();
         if (std::fflush(stdout) != 0 || std::ferror(stdout))
             fout("schrijven", "standaarduitvoer");
         std::exit(0);
     }
-    if (std::strcmp(a, "--version") == 0) {
-        if (!toonversie("brasmolint"))
-            fout("schrijven", "standaarduitvoer");
-        std::exit(0);
-    }
-    std::fprintf(stderr, "brasmolint: %s: '%s'\n%s\n",
-                 a[0] == '-' && a[1] != '\0' ? "onbekende optie" : "onverwacht argument", a,
-                 GEBRUIK);
-    std::exit(UIT_GEBRUIK);
+    if (!toonversie("brasmolint"))
+        fout("schrijven", "standaarduitvoer");
+    std::exit(0);
 }
 
 void kopregels() {

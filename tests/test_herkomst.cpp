@@ -184,11 +184,10 @@ TEST_P(Versie, OneLineExit0AndNoFileTouched) {
 
 INSTANTIATE_TEST_SUITE_P(Herkomst, Versie,
                          ::testing::Values(versievraag{"brasmolint", &PROGRAMMA, "--version", 1},
-                                           // Accepted as -h is: what follows is not looked at.
-                                           versievraag{"brasmolint", &PROGRAMMA, "--version x", 1},
                                            versievraag{"brasmolint-reeks", &REEKS, "--version", 1},
+                                           // The options before it are checked and pass.
                                            versievraag{"brasmolint-reeks", &REEKS,
-                                                       "--kans 20 --version 5", 1},
+                                                       "--kans 20 --version", 1},
                                            versievraag{"brasmolint-teken", &TEKEN, "--version", 0},
                                            versievraag{"brasmolint-slurm", &SLURM, "--version", 0}),
                          [](const ::testing::TestParamInfo<versievraag> &i) {

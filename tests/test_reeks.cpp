@@ -956,6 +956,8 @@ INSTANTIATE_TEST_SUITE_P(
     Reeks, Onzin,
     ::testing::Values(
         onzin{"GeenEerste", "", "EERSTE"}, onzin{"EersteGeenGetal", "abc", "'abc'"},
+        onzin{"HulpMetEenWoord", "-h 5", "een argument te veel na -h: '5'"},
+        onzin{"VersieMetEenOptie", "--version --kans 5", "een argument te veel na --version: '--kans'"},
         onzin{"EersteNegatief", "-- -5", "'-5'"}, onzin{"EersteMetTeken", "+5", "'+5'"},
         onzin{"EersteMetRest", "12x", "'12x'"},
         onzin{"EersteTeGroot", "9223372036854775808", "EERSTE is te groot"},

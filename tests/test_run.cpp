@@ -426,7 +426,7 @@ TEST_P(Argumenten, HelpIsShownAndAnythingElseRefusedWithoutTouchingAFile) {
     afloop a = voeruit(map, "'" + PROGRAMMA + "' " + g.woorden, g.na);
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), g.status);
-    const std::string gebruik = "gebruik: brasmolint [-h]\n";
+    const std::string gebruik = "gebruik: brasmolint [-h | --version]\n";
     if (g.status == 0) {
         EXPECT_EQ(a.uit.rfind(gebruik + "\n", 0), 0u) << a.uit;
         EXPECT_NE(a.uit.find("-h, --help"), std::string::npos) << a.uit;
@@ -444,7 +444,13 @@ INSTANTIATE_TEST_SUITE_P(
     Run, Argumenten,
     ::testing::Values(
         argumenten{"KorteHulp", "-h", "", 0, ""}, argumenten{"LangeHulp", "--help", "", 0, ""},
-        argumenten{"HulpVoorIetsAnders", "-h x", "", 0, ""},
+        argumenten{"HulpMetEenWoord", "-h x", "", 2, "brasmolint: een argument te veel na -h: 'x'"},
+        argumenten{"HulpMetEenOptie", "--help --snel", "", 2,
+                   "brasmolint: een argument te veel na --help: '--snel'"},
+        argumenten{"VersieMetEenWoord", "--version x", "", 2,
+                   "brasmolint: een argument te veel na --version: 'x'"},
+        argumenten{"VersieEnHulp", "--version -h", "", 2,
+                   "brasmolint: een argument te veel na --version: '-h'"},
         argumenten{"HulpZonderUitvoer", "-h", ">&-", 1,
                    "brasmolint: kan standaarduitvoer niet schrijven: Bad file descriptor"},
         argumenten{"Woord", "x", "", 2, "brasmolint: onverwacht argument: 'x'"},
