@@ -4,9 +4,11 @@
 // It is the tests' own cluster (cluster.cpp), so that what a user tries is what the tests check:
 // it starts the daemons, runs a shell (or the command given) with SLURM_CONF naming the cluster,
 // and stops the cluster, its jobs and everything it made once that shell ends.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,13 @@
 #include <unistd.h>
 
 #include "cluster.hpp"
+#include "versie.hpp"
 
 namespace {
+
+constexpr char GEBRUIK[] =
+    "gebruik: brasmolint-proefcluster [-h | --version | [--] OPDRACHT [ARGUMENT...]]";
+constexpr int UIT_GEBRUIK = 2; // the exit status of bad arguments, as the other programs'
 
 // Says what went wrong and ends with status 1.
 [[noreturn]] void fout(const std::string &melding) {
@@ -23,11 +30,60 @@ namespace {
     std::exit(1);
 }
 
+// Refuses the arguments: the message, the usage, status 2.
+[[noreturn]] void verkeerd(const std::string &melding) {
+    std::fprintf(stderr, "brasmolint-proefcluster: %s\n%s\n", melding.c_str(), GEBRUIK);
+    std::exit(UIT_GEBRUIK);
+}
+
+void hulp() {
+    std::printf(
+        "%s\n\n"
+        "Start het Slurm-cluster van de tests, een knoop op deze machine, om brasmolint-slurm op\n"
+        "te proberen: munged, slurmctld en slurmd als root op poorten van loopback, een knoop\n"
+        "proef met zoveel CPU's als dit proces mag gebruiken (hoogstens 4), alles wat ze\n"
+        "bewaren in een tijdelijke map. Draait daarin een shell ($SHELL, anders bash) of\n"
+        "OPDRACHT, met SLURM_CONF naar dat cluster, en annuleert daarna de jobs die er nog\n"
+        "zijn, stopt de daemons en ruimt de map op. Afloopstatus: die van de shell of\n"
+        "OPDRACHT; 1 als het cluster niet start, 2 bij verkeerde argumenten.\n\n"
+        "  -h, --help  deze uitleg\n"
+        "  --version   de versie\n",
+        GEBRUIK);
+}
+
+// Handles -h and --version, which start nothing, and refuses what is not a command; returns
+// the index in argv where the command begins (argc for none).
+int leesargumenten(int argc, char **argv) {
+    if (argc < 2)
+        return argc;
+    const char *a = argv[1];
+    bool hulpvraag = std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0;
+    bool versievraag = std::strcmp(a, "--version") == 0;
+    if ((hulpvraag || versievraag) && argc > 2)
+        verkeerd("een argument te veel na " + std::string(a) + ": '" + argv[2] + "'");
+    if (hulpvraag)
+        hulp();
+    else if (versievraag)
+        std::printf("brasmolint-proefcluster %s\n", VERSIE);
+    if (hulpvraag || versievraag) {
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            fout(std::string("kan standaarduitvoer niet schrijven: ") + std::strerror(errno));
+        std::exit(0);
+    }
+    if (std::strcmp(a, "--") == 0)
+        return 2;
+    if (a[0] == '-' && a[1] != '\0')
+        verkeerd("onbekende optie: '" + std::string(a) + "'");
+    return 1;
+}
+
 } // namespace
 
-// Runs argv[1..] (by default $SHELL, or bash) on a fresh cluster and ends with its status.
+// Runs the command given (by default $SHELL, or bash) on a fresh cluster and ends with its
+// status.
 int main(int argc, char **argv) {
-    std::vector<char *> opdracht(argv + 1, argv + argc);
+    int begin = leesargumenten(argc, argv);
+    std::vector<char *> opdracht(argv + begin, argv + argc);
     const char *shell = std::getenv("SHELL");
     std::string standaard = shell != nullptr && *shell != '\0' ? shell : "bash";
     if (opdracht.empty())
@@ -45,7 +101,7 @@ int main(int argc, char **argv) {
     }
     std::printf("brasmolint-proefcluster: knoop proef met %d CPU's; SLURM_CONF=%s\n", c.cpus,
                 c.conf.c_str());
-    if (argc == 1)
+    if (begin == argc)
         std::printf("brasmolint-proefcluster: een shell met dit cluster; exit stopt het, met de "
                     "jobs die er nog zijn\n");
     std::fflush(stdout);

@@ -11,6 +11,7 @@
 
 #include "cluster.hpp"
 #include "hulp.hpp"
+#include "versie.hpp"
 
 namespace {
 
@@ -274,4 +275,53 @@ TEST(Proefcluster, RunsTheCommandOnANodeThatTakesJobsAndLeavesNothing) {
     // No daemon or job of it is left: none names its folder on its command line.
     for (const std::string &pid : regels(uitvoervan("ls /proc | grep -x '[0-9]*'")))
         EXPECT_EQ(lees("/proc/" + pid + "/cmdline").find(map), std::string::npos) << pid;
+}
+
+// The explanation and the version start nothing, and a bad argument is refused before anything
+// is started: daemons in front on the PATH that only note that they ran are never run. (Who is
+// not root would otherwise be told that the cluster needs root.)
+TEST(Proefcluster, HelpAndVersionStartNothing) {
+    std::string nep = tijdelijkemap();
+    for (const char *daemon : {"munged", "slurmctld", "slurmd"})
+        ASSERT_EQ(std::system(("printf '#!/bin/sh\\necho %s >> \"%s/gestart\"\\nexit 1\\n' " +
+                               std::string(daemon) + " '" + nep + "' > '" + nep + "/" + daemon +
+                               "' && chmod +x '" + nep + "/" + daemon + "'")
+                                  .c_str()),
+                  0);
+    const std::string gebruik =
+        "gebruik: brasmolint-proefcluster [-h | --version | [--] OPDRACHT [ARGUMENT...]]\n";
+    struct {
+        const char *argumenten;
+        int status;
+        const char *uit;  // the start of standard output
+        const char *fout; // standard error, less the usage line after a refusal
+    } gevallen[] = {
+        {"-h", 0, "", ""},
+        {"--help", 0, "", ""},
+        {"--version", 0, "brasmolint-proefcluster ", ""},
+        {"-h sh", 2, "", "brasmolint-proefcluster: een argument te veel na -h: 'sh'\n"},
+        {"--version x", 2, "", "brasmolint-proefcluster: een argument te veel na --version: 'x'\n"},
+        {"--snel", 2, "", "brasmolint-proefcluster: onbekende optie: '--snel'\n"},
+    };
+    for (const auto &g : gevallen) {
+        afloop a = voeruit(nep, "PATH='" + nep + "':\"$PATH\" '" + BRASMOLINT_PROEFCLUSTER + "' " +
+                                    g.argumenten);
+        ASSERT_TRUE(WIFEXITED(a.status)) << g.argumenten;
+        EXPECT_EQ(WEXITSTATUS(a.status), g.status) << g.argumenten << ": " << a.fout;
+        if (g.status == 0 && std::string(g.argumenten) == "--version") {
+            EXPECT_EQ(a.uit, std::string(g.uit) + VERSIE + "\n");
+        } else if (g.status == 0) {
+            EXPECT_EQ(a.uit.rfind(gebruik + "\n", 0), 0u) << a.uit;
+            EXPECT_NE(a.uit.find("  --version   de versie\n"), std::string::npos) << a.uit;
+        }
+        EXPECT_EQ(a.fout, g.status == 2 ? g.fout + gebruik : g.fout) << g.argumenten;
+        EXPECT_FALSE(bestaat(nep + "/gestart")) << g.argumenten << ": " << lees(nep + "/gestart");
+    }
+    // A version that cannot be written fails, as the other programs' does.
+    afloop vol =
+        voeruit(nep, "'" + std::string(BRASMOLINT_PROEFCLUSTER) + "' --version", ">/dev/full");
+    ASSERT_TRUE(WIFEXITED(vol.status));
+    EXPECT_EQ(WEXITSTATUS(vol.status), 1) << vol.fout;
+    EXPECT_EQ(vol.fout, "brasmolint-proefcluster: kan standaarduitvoer niet schrijven: No space "
+                        "left on device\n");
 }
