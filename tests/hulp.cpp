@@ -321,8 +321,19 @@ std::string consoleverschil(const std::string &console, const std::string &samen
     return fout.str();
 }
 
+std::string klokbibliotheek() {
+    static const std::string pad = [] {
+        std::string p =
+            uitvoervan("ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1");
+        if (!p.empty() && p.back() == '\n')
+            p.pop_back();
+        return p;
+    }();
+    return pad;
+}
+
 std::string klok(const std::string &tijd) {
-    return "TZ=UTC faketime -f '" + tijd + "'";
+    return "TZ=UTC LD_PRELOAD='" + klokbibliotheek() + "' FAKETIME='" + tijd + "'";
 }
 
 std::string klokrestenweg(const std::string &pid) {

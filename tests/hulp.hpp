@@ -85,9 +85,17 @@ std::vector<std::string> velden(const std::string &regel);
 // agree, or what differs.
 std::string consoleverschil(const std::string &console, const std::string &samenvatting);
 
-// A frozen clock for the command after it, so that every run in it has the same seed. With -f
-// the time is taken as it stands and stays put; without it, faketime lets the clock run on from
-// there, and a run slowed down past the first second would get another seed.
+// libfaketime's preload library, "" where it is not installed.
+std::string klokbibliotheek();
+
+// A frozen clock for the command after it, as environment assignments to stand before the
+// command (or after env), so that every run in it has the same seed: the time as it stands,
+// staying put, for UTC. The library is preloaded into the command itself rather than started
+// through the faketime program, which keeps a semaphore in /dev/shm named by its own pid: one
+// killed leaves it there, and a later one given the same pid cannot start ("sem_open: File
+// exists"). The command's own library makes its own, removes it when the command ends, and
+// goes on without it where it finds one left. The command itself is the clock's process, so a
+// signal sent to it reaches the program.
 std::string klok(const std::string &tijd);
 
 // A shell command that removes what libfaketime leaves in /dev/shm for process pid (a number

@@ -1864,8 +1864,8 @@ TEST(Hervat, ASyncThatFailsIsReported) {
     // A clock a thousand times as fast reaches the half minute of the first sync within the
     // series; every fdatasync fails.
     std::string map = tijdelijkemap();
-    afloop a = voeruit(map, "BRASMOLINT_FDATASYNC_FOUT=1 LD_PRELOAD='" + ONDERSCHEP +
-                                "' faketime -f '+0 x1000' '" + REEKS +
+    afloop a = voeruit(map, "BRASMOLINT_FDATASYNC_FOUT=1 LD_PRELOAD='" + ONDERSCHEP + " " +
+                                klokbibliotheek() + "' FAKETIME='+0 x1000' '" + REEKS +
                                 "' -j 2 --niveaus 100 1772366400 8");
     ASSERT_TRUE(WIFEXITED(a.status));
     EXPECT_EQ(WEXITSTATUS(a.status), 1);

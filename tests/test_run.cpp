@@ -299,16 +299,6 @@ bool oudofheel(const std::string &map, const std::string &wanneer, bool ookplus5
     return oudetsv && oudedot;
 }
 
-// How the program is started under a frozen clock without a process of faketime's own in
-// between, so that a signal sent to it reaches the program itself. Once it has ended, by a
-// signal or not, klokrestenweg must remove what libfaketime left for its pid.
-std::string klokvoorkill() {
-    std::string bib = uitvoervan("ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1");
-    if (!bib.empty())
-        bib.pop_back();
-    return "TZ=UTC LD_PRELOAD='" + bib + "' FAKETIME='" + TIJD + "'";
-}
-
 } // namespace
 
 TEST(Heel, RunKilledAtAnyMomentLeavesOldOrCompleteFiles) {
@@ -316,7 +306,7 @@ TEST(Heel, RunKilledAtAnyMomentLeavesOldOrCompleteFiles) {
         GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
     // How long a whole run takes here, to spread the kills over it.
     auto begin = std::chrono::steady_clock::now();
-    afloop heel = draai(metoudebestanden(), klokvoorkill());
+    afloop heel = draai(metoudebestanden(), klok(TIJD));
     double duur = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ASSERT_TRUE(goedafgelopen(heel)) << heel.fout;
     EXPECT_FALSE(oudofheel(heel.map, "a whole run"));
@@ -334,7 +324,7 @@ TEST(Heel, RunKilledAtAnyMomentLeavesOldOrCompleteFiles) {
         std::string map = metoudebestanden();
         char wacht[32];
         std::snprintf(wacht, sizeof wacht, "%.3f", g.deel * duur);
-        std::string opdracht = "cd '" + map + "' && { " + klokvoorkill() + " '" + PROGRAMMA +
+        std::string opdracht = "cd '" + map + "' && { " + klok(TIJD) + " '" + PROGRAMMA +
                                "' >/dev/null 2>&1 & p=$!; sleep " + wacht + "; kill -" + g.sein +
                                " $p 2>/dev/null; wait; " + klokrestenweg("$p") + "; }";
         std::system(opdracht.c_str());
@@ -364,7 +354,7 @@ TEST_P(Grens, FileThatCannotGrowIsReportedAndTheOldOneKept) {
     std::string map = metoudebestanden();
     // The program ignores SIGXFSZ, so a write past the limit fails with EFBIG instead of
     // killing it.
-    afloop a = draai(map, klok(TIJD) + " prlimit --fsize=" + std::to_string(g.bytes));
+    afloop a = draai(map, "prlimit --fsize=" + std::to_string(g.bytes) + " env " + klok(TIJD));
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), 1);
     EXPECT_EQ(a.fout, std::string("brasmolint: kan ") + g.melding + "\n");
@@ -635,8 +625,8 @@ TEST_P(InPlaats, FileThatCannotBeReplacedIsWrittenInPlace) {
     ASSERT_EQ(std::system(("cd '" + map + "' && " + g.opzet).c_str()), 0);
     // The program runs from a copy that nobody can reach wherever the clone lies.
     afloop a =
-        voeruit(map, klok(TIJD) + " setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
-                         bereikbarekopie(PROGRAMMA) + "'");
+        voeruit(map, "setpriv --reuid=nobody --regid=nogroup --clear-groups env " + klok(TIJD) +
+                         " '" + bereikbarekopie(PROGRAMMA) + "'");
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     EXPECT_EQ(lees(map + "/brasmolint.tsv"), lees(VERWACHT + "/maart2026.tsv"));
     EXPECT_EQ(sha256(map + "/brasmolint.dot"), MAART2026DOT);
