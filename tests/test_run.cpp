@@ -301,6 +301,28 @@ bool oudofheel(const std::string &map, const std::string &wanneer, bool ookplus5
 
 } // namespace
 
+// What killed clocks leave in /dev/shm, a semaphore and a shared memory object named by their
+// pid, stops no run under the tests' clock, whatever pid it gets. In a pid namespace of its own
+// the run's pids are small and known beforehand, and a /dev/shm of its own keeps the objects
+// planted here from every process outside: one for each pid the run can get.
+TEST(Heel, WhatKilledClocksLeftStopsNoRun) {
+    if (geteuid() != 0 || !heeft("unshare") || !heeft("faketime"))
+        GTEST_SKIP() << "needs root, unshare and faketime: a pid namespace and a /dev/shm of its own";
+    // Two commands plant them all, so that the run's pid is still below 64.
+    std::string semaforen, geheugens;
+    for (int pid = 1; pid <= 64; pid++) {
+        semaforen += " /dev/shm/sem.faketime_sem_" + std::to_string(pid);
+        geheugens += " /dev/shm/faketime_shm_" + std::to_string(pid);
+    }
+    std::string planten = "mount -t tmpfs tmpfs /dev/shm && truncate -s 32" + semaforen +
+                          " && truncate -s 8" + geheugens;
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(map, "unshare --mount --pid --fork --mount-proc sh -c \"" + planten +
+                                " && " + klok(TIJD) + " '" + PROGRAMMA + "'\"");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(lees(map + "/brasmolint.tsv"), lees(VERWACHT + "/maart2026.tsv"));
+}
+
 TEST(Heel, RunKilledAtAnyMomentLeavesOldOrCompleteFiles) {
     if (!heeft("faketime"))
         GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
