@@ -109,6 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         weigering{"NiveausZonderLijst", "true", "5 12 3 -- --kans 30 --niveaus",
                   "--niveaus zonder LIJST"},
         weigering{"GrensZonderN", "true", "5 12 3 -- --kans 30 --grens", "--grens zonder N"},
+        weigering{"PersonenZonderN", "true", "5 12 3 -- --personen", "--personen zonder N"},
+        weigering{"GevallenZonderN", "true", "5 12 3 -- --gevallen", "--gevallen zonder N"},
+        weigering{"NetwerkZonderBestand", "true", "5 12 3 -- --netwerk",
+                  "--netwerk zonder BESTAND"},
+        weigering{"NetwerkOntbreekt", "true", "5 12 3 -- --netwerk weg/netwerk.txt",
+                  "het netwerk 'weg/netwerk.txt' is er niet"},
         // Every part would print the explanation and count as done.
         weigering{"HulpVoorDeReeks", "true", "5 12 3 -- -h", "-h hoort niet bij de REEKS-OPTIES"},
         weigering{"LangeHulpVoorDeReeks", "true", "5 12 3 -- --kans 30 --help",
