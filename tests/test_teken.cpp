@@ -1600,3 +1600,20 @@ TEST(Teken, StoppedWhileDrawingItStopsItsToolsAndLeavesNoHalfPicture) {
     EXPECT_EQ(uitvoervan("cd '" + map + "' && ls -A | grep -c 'png\\.' || true"), "0\n")
         << "a temporary picture was left behind";
 }
+
+// The hand-made large outbreaks have as many persons in generation 2 as in 3: the generations
+// picture names the first of two equal peaks, at every level.
+TEST(Teken, TheGenerationsPictureNamesTheFirstOfTwoEqualPeaks) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    std::string map = tijdelijkemap();
+    schrijfreeks(map, DRIE);
+    afloop a = teken(map, "", "--formaat svg");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    int tweede = 0;
+    for (const std::string &t : svgteksten(map + "/brasmolint-generaties.svg")) {
+        EXPECT_EQ(t.find("piek in generatie 3"), std::string::npos) << t;
+        tweede += t.find("piek in generatie 2") != std::string::npos;
+    }
+    EXPECT_EQ(tweede, 3) << "one key a level";
+}
