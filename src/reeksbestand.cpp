@@ -190,19 +190,24 @@ void toonbestanden(std::FILE *f) {
                  HERKOMSTBESTAND);
 }
 
-double grootgemiddelde(int64_t som, int64_t groot) {
-    return groot > 0 ? tiende(som, groot) : 0.0;
+const char *grootgemiddelde(char buf[32], int64_t som, int64_t groot) {
+    if (groot == 0)
+        std::snprintf(buf, 32, "NA");
+    else
+        std::snprintf(buf, 32, "%.1f", tiende(som, groot));
+    return buf;
 }
 
 int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, const meting *m) {
+    char gem[32];
     return std::fprintf(f,
                         "%lld\t%d\t%d\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
-                        "\t%" PRId64 "\t%" PRId64 "\t%.1f\t%" PRId64 "\t%" PRId64 "\t%" PRId64
+                        "\t%" PRId64 "\t%" PRId64 "\t%s\t%" PRId64 "\t%" PRId64 "\t%" PRId64
                         "\t%" PRId64 "\n",
                         static_cast<long long>(seconde), kans, niveau, m->gebouwd, m->over,
                         m->besmet, m->besmetsom, m->groot, m->grootsom,
-                        grootgemiddelde(m->grootsom, m->groot), m->graadkwadraat, m->eerstebesmet,
-                        m->generatie1, m->generatie2);
+                        grootgemiddelde(gem, m->grootsom, m->groot), m->graadkwadraat,
+                        m->eerstebesmet, m->generatie1, m->generatie2);
 }
 
 const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t *niveau,
@@ -211,13 +216,12 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
     const char *v[MAXVELDEN];
     if (splits(regel, buf, v) != MAXVELDEN)
         return "geen 14 velden gescheiden door tabs";
-    // The fields' indices: groot_gem, the one with decimals, among the whole numbers.
+    // The fields' indices: groot_gem, the one with decimals (or NA), among the whole numbers.
     constexpr int GROOTGEM = 9;
     int64_t w[MAXVELDEN];
     // The largest value of each whole-number field, from the series' population.
     const int64_t personen = reekspersonen, gevallen = reeksgevallen, graad = reeksgraad;
     const int64_t contacten = personen * graad / 2;
-    // The largest value of each whole-number field.
     const int64_t hoogste[MAXVELDEN] = {INT64_MAX,
                                         HOOGSTE,
                                         HOOGSTE,
@@ -247,9 +251,11 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
         m->grootsom > personen * m->groot || m->grootsom > m->besmetsom)
         return "groot_som past niet bij groot_n en besmet_som";
     char gem[32];
-    std::snprintf(gem, sizeof gem, "%.1f", grootgemiddelde(m->grootsom, m->groot));
-    if (std::strcmp(gem, v[GROOTGEM]) != 0)
-        return "groot_gem is niet groot_som gedeeld door groot_n";
+    if (std::strcmp(grootgemiddelde(gem, m->grootsom, m->groot), v[GROOTGEM]) != 0)
+        // Earlier versions wrote 0.0 there; their files and progress records stay readable,
+        // and what is written from them says NA.
+        if (m->groot != 0 || std::strcmp(v[GROOTGEM], "0.0") != 0)
+            return "groot_gem is niet groot_som gedeeld door groot_n";
     return leesgeneratievelden(m);
 }
 

@@ -74,10 +74,10 @@ int schrijfbestand(int32_t i, std::FILE *f);
 // Writes where the files were saved, for standard output after the summary.
 void toonbestanden(std::FILE *f);
 
-// The mean size of groot large outbreaks whose sizes add up to som, at one decimal rounded half
-// away from zero from the exact ratio (tiende); 0 when there are none, as the series file
-// writes it.
-double grootgemiddelde(int64_t som, int64_t groot);
+// The series file's groot_gem of groot large outbreaks whose sizes add up to som, in buf: their
+// mean size at one decimal, rounded half away from zero from the exact ratio (tiende), or "NA"
+// where there are none, as the summary has it. Returns buf.
+const char *grootgemiddelde(char buf[32], int64_t som, int64_t groot);
 
 // Writes the series file's row of level niveau of the run of seconde at chance kans to f.
 // Returns what fprintf returns.

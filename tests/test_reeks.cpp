@@ -263,10 +263,14 @@ TEST_P(Letterlijk, EveryColumnAndTheDistributionAreThoseOfTheStraightforwardForm
         }
         alle.resize(std::max<size_t>(alle.size(), 3));
         char rij[256];
+        // The mean size of the large outbreaks does not exist without any: NA.
+        char gem[32] = "NA";
+        if (groot > 0)
+            std::snprintf(gem, sizeof gem, "%.1f",
+                          static_cast<double>(grootsom) / static_cast<double>(groot));
         std::snprintf(
-            rij, sizeof rij, "%u\t%d\t%d\t%d\t%d\t%d\t%ld\t%ld\t%ld\t%.1f\t%ld\t%d\t%ld\t%ld\n",
-            g.seconde, g.kans, niveau, gebouwd, over, besmet, som, groot, grootsom,
-            groot > 0 ? static_cast<double>(grootsom) / static_cast<double>(groot) : 0.0, kwadraten,
+            rij, sizeof rij, "%u\t%d\t%d\t%d\t%d\t%d\t%ld\t%ld\t%ld\t%s\t%ld\t%d\t%ld\t%ld\n",
+            g.seconde, g.kans, niveau, gebouwd, over, besmet, som, groot, grootsom, gem, kwadraten,
             PERSONEN - telling[0], static_cast<long>(alle[1]), static_cast<long>(alle[2]));
         rijen += rij;
         std::string voor = std::to_string(g.kans) + "\t" + std::to_string(niveau) + "\t";
@@ -837,7 +841,7 @@ TEST(Reeks, TheCutsEdgesCountEveryInfectedFirstCaseOrOnlyWholeOutbreaks) {
     }
     for (const std::vector<std::string> &r : rijen(lees(alle.map + "/brasmolint-reeks.tsv"))) {
         EXPECT_EQ(r[7], "0");
-        EXPECT_EQ(r[9], "0.0");
+        EXPECT_EQ(r[9], "NA") << "the mean of no large outbreak, as the summary has it";
     }
     for (const afloop &a : {een, alle}) {
         afloop c = reeks(a.map, "--controleer");

@@ -162,6 +162,55 @@ TEST(Reken, ExactHalvesRoundAwayFromZero) {
                  "groot_gem is niet groot_som gedeeld door groot_n");
 }
 
+TEST(Reeksrij, WithoutLargeOutbreaksGrootGemIsNAAsInTheSummary) {
+    // A level without large outbreaks: the series file's row and the summary say alike that
+    // their mean size does not exist, and the reader takes the row back.
+    rooster r = roostervan({37}, {10});
+    ASSERT_EQ(begintelling(&r), 0);
+    meting m = rij(19000, 8000, 4000, 0, 0);
+    m.eerstebesmet = 1000;
+    m.graadkwadraat = 2 * 8000;
+    ASSERT_EQ(telrij(0, 0, &m), 0);
+    std::vector<std::string> samenvatting =
+        velden(geschreven([](std::FILE *f) { schrijfsamenvatting(f); }));
+    EXPECT_EQ(samenvatting.at(11), "NA") << "the summary's groot_gem";
+    char *buf = nullptr;
+    size_t n = 0;
+    std::FILE *f = open_memstream(&buf, &n);
+    schrijfrij(f, 1772366400, 37, 10, &m);
+    std::fclose(f);
+    std::string regel(buf, n - 1);
+    std::free(buf);
+    EXPECT_EQ(velden(regel).at(9), "NA") << regel;
+    int64_t seconde;
+    int32_t kans, niveau;
+    meting terug;
+    EXPECT_EQ(leesrij(regel.c_str(), &seconde, &kans, &niveau, &terug), nullptr);
+    EXPECT_EQ(terug.groot, 0);
+    // The 0.0 that the versions before wrote there is read as theirs, and written back as NA;
+    // NA where there are large ones is refused.
+    std::string oud = regel;
+    oud.replace(oud.find("\tNA\t"), 4, "\t0.0\t");
+    EXPECT_EQ(leesrij(oud.c_str(), &seconde, &kans, &niveau, &terug), nullptr);
+    f = open_memstream(&buf, &n);
+    schrijfrij(f, seconde, kans, niveau, &terug);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buf, n - 1), regel);
+    std::free(buf);
+    meting groot = rij(19000, 8000, 400000, 2, 300);
+    groot.eerstebesmet = 1000;
+    groot.graadkwadraat = 2 * 8000;
+    f = open_memstream(&buf, &n);
+    schrijfrij(f, 1772366400, 37, 10, &groot);
+    std::fclose(f);
+    std::string metgroot(buf, n - 1);
+    std::free(buf);
+    ASSERT_EQ(velden(metgroot).at(9), "150.0") << metgroot;
+    metgroot.replace(metgroot.find("\t150.0\t"), 7, "\tNA\t");
+    EXPECT_STREQ(leesrij(metgroot.c_str(), &seconde, &kans, &niveau, &terug),
+                 "groot_gem is niet groot_som gedeeld door groot_n");
+}
+
 TEST(Reken, WhatDoesNotExistIsNaN) {
     rooster r = roostervan({37}, {10, 20});
     ASSERT_EQ(begintelling(&r), 0);

@@ -330,7 +330,8 @@ void schrijfreeks(const std::string &map, const handreeks &h) {
                 reeks << s << '\t' << k << '\t' << l << '\t' << GEBOUWD << '\t' << over(l) << '\t'
                       << std::lround(besmetsom(k, l) / 5000.0) << '\t' << besmetsom(k, l) << '\t'
                       << grote(k, l) << '\t' << grote(k, l) * grootte(l) << '\t'
-                      << (grote(k, l) > 0 ? grootte(l) : 0) << ".0\t" << graadkwadraat(l) << '\t'
+                      << (grote(k, l) > 0 ? std::to_string(grootte(l)) + ".0" : "NA") << '\t'
+                      << graadkwadraat(l) << '\t'
                       << generatie(k, l, 0, 0) << '\t' << generatie(k, l, 1, 0) << '\t'
                       << generatie(k, l, 2, 0) << '\n';
     reeks.close();
