@@ -1,6 +1,7 @@
 // reeks.cpp: brasmolint-reeks: brasmolint's sweep for a series of clock seconds and chances, in
 // worker processes, with what one run's mean hides: how sure each figure is, the sizes of the
 // outbreaks, where restriction stops them; it resumes an interrupted series and joins parts.
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,6 +31,13 @@ namespace {
 opdracht o;             // what the command line asks for
 const char *misluktwat; // when handling a run failed: the action and the file it failed on
 const char *misluktnaam;
+
+// What a series stopped by a signal says on standard error: one line with the runs its progress
+// file keeps and the command that resumes it. Made before the runs, so that the handler, which
+// may only make async-signal-safe calls, has only to write it, with the count in between.
+std::string stopvoor, stopna;
+std::atomic<int64_t> bewaard; // the runs in the progress file
+static_assert(std::atomic<int64_t>::is_always_lock_free, "a signal handler reads the count");
 
 void hulp() {
     std::printf(
@@ -130,7 +139,57 @@ int klaar(int64_t j, const niveauuitslag *u) {
         return -1;
     misluktwat = "schrijven";
     misluktnaam = VOORTGANGBESTAND;
-    return voortgang_noteer(&o, j, u);
+    // The count that a stopping signal reports goes up with the record, no signal in between.
+    sigset_t alle, oud;
+    sigfillset(&alle);
+    sigprocmask(SIG_BLOCK, &alle, &oud);
+    int r = voortgang_noteer(&o, j, u);
+    if (r == 0)
+        bewaard.store(j + 1);
+    int reden = errno;
+    sigprocmask(SIG_SETMASK, &oud, nullptr);
+    errno = reden;
+    return r;
+}
+
+// a as one word of the shell: as it is where it holds nothing the shell reads otherwise, in
+// single quotes elsewhere.
+std::string woord(const char *a) {
+    if (*a != '\0' && a[std::strspn(a, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                         "0123456789_@%+=:,./-")] == '\0')
+        return a;
+    std::string w = "'";
+    for (; *a != '\0'; a++)
+        w += *a == '\'' ? std::string("'\\''") : std::string(1, *a);
+    return w + "'";
+}
+
+// Makes the line that a stopping signal writes while the series of argv runs, for runs in all:
+// the command that resumes it is this one with --hervat, in the same folder.
+void maakstopregel(int argc, char **argv, int64_t runs) {
+    bool hervat = false;
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; i++)
+        hervat = hervat || std::strcmp(argv[i], "--hervat") == 0;
+    std::string opdracht = woord(argv[0]) + (hervat ? "" : " --hervat");
+    for (int i = 1; i < argc; i++)
+        opdracht += " " + woord(argv[i]);
+    // After a terminal's line of progress, on a line of its own.
+    stopvoor = std::string(isatty(STDERR_FILENO) == 1 ? "\n" : "") +
+               "brasmolint-reeks: onderbroken; ";
+    stopna = " van " + std::to_string(runs) + " runs staan in " + VOORTGANGBESTAND +
+             "; verder met: " + opdracht + "\n";
+}
+
+// What a stopping signal does while the series runs: the workers killed, and the line.
+void gestopt() {
+    doodwerkers();
+    char cijfers[24];
+    char *c = cijfers + sizeof cijfers;
+    for (int64_t n = bewaard.load(); c == cijfers + sizeof cijfers || n > 0; n /= 10)
+        *--c = static_cast<char>('0' + n % 10);
+    schrijfalles(STDERR_FILENO, stopvoor.data(), stopvoor.size());
+    schrijfalles(STDERR_FILENO, c, static_cast<size_t>(cijfers + sizeof cijfers - c));
+    schrijfalles(STDERR_FILENO, stopna.data(), stopna.size());
 }
 
 int tik() {
@@ -302,6 +361,9 @@ int main(int argc, char **argv) {
     }
     if (van == 0 && voortgang_begin(&o) != 0)
         reeksfout("schrijven", VOORTGANGBESTAND);
+    bewaard.store(van);
+    maakstopregel(argc, argv, o.aantal * o.r.aantalkansen);
+    bestand_bijsignaal(gestopt);
 
     switch (draai(&o.r, o.eerste, van, o.aantal * o.r.aantalkansen, o.werkers, klaar, tik)) {
     case WERK_SYSTEEM:
@@ -317,6 +379,7 @@ int main(int argc, char **argv) {
     toonbestanden(stdout);
     if (voortgang_weg() != 0)
         reeksfout("verwijderen", VOORTGANGBESTAND);
+    bestand_bijsignaal(doodwerkers); // nothing is left to resume
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         reeksfout("schrijven", "standaarduitvoer");
     return 0;

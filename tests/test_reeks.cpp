@@ -1122,6 +1122,41 @@ INSTANTIATE_TEST_SUITE_P(
                       gestopt{"USR1", "USR1", SIGUSR1}, gestopt{"KILL", "KILL", SIGKILL}),
     [](const ::testing::TestParamInfo<gestopt> &i) { return std::string(i.param.naam); });
 
+// Ctrl-C in the middle of a series: status 130, and one line saying how many runs the progress
+// file keeps and the command that resumes the series, which, run as it stands, finishes it as
+// an uninterrupted series would. The program is called by a name that the shell must have
+// quoted; a shell's background job has SIGINT ignored, which env --default-signal undoes.
+TEST(Reeks, CtrlCSaysWhatWasKeptAndTheCommandThatResumes) {
+    if (!heeft("env"))
+        GTEST_SKIP() << "needs env (coreutils)";
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(symlink(REEKS.c_str(), (map + "/it's reeks").c_str()), 0);
+    afloop a = voeruit(map, "{ env --default-signal=INT \"./it's reeks\" -j 2 --niveaus 100 "
+                            "1772366400 16 & p=$!; " +
+                                wachttot("[ " + RUNSKLAAR + " -ge 2 ]") +
+                                "kill -INT $p; wait $p; echo $? >status; }");
+    EXPECT_EQ(lees(map + "/status"), "130\n");
+    std::string bewaard = uitvoervan("cd '" + map + "' && echo " + RUNSKLAAR);
+    ASSERT_FALSE(bewaard.empty());
+    bewaard.pop_back();
+    std::string opdracht = "'./it'\\''s reeks' --hervat -j 2 --niveaus 100 1772366400 16";
+    EXPECT_EQ(a.fout, "brasmolint-reeks: onderbroken; " + bewaard +
+                          " van 16 runs staan in brasmolint-reeks.voortgang; verder met: " +
+                          opdracht + "\n");
+    afloop verder = voeruit(map, opdracht);
+    ASSERT_TRUE(goedafgelopen(verder)) << verder.fout;
+    afloop heel = reeks(tijdelijkemap(), "-j 2 --niveaus 100 1772366400 16");
+    ASSERT_TRUE(goedafgelopen(heel)) << heel.fout;
+    zelfdebestanden(heel.map, map, 5);
+    // Given --hervat already, the command that resumes has it once.
+    ASSERT_EQ(std::system(("rm '" + map + "/status'").c_str()), 0);
+    afloop weer = voeruit(map, "{ env --default-signal=INT \"./it's reeks\" --hervat -j 2 "
+                               "--niveaus 100 1772366400 16 & p=$!; " +
+                                   wachttot("[ " + RUNSKLAAR + " -ge 1 ]") +
+                                   "kill -INT $p; wait $p; }");
+    EXPECT_NE(weer.fout.find("; verder met: " + opdracht + "\n"), std::string::npos) << weer.fout;
+}
+
 TEST(Reeks, WithStandardErrorClosedNoMessageLandsInAFile) {
     // A series file with a second link is written in place, and opened first: with descriptor
     // 2 closed it would get 2, and the message about the killed worker with it.
