@@ -107,6 +107,18 @@ void voorspel(const int64_t *aantal, int32_t lengte, double T, voorspelling *v) 
     v->grootkans = u == 1 ? 0 : std::max(0.0, T * (1 - g0));
 }
 
+double verwachtegrootte(const int64_t *aantal, int32_t lengte, double T, double personen) {
+    graden g = momenten(aantal, lengte);
+    if (!(g.k1 > 0))
+        return T;
+    voorspelling v;
+    voorspel(aantal, lengte, T, &v);
+    double g0, d1, d2;
+    afgeleiden(g, v.u, &g0, &d1, &d2);
+    double rest = std::max(1 - T * d2 / g.k1, std::cbrt(1 / personen));
+    return v.grootkans * v.grootkans * personen + T * (g0 + d1 * T * (d1 / g.k1) / rest);
+}
+
 double kritiekekans(const int64_t *aantal, int32_t lengte) {
     graden g = momenten(aantal, lengte);
     if (!(g.k2 > g.k1))

@@ -20,6 +20,15 @@ struct voorspelling {
 // The prediction at chance T; every figure NaN where nobody has a contact (or no one counted).
 void voorspel(const int64_t *aantal, int32_t lengte, double T, voorspelling *v);
 
+// The mean number of persons that the outbreak of one first case infects at chance T, in a
+// population of personen with the counts aantal: a first case starts a large outbreak with the
+// chance S = grootkans, which then reaches S personen; the outbreaks that stay small add
+// T (G0(u) + G0'(u) T G1(u) / (1 - T G1'(u))). Theory's small outbreaks grow without bound at the
+// critical chance, a finite population's do not: 1 - T G1'(u) is taken as at least
+// personen^(-1/3), where the mean cluster of a finite random network levels off there. T where
+// nobody has a contact: the first case alone.
+double verwachtegrootte(const int64_t *aantal, int32_t lengte, double T, double personen);
+
 // The critical chance <k> / (<k^2> - <k>), as a fraction; NaN where <k^2> <= <k>, where no
 // chance lets an outbreak take off.
 double kritiekekans(const int64_t *aantal, int32_t lengte);

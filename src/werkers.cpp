@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "bestand.hpp"
+#include "schatting.hpp"
 
 const char *werkwat;
 int64_t werkrun;
@@ -35,6 +36,8 @@ namespace {
 constexpr int64_t VENSTERPERWERKER = 4; // slots of the window per worker
 constexpr int WACHTMS = 1000;           // the longest wait for a worker before tik is called
 constexpr int WERKFD = 3;               // a worker's socket, the first after the standard ones
+constexpr double TOONTIJD = 0.25;       // on a terminal: the progress shown at most this often
+constexpr double REGELTIJD = 60;        // in a log: a line of progress this often
 
 // A worker process and the run it is on.
 struct werker {
@@ -172,23 +175,58 @@ bool afgelopen(werker *w) {
     return false;
 }
 
-// Shows on standard error how far the series is and how long the rest will take.
-void toonvoortgang(int64_t gedaan, int64_t tot, int64_t volgende, double duur, double *vrij) {
+// How the progress is shown, and when it was last.
+struct weergave {
+    bool terminal;   // standard error is a terminal
+    double laatst;   // when it was last shown, or the series began
+    int64_t getoond; // the runs done when it was last shown; -1 before the first showing
+};
+
+// Shows on standard error how far the series of grid r is, gedaan of its runs to tot done (van
+// of them before this series began) and those before volgende given out, and how long the rest
+// will take: on a terminal as a line that the next showing overwrites, elsewhere (a log) as a
+// line of its own. vrij has a place per worker.
+void toonvoortgang(weergave *v, const rooster *r, int64_t van, int64_t gedaan, int64_t tot,
+                   int64_t volgende, double *vrij) {
     double t = monotoon();
+    v->laatst = t;
+    v->getoond = gedaan;
+    double duur[MAXKANSEN];
+    for (int32_t k = 0; k < r->aantalkansen; k++)
+        duur[k] = schatting_duur(k);
     for (int64_t w = 0; w < ploeggrootte; w++) {
         const werker &wk = ploeg[w];
-        vrij[w] = wk.run >= 0 ? std::max(0.0, duur - (t - wk.begin)) : 0;
+        vrij[w] = wk.run >= 0 ? std::max(0.0, duur[wk.run % r->aantalkansen] - (t - wk.begin)) : 0;
     }
-    long long nog =
-        static_cast<long long>(resttijd(tot - volgende, vrij, ploeggrootte, duur) + 0.5);
-    std::fprintf(
-        stderr,
-        "\r%lld van %lld runs klaar met %lld werkproces%s, nog ongeveer %lld:%02lld:%02lld ",
-        static_cast<long long>(gedaan), static_cast<long long>(tot),
-        static_cast<long long>(ploeggrootte), ploeggrootte == 1 ? "" : "sen", nog / 3600,
-        nog / 60 % 60, nog % 60);
-    if (gedaan == tot)
+    long long nog = static_cast<long long>(
+        resttijd(volgende, tot, r->aantalkansen, duur, vrij, ploeggrootte) + 0.5);
+    char rest[64] = "";
+    // Until as many runs are in as there are workers, the first came in while others were still
+    // starting, faster than runs go with all of them at work: the rest is told from then on,
+    // or once every run is given out, when only those in hand are left.
+    if (gedaan - van >= ploeggrootte || (volgende == tot && gedaan > van))
+        std::snprintf(rest, sizeof rest, ", nog ongeveer %lld:%02lld:%02lld", nog / 3600,
+                      nog / 60 % 60, nog % 60);
+    std::fprintf(stderr, "%s%lld van %lld runs klaar met %lld werkproces%s%s%s",
+                 v->terminal ? "\r" : "brasmolint-reeks: ", static_cast<long long>(gedaan),
+                 static_cast<long long>(tot), static_cast<long long>(ploeggrootte),
+                 ploeggrootte == 1 ? "" : "sen", rest, v->terminal ? " " : "\n");
+    if (v->terminal && gedaan == tot)
         std::fputc('\n', stderr);
+}
+
+// Shows the progress when it is due: on a terminal once a run more is in, at most every
+// TOONTIJD seconds but the first and the last at once; in a log every REGELTIJD seconds, and the
+// last where an earlier line was written, so that a series shorter than that writes nothing.
+void toonwaarnodig(weergave *v, const rooster *r, int64_t van, int64_t gedaan, int64_t tot,
+                   int64_t volgende, double *vrij) {
+    double sinds = monotoon() - v->laatst;
+    bool nodig = v->terminal ? gedaan > std::max(v->getoond, van) &&
+                                   (v->getoond < 0 || gedaan == tot || sinds >= TOONTIJD)
+                             : sinds >= REGELTIJD || (gedaan == tot && v->getoond >= 0 &&
+                                                      v->getoond < tot);
+    if (nodig)
+        toonvoortgang(v, r, van, gedaan, tot, volgende, vrij);
 }
 
 } // namespace
@@ -203,18 +241,6 @@ bool schrijfalles(int fd, const void *buf, size_t n) {
     // write takes the bytes as const; alles hands them over as they are.
     return alles([fd](char *p, size_t m) { return write(fd, p, m); },
                  const_cast<char *>(static_cast<const char *>(buf)), n);
-}
-
-double resttijd(int64_t nog, double *vrij, int64_t werkers, double duur) {
-    std::sort(vrij, vrij + werkers);
-    // Runs of equal length handed to whoever is free first go round the workers in the order
-    // in which they come free: the first nog % werkers of them get one run more.
-    double einde = 0;
-    for (int64_t w = 0; w < werkers; w++) {
-        int64_t runs = nog / werkers + (w < nog % werkers);
-        einde = std::max(einde, vrij[w] + static_cast<double>(runs) * duur);
-    }
-    return einde;
 }
 
 void doodwerkers() {
@@ -249,12 +275,14 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
     int64_t venster = VENSTERPERWERKER * aantal;
     // A run's packed levels, as they come in, until their turn; and a run unpacked for klaar.
     std::vector<std::string> slots(static_cast<size_t>(venster));
+    std::vector<double> duren(static_cast<size_t>(venster)); // the seconds each slot's run took
     std::vector<niveauuitslag> uitslag(static_cast<size_t>(r->aantalniveaus));
     char *binnen = static_cast<char *>(std::calloc(static_cast<size_t>(venster), 1));
     pollfd *wacht = static_cast<pollfd *>(std::calloc(static_cast<size_t>(aantal), sizeof *wacht));
     double *vrij = static_cast<double *>(std::calloc(static_cast<size_t>(aantal), sizeof *vrij));
     // Before anything can fail: isatty sets errno when it says no.
-    bool tonen = isatty(STDERR_FILENO) == 1;
+    weergave toon{isatty(STDERR_FILENO) == 1, monotoon(), -1};
+    schatting_begin(r);
     int uit = 0;
     if (binnen == nullptr || wacht == nullptr || vrij == nullptr) {
         errno = ENOMEM;
@@ -265,7 +293,6 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
         uit = start(r, eerste, aantal);
 
     int64_t volgende = van, afgehandeld = van, gedaan = van;
-    double duurtotaal = 0;
     try {
     while (uit == 0 && afgehandeld < tot) {
         for (int64_t w = 0; w < ploeggrootte && uit == 0; w++) {
@@ -336,17 +363,17 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
                     slots[static_cast<size_t>(wk->run % venster)].resize(wk->lengte);
                 } else if (wk->ontvangen == sizeof wk->lengte + wk->lengte) {
                     binnen[wk->run % venster] = 1;
-                    duurtotaal += monotoon() - wk->begin;
+                    duren[static_cast<size_t>(wk->run % venster)] = monotoon() - wk->begin;
                     wk->run = -1;
                     gedaan++;
-                    if (tonen)
-                        toonvoortgang(gedaan, tot, volgende,
-                                      duurtotaal / static_cast<double>(gedaan - van), vrij);
+                    toonwaarnodig(&toon, r, van, gedaan, tot, volgende, vrij);
                 }
             } else if (!afgelopen(wk)) {
                 uit = WERK_MISLUKT;
             }
         }
+        if (uit == 0)
+            toonwaarnodig(&toon, r, van, gedaan, tot, volgende, vrij);
         for (; uit == 0 && afgehandeld < volgende && binnen[afgehandeld % venster]; afgehandeld++) {
             binnen[afgehandeld % venster] = 0;
             std::string &slot = slots[static_cast<size_t>(afgehandeld % venster)];
@@ -358,8 +385,11 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
                 errno = EPROTO;
                 werkwat = "lezen";
                 uit = WERK_SYSTEEM;
-            } else if (klaar(afgehandeld, uitslag.data()) != 0) {
-                uit = WERK_KLAAR;
+            } else {
+                schatting_noteer(static_cast<int32_t>(afgehandeld % r->aantalkansen),
+                                 uitslag.data(), duren[static_cast<size_t>(afgehandeld % venster)]);
+                if (klaar(afgehandeld, uitslag.data()) != 0)
+                    uit = WERK_KLAAR;
             }
         }
     }

@@ -25,8 +25,9 @@ extern int werkstatus;      // with WERK_MISLUKT: its wait status
 
 // Runs the runs van .. tot - 1 of the series of grid r from second eerste in at most werkers
 // worker processes, each running one run at a time and given the next as it hands one back,
-// and calls klaar for each in order of number. While standard error is a terminal it shows
-// how far the series is. Calls tik at least once a second, and stops as the klaarfunctie does
+// and calls klaar for each in order of number. Shows on standard error how far the series is
+// and how long the rest will take (schatting.hpp): on a terminal as runs come in, elsewhere a
+// line a minute. Calls tik at least once a second, and stops as the klaarfunctie does
 // when tik returns -1. The model must be reserved
 // (maakgraaf) before: the workers inherit it. Returns 0, or why it stopped, with every worker
 // ended and waited for.
@@ -47,10 +48,5 @@ double monotoon();
 
 // Writes all n bytes of buf to fd, in as many pieces as it takes; false when that fails.
 bool schrijfalles(int fd, const void *buf, size_t n);
-
-// The seconds until the last of nog runs not yet given out is done, by werkers workers that
-// are free after vrij[0 .. werkers - 1] seconds (0 for one that is free now), when a run takes
-// duur seconds and each goes to the worker that is free first. Sorts vrij.
-double resttijd(int64_t nog, double *vrij, int64_t werkers, double duur);
 
 #endif

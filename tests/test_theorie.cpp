@@ -79,3 +79,27 @@ TEST(Theorie, NearTheCriticalChanceTheRootIsStillTheSmallest) {
         EXPECT_NEAR(v.u, (1 - T) / T, 1e-9) << "T " << T;
     }
 }
+
+TEST(Theorie, TheMeanOutbreakWorkedOutByHand) {
+    // Everybody with two contacts, a ring: below T = 1 nothing takes off, and an infected first
+    // case passes it on each way as far as a run of infections goes, T / (1 - T) persons each
+    // way on average: 1.5 persons from a first case at T = 0.5 (infected itself half the time).
+    const std::vector<int64_t> ring = {0, 0, 5000};
+    EXPECT_NEAR(verwachtegrootte(ring.data(), 3, 0.5, 5000), 0.5 * (1 + 2 * 0.5 / 0.5), 1e-12);
+    // 3-regular at T = 0.75: u = 1/3, so a first case starts a large outbreak with S = 0.75 (1 -
+    // 1/27), which reaches S of the 5000; the small ones add T (u^3 + 3 u^2 T u^2 / (1 - 2 T u)).
+    const std::vector<int64_t> drie = {0, 0, 0, 5000};
+    double u = 1.0 / 3, S = 0.75 * (1 - u * u * u);
+    EXPECT_NEAR(verwachtegrootte(drie.data(), 4, 0.75, 5000),
+                S * S * 5000 + 0.75 * (u * u * u + 3 * u * u * 0.75 * u * u / (1 - 1.5 * u)),
+                1e-9);
+    // All infect all: the whole population, from every first case.
+    EXPECT_NEAR(verwachtegrootte(drie.data(), 4, 1, 5000), 5000, 1e-9);
+    // At the critical chance theory's small outbreaks grow without bound; a population of
+    // 5000 holds 1 - T G1'(1) at 5000^(-1/3): T (1 + 3 T / 5000^(-1/3)) at T = 1/2.
+    EXPECT_NEAR(verwachtegrootte(drie.data(), 4, 0.5, 5000), 0.5 * (1 + 3 * 0.5 * std::cbrt(5000.0)),
+                1e-9);
+    // Nobody with a contact: the first case alone.
+    const std::vector<int64_t> leeg = {5000};
+    EXPECT_DOUBLE_EQ(verwachtegrootte(leeg.data(), 1, 0.37, 5000), 0.37);
+}
