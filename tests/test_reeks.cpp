@@ -899,6 +899,39 @@ INSTANTIATE_TEST_SUITE_P(
         terminal{"UitvoerNaarBestand", "", " -j 2 2>fout", ""}),
     [](const ::testing::TestParamInfo<terminal> &i) { return std::string(i.param.naam); });
 
+// Where standard error is not a terminal (a log, as a Slurm part's), a line of its own a minute:
+// a clock a hundred times as fast makes the minutes of a series of seconds. Each line says how
+// far the series is, the runs done rising, from the first minute on how long the rest will take,
+// and the last that all are done. (A series done within the minute writes nothing: the
+// terminal tests' UitvoerNaarBestand.)
+TEST(Reeks, ALogGetsALineAMinute) {
+    if (!heeft("faketime"))
+        GTEST_SKIP() << "needs faketime (libfaketime)";
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(map, "LD_PRELOAD='" + klokbibliotheek() + "' FAKETIME='+0 x100' '" + REEKS +
+                                "' -j 2 --niveaus 100 1772366400 16");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::vector<std::string> r = regels(a.fout);
+    ASSERT_GE(r.size(), 2u) << a.fout;
+    EXPECT_EQ(a.fout.find('\r'), std::string::npos) << a.fout;
+    long vorige = -1;
+    for (const std::string &regel : r) {
+        long gedaan = -1;
+        char rest[64] = "";
+        int velden = std::sscanf(regel.c_str(),
+                                 "brasmolint-reeks: %ld van 16 runs klaar met 2 werkprocessen%63[^\n]",
+                                 &gedaan, rest);
+        EXPECT_GE(velden, 1) << regel;
+        EXPECT_GE(gedaan, vorige) << regel;
+        vorige = gedaan;
+        std::string nog = rest;
+        EXPECT_TRUE(nog.empty() || (nog.rfind(", nog ongeveer ", 0) == 0 && nog.size() == 22))
+            << regel;
+    }
+    EXPECT_EQ(r.back(), "brasmolint-reeks: 16 van 16 runs klaar met 2 werkprocessen, nog ongeveer "
+                        "0:00:00");
+}
+
 TEST(Reeks, TheTerminalTestsLeaveTheTerminalAsTheyFoundIt) {
     if (!heeft("script") || !heeft("stty"))
         GTEST_SKIP() << "needs script (bsdutils) and stty (coreutils)";

@@ -410,7 +410,8 @@ TEST(Slurm, APartRunsAsManyWorkersAsItsTaskHasCPUs) {
     EXPECT_EQ(lees(reeks + "/aanroepen"),
               "aanroep\n-j\n3\n--hervat\n--kans\n30,37\n--\n1772366403\n2\n");
     EXPECT_EQ(taak.uit, "brasmolint-slurm: deel 2: seconden 1772366403 tot en met 1772366404 met 3 "
-                        "werkprocessen, poging 1\n");
+                        "werkprocessen, poging 1\nbrasmolint-slurm: deel 2 klaar: seconden "
+                        "1772366403 tot en met 1772366404\n");
     // Done, the part does nothing when Slurm runs it again.
     afloop weer = voeruit(uit, "SLURM_ARRAY_JOB_ID=7 SLURM_ARRAY_TASK_ID=2 SLURM_CPUS_PER_TASK=3 "
                                "bash brasmolint-slurm-deel.sh");
