@@ -12,7 +12,8 @@
 
 const char GEBRUIK[] =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
-    "                          [--personen N | --netwerk BESTAND] [--gevallen N] EERSTE [AANTAL]\n"
+    "                          [--personen N | --netwerk BESTAND] [--gevallen N] [--toon LIJST]\n"
+    "                          EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 
 namespace {
@@ -194,11 +195,11 @@ int houdbijpersonen(opdracht *o, int32_t personen, char *melding, size_t ruimte)
 
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte) {
     *o = opdracht{0,       1, 0, eigenrooster(), 0,        0, 0, nullptr, 0, nullptr, 0,
-                  GROOTGRENS, PERSONEN, 0, nullptr, 0};
+                  GROOTGRENS, PERSONEN, 0, nullptr, 0, {}, 0};
     const char *woorden[2] = {nullptr, nullptr}; // EERSTE and AANTAL as given
     int n = 0;
     bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false,
-         grens = false, personen = false;
+         grens = false, personen = false, toon = false;
     const char *grenswaarde = nullptr, *gevallenwaarde = nullptr; // as given
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
@@ -255,6 +256,11 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
             o->netwerk = waarde(argc, argv, &i, 9);
             if (o->netwerk == nullptr || o->netwerk[0] == '\0')
                 return meld(melding, ruimte, "--netwerk vraagt een BESTAND");
+        } else if (opties && heet(a, "--toon")) {
+            if (optielijst("--toon", waarde(argc, argv, &i, 6), o->toon, &o->aantaltoon, melding,
+                           ruimte) != 0)
+                return -1;
+            toon = true;
         } else if (opties && std::strcmp(a, "--voeg-samen") == 0) {
             samen = true;
             o->mappen = argv + i + 1;
@@ -279,7 +285,7 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
         // A check takes everything from the folder's files.
         const char *optie = o->herkomst ? "--herkomst" : "--controleer";
         if (n > 0 || kansen || niveaus || grens || werkers || o->hervat || personen ||
-            gevallenwaarde != nullptr || o->netwerk != nullptr)
+            gevallenwaarde != nullptr || o->netwerk != nullptr || toon)
             return meld(melding, ruimte, "%s neemt alleen een MAP, geen andere argumenten", optie);
         if (o->controle[0] == '\0')
             return meld(melding, ruimte, "%s: MAP is een lege naam", optie);
@@ -288,7 +294,7 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
     if (samen) {
         // A join takes its seconds, chances, levels and cut from the parts.
         if (n > 0 || kansen || niveaus || grens || werkers || o->hervat || personen ||
-            gevallenwaarde != nullptr || o->netwerk != nullptr)
+            gevallenwaarde != nullptr || o->netwerk != nullptr || toon)
             return meld(melding, ruimte,
                         "--voeg-samen neemt alleen mappen, geen andere argumenten");
         if (o->aantalmappen == 0)
@@ -331,6 +337,11 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
     // Chances are runs of their own and come out in ascending order, whatever order they were
     // given in; levels are the sweep, whose order the draws follow.
     std::sort(o->r.kansen, o->r.kansen + o->r.aantalkansen);
+    for (int32_t t = 0; t < o->aantaltoon; t++)
+        if (std::find(o->r.kansen, o->r.kansen + o->r.aantalkansen, o->toon[t]) ==
+            o->r.kansen + o->r.aantalkansen)
+            return meld(melding, ruimte, "--toon: %d is geen kans van de reeks (--kans)",
+                        o->toon[t]);
     if (!werkers)
         o->werkers = processoren();
     return 0;

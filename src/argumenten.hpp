@@ -37,6 +37,8 @@ struct opdracht {
     int32_t gevallen;     // --gevallen: first cases drawn per run and level; 0 for every person
     const char *netwerk;  // --netwerk: the file of the network to run on; nullptr for none
     int32_t grensgegeven; // 1: the cut was given (--grens)
+    int32_t toon[MAXKANSEN]; // with --toon: the chances whose tables the console shows in full
+    int32_t aantaltoon;      // how many; 0 without --toon
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:

@@ -63,6 +63,10 @@ void hulp() {
         "                   (standaard 5000)\n"
         "  --gevallen N     N eerste gevallen per run en niveau, zonder teruglegging getrokken\n"
         "                   (standaard iedereen)\n"
+        "  --toon LIJST     toont op het scherm de volledige tabellen van deze kansen (uit\n"
+        "                   --kans), en geen andere; standaard die van elke kans, en met\n"
+        "                   meer kansen eerst de kritieke kansen en per kans een beknopte\n"
+        "                   tabel (de bestanden hebben altijd alles)\n"
         "  --hervat         zet een onderbroken reeks voort vanuit %s\n"
         "  --voeg-samen MAP...\n"
         "                   voegt de reeksen in de mappen MAP samen in deze map, precies zoals\n"
@@ -375,7 +379,7 @@ int main(int argc, char **argv) {
     }
     if (sluituitvoer(&wat, &naam) != 0)
         reeksfout(wat, naam);
-    toon(stdout);
+    toon(stdout, o.toon, o.aantaltoon);
     toonbestanden(stdout);
     if (voortgang_weg() != 0)
         reeksfout("verwijderen", VOORTGANGBESTAND);

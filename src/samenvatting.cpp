@@ -11,6 +11,7 @@
 #include <iterator>
 #include <random>
 
+#include "reeksbestand.hpp"
 #include "theorie.hpp"
 
 rooster telrooster;
@@ -65,6 +66,12 @@ constexpr kolom RKOLOMMEN[] = {{"contact", "[%]", 7},           {"r_eerste", "[n
                                {"groot_kans", "[%]", 12},       {"groot_kans_theorie", "[%]", 20},
                                {"groot_gem", "[n]", 11},        {"groot_gem_theorie", "[n]", 19}};
 constexpr int AANTALRKOLOMMEN = sizeof RKOLOMMEN / sizeof RKOLOMMEN[0];
+// The compact table of each chance of a grid: what the two tables above say most of, on one
+// line a level, within 80 characters.
+constexpr kolom BEKNOPT[] = {{"contact", "[%]", 7},           {"behouden", "[%]", 10},
+                             {"besmet_gem", "[n] ± 95 %", 16}, {"groot_kans", "[%]", 12},
+                             {"r_gemeten", "[n]", 11},         {"groot_gem", "[n] ± 95 %", 17}};
+constexpr int AANTALBEKNOPT = sizeof BEKNOPT / sizeof BEKNOPT[0];
 constexpr kolom KRITIEKKOLOMMEN[] = {{"contact", "[%]", 7},
                                      {"behouden", "[%]", 10},
                                      {"kritieke_kans", "[%] [95 %]", 21},
@@ -90,6 +97,13 @@ void kop(std::FILE *f, const kolom *kolommen, int aantal) {
     std::fputc('\n', f);
     for (int k = 0; k < aantal; k++)
         zet(f, kolommen[k].eenheid, kolommen[k].breedte);
+    std::fputc('\n', f);
+}
+
+// A table's row: each of the aantal cells right-aligned in its column.
+void rij(std::FILE *f, const kolom *kolommen, int aantal, const char *const *cellen) {
+    for (int i = 0; i < aantal; i++)
+        zet(f, cellen[i], kolommen[i].breedte);
     std::fputc('\n', f);
 }
 
@@ -145,9 +159,7 @@ void rtabel(std::FILE *f, int32_t k) {
                                                decimaal(buf[3], c.grootkanstheorie),
                                                decimaal(buf[4], c.grootgem),
                                                decimaal(buf[5], c.grootgemtheorie)};
-        for (int i = 0; i < AANTALRKOLOMMEN; i++)
-            zet(f, cellen[i], RKOLOMMEN[i].breedte);
-        std::fputc('\n', f);
+        rij(f, RKOLOMMEN, AANTALRKOLOMMEN, cellen);
     }
 }
 
@@ -595,32 +607,58 @@ int schrijfkritiek(std::FILE *f) {
     return 0;
 }
 
-void toon(std::FILE *f) {
-    openingsregels(f);
-    for (int32_t k = 0; k < telrooster.aantalkansen; k++) {
-        std::fprintf(f, "\nBesmettingskans %d %%%s:\n", telrooster.kansen[k],
-                     telrooster.kansen[k] == BESMETGRENS ? " (die van het model)" : "");
-        kop(f, KOLOMMEN, AANTALKOLOMMEN);
-        for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
-            cijfers c;
-            reken(cel(k, l), &c);
-            char niveau[32], buf[7][32], besmet[80], groot[80], kans[112];
-            std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
-            metgrenzen(kans, c.grootkans, c.grootlaag, c.groothoog);
-            const char *cellen[AANTALKOLOMMEN] = {niveau,
-                                                  decimaal(buf[3], c.behouden),
-                                                  metinterval(besmet, c.besmetgem, c.besmetci),
-                                                  decimaal(buf[4], c.p10),
-                                                  decimaal(buf[5], c.mediaan),
-                                                  decimaal(buf[6], c.p90),
-                                                  kans,
-                                                  metinterval(groot, c.grootgem, c.grootci)};
-            for (int i = 0; i < AANTALKOLOMMEN; i++)
-                zet(f, cellen[i], KOLOMMEN[i].breedte);
-            std::fputc('\n', f);
-        }
-        rtabel(f, k);
+namespace {
+
+// The title of chance index k's table, as the summary's own tables have it.
+void titel(std::FILE *f, int32_t k) {
+    std::fprintf(f, "\nBesmettingskans %d %%%s:\n", telrooster.kansen[k],
+                 telrooster.kansen[k] == BESMETGRENS ? " (die van het model)" : "");
+}
+
+// Chance index k's two tables: the summary's figures and those of R and of theory.
+void volledigetabellen(std::FILE *f, int32_t k) {
+    titel(f, k);
+    kop(f, KOLOMMEN, AANTALKOLOMMEN);
+    for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+        cijfers c;
+        reken(cel(k, l), &c);
+        char niveau[32], buf[7][32], besmet[80], groot[80], kans[112];
+        std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
+        metgrenzen(kans, c.grootkans, c.grootlaag, c.groothoog);
+        const char *cellen[AANTALKOLOMMEN] = {niveau,
+                                              decimaal(buf[3], c.behouden),
+                                              metinterval(besmet, c.besmetgem, c.besmetci),
+                                              decimaal(buf[4], c.p10),
+                                              decimaal(buf[5], c.mediaan),
+                                              decimaal(buf[6], c.p90),
+                                              kans,
+                                              metinterval(groot, c.grootgem, c.grootci)};
+        rij(f, KOLOMMEN, AANTALKOLOMMEN, cellen);
     }
+    rtabel(f, k);
+}
+
+// Chance index k's compact table.
+void beknoptetabel(std::FILE *f, int32_t k) {
+    titel(f, k);
+    kop(f, BEKNOPT, AANTALBEKNOPT);
+    for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
+        cijfers c;
+        reken(cel(k, l), &c);
+        char niveau[32], behouden[32], kans[32], r[32], besmet[80], groot[80];
+        std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
+        const char *cellen[AANTALBEKNOPT] = {niveau,
+                                             decimaal(behouden, c.behouden),
+                                             metinterval(besmet, c.besmetgem, c.besmetci),
+                                             decimaal(kans, c.grootkans),
+                                             decimaal(r, c.rgemeten),
+                                             metinterval(groot, c.grootgem, c.grootci)};
+        rij(f, BEKNOPT, AANTALBEKNOPT, cellen);
+    }
+}
+
+// What the columns mean.
+void legenda(std::FILE *f) {
     std::fprintf(
         f,
         "\nbehouden: het deel van de contacten dat het dunnen overliet;\n"
@@ -649,8 +687,10 @@ void toon(std::FILE *f) {
         "Aandelen, gemiddelden en verhoudingen van gehele getallen zijn op een decimaal\n"
         "afgerond uit hun exacte waarde, een halve van nul af.\n",
         grootgrens);
-    if (telrooster.aantalkansen < 2)
-        return;
+}
+
+// The critical chance of every level, with what it means.
+void kritiektabel(std::FILE *f) {
     std::fprintf(
         f,
         "\nDe kritieke besmettingskans per contactniveau: de top van de parabool door de kans\n"
@@ -674,8 +714,33 @@ void toon(std::FILE *f) {
         const char *cellen[AANTALKRITIEKKOLOMMEN] = {
             niveau, decimaal(a, c.behouden), metgrenzen(kans, c.kans, c.laag, c.hoog),
             decimaal(b, c.grootkans), decimaal(t, c.theorie)};
-        for (int i = 0; i < AANTALKRITIEKKOLOMMEN; i++)
-            zet(f, cellen[i], KRITIEKKOLOMMEN[i].breedte);
-        std::fputc('\n', f);
+        rij(f, KRITIEKKOLOMMEN, AANTALKRITIEKKOLOMMEN, cellen);
     }
+}
+
+} // namespace
+
+void toon(std::FILE *f) {
+    toon(f, nullptr, 0);
+}
+
+void toon(std::FILE *f, const int32_t *kansen, int32_t aantal) {
+    openingsregels(f);
+    const bool rooster = telrooster.aantalkansen > 1;
+    if (rooster)
+        kritiektabel(f);
+    if (rooster && aantal == 0)
+        std::fprintf(f,
+                     "\nPer besmettingskans het belangrijkste; de volledige tabellen staan in\n"
+                     "%s, en die van de kansen in --toon LIJST hier.\n",
+                     SAMENVATTINGBESTAND);
+    for (int32_t k = 0; k < telrooster.aantalkansen; k++) {
+        if (aantal > 0 && std::count(kansen, kansen + aantal, telrooster.kansen[k]) == 0)
+            continue;
+        if (rooster && aantal == 0)
+            beknoptetabel(f, k);
+        else
+            volledigetabellen(f, k);
+    }
+    legenda(f);
 }

@@ -137,9 +137,14 @@ int schrijfgraden(std::FILE *f);
 int schrijfsamenvatting(std::FILE *f);
 int schrijfkritiek(std::FILE *f);
 
-// Writes the summary for a reader: which seconds, a table per chance whose columns line up,
-// what the columns mean, and with several chances the critical chances. The caller checks f
-// for write errors.
+// Writes the summary for a reader: which seconds, with several chances the critical chances,
+// tables whose columns line up, and what the columns mean. The tables are, per chance, the
+// summary's figures and those of R and of theory; with several chances one compact table per
+// chance instead, the files holding the rest. The caller checks f for write errors.
 void toon(std::FILE *f);
+
+// toon, with the tables of the aantal chances kansen in full and no others; as toon where
+// aantal is 0.
+void toon(std::FILE *f, const int32_t *kansen, int32_t aantal);
 
 #endif

@@ -140,6 +140,15 @@ TEST(Leesopdracht, ReadsTheSeriesTheGridAndTheOptions) {
     ASSERT_EQ(lees({"--grens", "5000", "7"}, &o, &m), 0) << m;
     EXPECT_EQ(o.grens, 5000);
 
+    // The chances whose tables the console shows in full, in the order given, before or after
+    // --kans; none without the option.
+    EXPECT_EQ(o.aantaltoon, 0);
+    ASSERT_EQ(lees({"--toon", "37,20", "--kans", "20-40", "7"}, &o, &m), 0) << m;
+    EXPECT_EQ(std::vector<int32_t>(o.toon, o.toon + o.aantaltoon),
+              (std::vector<int32_t>{37, 20}));
+    ASSERT_EQ(lees({"--toon=37", "7"}, &o, &m), 0) << m;
+    EXPECT_EQ(o.aantaltoon, 1);
+
     ASSERT_EQ(lees({"--voeg-samen", "a", "-b"}, &o, &m), 0) << m;
     ASSERT_EQ(o.aantalmappen, 2);
     EXPECT_STREQ(o.mappen[0], "a");
@@ -198,6 +207,13 @@ TEST(Leesopdracht, BadCommandLinesNameWhatIsWrong) {
                     {{"5", "--grens"}, "--grens vraagt een uitbraakgrootte N"},
                     {{"--grens", "40", "--voeg-samen", "a"}, "alleen mappen"},
                     {{"--grens", "40", "--controleer"}, "--controleer neemt alleen een MAP"},
+                    {{"--toon", "20", "5"}, "--toon: 20 is geen kans van de reeks (--kans)"},
+                    {{"--kans", "20,37", "--toon", "20,30", "5"},
+                     "--toon: 30 is geen kans van de reeks"},
+                    {{"--toon", "37,37", "5"}, "--toon: 37 staat twee keer"},
+                    {{"5", "--toon"}, "--toon vraagt een LIJST"},
+                    {{"--toon", "37", "--voeg-samen", "a"}, "alleen mappen"},
+                    {{"--toon", "37", "--herkomst"}, "--herkomst neemt alleen een MAP"},
                     {{"9223372036854775807", "2"}, "EERSTE + AANTAL - 1"},
                     // Runs are numbered over seconds and chances in 64 bits.
                     {{"--kans", "0-1", "0", "9223372036854775807"}, "te groot"}};

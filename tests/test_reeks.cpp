@@ -39,7 +39,8 @@ const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacte
                         "eerste_besmet\tgeneratie1_som\tgeneratie2_som";
 const std::string GEBRUIK =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
-    "                          [--personen N | --netwerk BESTAND] [--gevallen N] EERSTE [AANTAL]\n"
+    "                          [--personen N | --netwerk BESTAND] [--gevallen N] [--toon LIJST]\n"
+    "                          EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 const char VOORTGANG[] = "brasmolint-reeks.voortgang";
 // What a series or a join says in a folder where the other one runs.
@@ -303,8 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
     // Six seconds at three chances and two levels, recomputed here from the series file. At
-    // level 10 the small outbreaks peak inside the grid, at level 100 on its edge.
-    afloop a = reeks(tijdelijkemap(), "-j 4 --kans 27,34,22 --niveaus 100,10 1772366400 6");
+    // level 10 the small outbreaks peak inside the grid, at level 100 on its edge. The console
+    // shows every chance's full tables, those of R and theory too.
+    afloop a = reeks(tijdelijkemap(),
+                     "-j 4 --kans 27,34,22 --niveaus 100,10 --toon 22,27,34 1772366400 6");
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     const double T5 = 2.5705818366147395; // t(0.975, 5)
     const double Z = 1.959964;
@@ -826,6 +829,30 @@ TEST(Reeks, ACutOfItsOwnCountsTheLargeOutbreaksTheDistributionHolds) {
     c = reeks(veertig.map, "--herkomst");
     ASSERT_TRUE(goedafgelopen(c)) << c.fout;
     EXPECT_EQ(c.uit.substr(c.uit.rfind('\t')), "\t40\n") << c.uit;
+}
+
+// A grid's console: the critical chances first, then a compact table per chance that holds the
+// summary file's figures; with --toon the full tables of the chances asked for and no other. The
+// files are the same, byte for byte, whatever the console shows.
+TEST(Reeks, AGridsConsoleIsCompactAndToonLeavesTheFilesAsTheyAre) {
+    afloop a = reeks(tijdelijkemap(), "-j 2 --kans 20,37 --niveaus 50,100 1772366400 3");
+    afloop b = reeks(tijdelijkemap(), "-j 2 --kans 20,37 --toon 37 --niveaus 50,100 1772366400 3");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    ASSERT_TRUE(goedafgelopen(b)) << b.fout;
+    zelfdebestanden(a.map, b.map, 6);
+    size_t kritiek = a.uit.find("De kritieke besmettingskans per contactniveau");
+    ASSERT_NE(kritiek, std::string::npos) << a.uit;
+    EXPECT_LT(kritiek, a.uit.find("\nBesmettingskans 20 %:\n")) << a.uit;
+    EXPECT_EQ(a.uit.find("Het reproductiegetal"), std::string::npos) << a.uit;
+    EXPECT_EQ(consoleverschil(a.uit, lees(a.map + "/brasmolint-reeks-samenvatting.tsv")), "")
+        << a.uit;
+    EXPECT_LT(b.uit.find("De kritieke besmettingskans"),
+              b.uit.find("\nBesmettingskans 37 % (die van het model):\n"))
+        << b.uit;
+    EXPECT_NE(b.uit.find("Het reproductiegetal en de theorie bij besmettingskans 37 %:"),
+              std::string::npos)
+        << b.uit;
+    EXPECT_EQ(b.uit.find("esmettingskans 20 %"), std::string::npos) << b.uit;
 }
 
 TEST(Reeks, TheCutsEdgesCountEveryInfectedFirstCaseOrOnlyWholeOutbreaks) {

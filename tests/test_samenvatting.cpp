@@ -325,6 +325,17 @@ TEST(Toon, EveryRowShowsTheSummaryFilesFigures) {
     std::string bestand =
         SAMENVATTINGKOP + geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
     EXPECT_EQ(consoleverschil(console, bestand), "") << console << bestand;
+    // A grid shows a compact table per chance; the full ones, those of R and theory too, for
+    // the chances asked for.
+    EXPECT_EQ(console.find("Het reproductiegetal"), std::string::npos) << console;
+    std::string volledig = geschreven([](std::FILE *f) {
+        const int32_t kansen[] = {37, 20};
+        toon(f, kansen, 2);
+    });
+    EXPECT_NE(volledig.find("Het reproductiegetal en de theorie bij besmettingskans 20 %"),
+              std::string::npos)
+        << volledig;
+    EXPECT_EQ(consoleverschil(volledig, bestand), "") << volledig << bestand;
     // What lets the comparison tell the columns apart: on every row P10 and P90 differ, and
     // where there is a groot_gem, its interval differs from besmet_gem's.
     std::vector<std::string> b = regels(bestand);
@@ -738,6 +749,68 @@ TEST(Schrijfverdeling, SizesInOrderAndNoneThatDidNotOccur) {
               "20\t10\t3\t5\n37\t100\t0\t4000\n37\t100\t2\t997\n37\t100\t1700\t3\n");
 }
 
+TEST(Toon, AGridShowsTheCriticalChancesFirstAndThenACompactTablePerChance) {
+    // Three chances over two levels and two seconds; a series of one chance shows its two full
+    // tables and no critical chances, as it always did.
+    rooster r = roostervan({20, 30, 37}, {10, 100});
+    ASSERT_EQ(begintelling(&r), 0);
+    for (int32_t s = 0; s < 2; s++) {
+        ASSERT_EQ(telseconde(1772366400 + s), 0);
+        for (int32_t k = 0; k < 3; k++)
+            for (int32_t l = 0; l < 2; l++) {
+                meting m = rij(19000, 9000 + 10000 * l, 40000 * (k + 1) * (l + 1) + 1000 * s,
+                               10 * k * (l + 1) + s, (10 * k * (l + 1) + s) * 400);
+                ASSERT_EQ(telrij(k, l, &m), 0);
+                ASSERT_EQ(telgraad(k, l, 3 + l, 5000), 0);
+            }
+    }
+    std::string uit = geschreven(toon);
+    std::vector<std::string> r2 = regels(uit);
+    size_t kritiek = uit.find("De kritieke besmettingskans per contactniveau");
+    ASSERT_NE(kritiek, std::string::npos) << uit;
+    EXPECT_LT(kritiek, uit.find("\nBesmettingskans 20 %:\n")) << uit;
+    EXPECT_LT(uit.find("\nBesmettingskans 20 %:\n"), uit.find("\nBesmettingskans 30 %:\n"));
+    EXPECT_LT(uit.find("\nBesmettingskans 30 %:\n"),
+              uit.find("\nBesmettingskans 37 % (die van het model):\n"));
+    EXPECT_NE(uit.find("\ncontact  behouden      besmet_gem  groot_kans  r_gemeten        "
+                       "groot_gem\n"),
+              std::string::npos)
+        << uit;
+    // A compact table fits in 80 columns.
+    for (size_t i = 0; i < r2.size(); i++) {
+        if (r2[i].rfind("Besmettingskans", 0) != 0)
+            continue;
+        for (size_t t = i + 1; t < r2.size() && !r2[t].empty(); t++)
+            EXPECT_LE(tekens(r2[t]).size(), 80u) << r2[t];
+    }
+    EXPECT_EQ(uit.find("Het reproductiegetal"), std::string::npos) << uit;
+    // Asked for, one chance in full, and no other table of a chance.
+    std::string een = geschreven([](std::FILE *f) {
+        const int32_t kansen[] = {30};
+        toon(f, kansen, 1);
+    });
+    EXPECT_LT(een.find("De kritieke besmettingskans"), een.find("\nBesmettingskans 30 %:\n"));
+    EXPECT_NE(een.find("Het reproductiegetal en de theorie bij besmettingskans 30 %"),
+              std::string::npos)
+        << een;
+    EXPECT_EQ(een.find("Besmettingskans 20 %"), std::string::npos) << een;
+    EXPECT_EQ(een.find("Besmettingskans 37 %"), std::string::npos) << een;
+    // One chance: its full tables, no critical chances.
+    rooster alleen = roostervan({37}, {10, 100});
+    ASSERT_EQ(begintelling(&alleen), 0);
+    ASSERT_EQ(telseconde(1772366400), 0);
+    for (int32_t l = 0; l < 2; l++) {
+        meting m = rij(19000, 9000, 40000, 10, 4000);
+        ASSERT_EQ(telrij(0, l, &m), 0);
+    }
+    std::string enkel = geschreven(toon);
+    EXPECT_NE(enkel.find("Het reproductiegetal en de theorie bij besmettingskans 37 %"),
+              std::string::npos)
+        << enkel;
+    EXPECT_NE(enkel.find("besmet_p10"), std::string::npos) << enkel;
+    EXPECT_EQ(enkel.find("De kritieke"), std::string::npos) << enkel;
+}
+
 TEST(Toon, TheColumnsLineUpAndTheStretchesAreNamed) {
     rooster r = roostervan({5, 37}, {0, 100});
     ASSERT_EQ(begintelling(&r), 0);
@@ -752,7 +825,11 @@ TEST(Toon, TheColumnsLineUpAndTheStretchesAreNamed) {
                 ASSERT_EQ(telrij(k, l, &m), 0);
             }
     }
-    std::string uit = geschreven(toon);
+    // The compact tables of the grid, and after them its full ones.
+    std::string uit = geschreven(toon) + geschreven([](std::FILE *f) {
+        const int32_t kansen[] = {5, 37};
+        toon(f, kansen, 2);
+    });
     std::vector<std::string> r2 = regels(uit);
     ASSERT_GE(r2.size(), 4u) << uit;
     EXPECT_EQ(r2[0], "Brasmolint-reeks: de sweep van brasmolint voor 5 seconden, in 2 stukken:");
