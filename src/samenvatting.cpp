@@ -45,38 +45,59 @@ const char *decimaal(char buf[32], double x) {
     return buf;
 }
 
-// The columns of the console table: title, unit and width in characters on the screen.
+// A column of a console table: title, unit and width in characters on the screen, and in a
+// table of a chance the level's figure it shows, with its interval where it has one.
 struct kolom {
     const char *titel; // the name, as in the summary file
     const char *eenheid;
     int breedte;
+    double cijfers::*figuur; // nullptr for the level itself
+    double cijfers::*half;   // the interval's half-width, "x ± h"; nullptr for none
+    double cijfers::*laag;   // or its bounds, "x [laag-hoog]"; nullptr for none
+    double cijfers::*hoog;
 };
-constexpr kolom KOLOMMEN[] = {{"contact", "[%]", 7},
-                              {"behouden", "[%]", 10},
-                              {"besmet_gem", "[n] ± 95 %", 16},
-                              {"besmet_p10", "[n]", 12},
-                              {"besmet_med", "[n]", 12},
-                              {"besmet_p90", "[n]", 12},
-                              {"groot_kans", "[%] [95 %]", 21},
-                              {"groot_gem", "[n] ± 95 %", 17}};
+constexpr kolom NIVEAU = {"contact", "[%]", 7, nullptr, nullptr, nullptr, nullptr};
+constexpr kolom KOLOMMEN[] = {
+    NIVEAU,
+    {"behouden", "[%]", 10, &cijfers::behouden, nullptr, nullptr, nullptr},
+    {"besmet_gem", "[n] ± 95 %", 16, &cijfers::besmetgem, &cijfers::besmetci, nullptr, nullptr},
+    {"besmet_p10", "[n]", 12, &cijfers::p10, nullptr, nullptr, nullptr},
+    {"besmet_med", "[n]", 12, &cijfers::mediaan, nullptr, nullptr, nullptr},
+    {"besmet_p90", "[n]", 12, &cijfers::p90, nullptr, nullptr, nullptr},
+    {"groot_kans", "[%] [95 %]", 21, &cijfers::grootkans, nullptr, &cijfers::grootlaag,
+     &cijfers::groothoog},
+    {"groot_gem", "[n] ± 95 %", 17, &cijfers::grootgem, &cijfers::grootci, nullptr, nullptr}};
 constexpr int AANTALKOLOMMEN = sizeof KOLOMMEN / sizeof KOLOMMEN[0];
 // The table of R and of theory, below each chance's table.
-constexpr kolom RKOLOMMEN[] = {{"contact", "[%]", 7},           {"r_eerste", "[n]", 10},
-                               {"r_gemeten", "[n] ± 95 %", 16}, {"r_theorie", "[n]", 11},
-                               {"groot_kans", "[%]", 12},       {"groot_kans_theorie", "[%]", 20},
-                               {"groot_gem", "[n]", 11},        {"groot_gem_theorie", "[n]", 19}};
+constexpr kolom RKOLOMMEN[] = {
+    NIVEAU,
+    {"r_eerste", "[n]", 10, &cijfers::reerste, nullptr, nullptr, nullptr},
+    {"r_gemeten", "[n] ± 95 %", 16, &cijfers::rgemeten, &cijfers::rgemetenci, nullptr, nullptr},
+    {"r_theorie", "[n]", 11, &cijfers::rtheorie, nullptr, nullptr, nullptr},
+    {"groot_kans", "[%]", 12, &cijfers::grootkans, nullptr, nullptr, nullptr},
+    {"groot_kans_theorie", "[%]", 20, &cijfers::grootkanstheorie, nullptr, nullptr, nullptr},
+    {"groot_gem", "[n]", 11, &cijfers::grootgem, nullptr, nullptr, nullptr},
+    {"groot_gem_theorie", "[n]", 19, &cijfers::grootgemtheorie, nullptr, nullptr, nullptr}};
 constexpr int AANTALRKOLOMMEN = sizeof RKOLOMMEN / sizeof RKOLOMMEN[0];
 // The compact table of each chance of a grid: what the two tables above say most of, on one
 // line a level, within 80 characters.
-constexpr kolom BEKNOPT[] = {{"contact", "[%]", 7},           {"behouden", "[%]", 10},
-                             {"besmet_gem", "[n] ± 95 %", 16}, {"groot_kans", "[%]", 12},
-                             {"r_gemeten", "[n]", 11},         {"groot_gem", "[n] ± 95 %", 17}};
+constexpr kolom BEKNOPT[] = {
+    NIVEAU,
+    {"behouden", "[%]", 10, &cijfers::behouden, nullptr, nullptr, nullptr},
+    {"besmet_gem", "[n] ± 95 %", 16, &cijfers::besmetgem, &cijfers::besmetci, nullptr, nullptr},
+    {"groot_kans", "[%]", 12, &cijfers::grootkans, nullptr, nullptr, nullptr},
+    {"r_gemeten", "[n]", 11, &cijfers::rgemeten, nullptr, nullptr, nullptr},
+    {"groot_gem", "[n] ± 95 %", 17, &cijfers::grootgem, &cijfers::grootci, nullptr, nullptr}};
 constexpr int AANTALBEKNOPT = sizeof BEKNOPT / sizeof BEKNOPT[0];
-constexpr kolom KRITIEKKOLOMMEN[] = {{"contact", "[%]", 7},
-                                     {"behouden", "[%]", 10},
-                                     {"kritieke_kans", "[%] [95 %]", 21},
-                                     {"groot_kans_daar", "[%]", 17},
-                                     {"kritieke_kans_theorie", "[%]", 23}};
+// The critical chances, a row per level with the figures of kritiek.
+constexpr kolom KRITIEKKOLOMMEN[] = {NIVEAU,
+                                     {"behouden", "[%]", 10, nullptr, nullptr, nullptr, nullptr},
+                                     {"kritieke_kans", "[%] [95 %]", 21, nullptr, nullptr, nullptr,
+                                      nullptr},
+                                     {"groot_kans_daar", "[%]", 17, nullptr, nullptr, nullptr,
+                                      nullptr},
+                                     {"kritieke_kans_theorie", "[%]", 23, nullptr, nullptr,
+                                      nullptr, nullptr}};
 constexpr int AANTALKRITIEKKOLOMMEN = sizeof KRITIEKKOLOMMEN / sizeof KRITIEKKOLOMMEN[0];
 
 // Writes tekst right-aligned in breedte characters on the screen. "±" is two bytes but one
@@ -139,28 +160,6 @@ const char *datum(char buf[32], int64_t seconde) {
         std::strftime(buf, 32, "%Y-%m-%d %H:%M:%S", &tm) == 0)
         buf[0] = '\0';
     return buf;
-}
-
-// The table of R and of theory of chance index k.
-void rtabel(std::FILE *f, int32_t k) {
-    std::fprintf(f, "\nHet reproductiegetal en de theorie bij besmettingskans %d %%:\n",
-                 telrooster.kansen[k]);
-    kop(f, RKOLOMMEN, AANTALRKOLOMMEN);
-    for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
-        cijfers c;
-        reken(cel(k, l), &c);
-        char niveau[32], buf[6][32], r[80];
-        std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
-        const char *cellen[AANTALRKOLOMMEN] = {niveau,
-                                               decimaal(buf[0], c.reerste),
-                                               metinterval(r, c.rgemeten, c.rgemetenci),
-                                               decimaal(buf[1], c.rtheorie),
-                                               decimaal(buf[2], c.grootkans),
-                                               decimaal(buf[3], c.grootkanstheorie),
-                                               decimaal(buf[4], c.grootgem),
-                                               decimaal(buf[5], c.grootgemtheorie)};
-        rij(f, RKOLOMMEN, AANTALRKOLOMMEN, cellen);
-    }
 }
 
 // Which seconds the series covers: one stretch on the opening line, several one a line; and the
@@ -615,46 +614,53 @@ void titel(std::FILE *f, int32_t k) {
                  telrooster.kansen[k] == BESMETGRENS ? " (die van het model)" : "");
 }
 
-// Chance index k's two tables: the summary's figures and those of R and of theory.
-void volledigetabellen(std::FILE *f, int32_t k) {
-    titel(f, k);
-    kop(f, KOLOMMEN, AANTALKOLOMMEN);
+// The longest text of a cell: a figure with its interval's bounds.
+constexpr int MAXCEL = 112;
+constexpr int MAXKOLOMMEN = 8; // the most columns of a chance's table
+static_assert(AANTALKOLOMMEN <= MAXKOLOMMEN && AANTALRKOLOMMEN <= MAXKOLOMMEN &&
+                  AANTALBEKNOPT <= MAXKOLOMMEN,
+              "every table of a chance fits in the cells of tabel");
+
+// The text of column k's cell for the figures c of the level niveau, in buf or a constant.
+const char *celtekst(char buf[MAXCEL], const kolom &k, const cijfers &c, int32_t niveau) {
+    if (k.figuur == nullptr) {
+        std::snprintf(buf, MAXCEL, "%d", niveau);
+        return buf;
+    }
+    if (k.half != nullptr)
+        return metinterval(buf, c.*k.figuur, c.*k.half);
+    if (k.laag != nullptr)
+        return metgrenzen(buf, c.*k.figuur, c.*k.laag, c.*k.hoog);
+    return decimaal(buf, c.*k.figuur);
+}
+
+// Chance index k's table of the aantal columns kolommen: the headers and a row per level.
+void tabel(std::FILE *f, int32_t k, const kolom *kolommen, int aantal) {
+    kop(f, kolommen, aantal);
     for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
         cijfers c;
         reken(cel(k, l), &c);
-        char niveau[32], buf[7][32], besmet[80], groot[80], kans[112];
-        std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
-        metgrenzen(kans, c.grootkans, c.grootlaag, c.groothoog);
-        const char *cellen[AANTALKOLOMMEN] = {niveau,
-                                              decimaal(buf[3], c.behouden),
-                                              metinterval(besmet, c.besmetgem, c.besmetci),
-                                              decimaal(buf[4], c.p10),
-                                              decimaal(buf[5], c.mediaan),
-                                              decimaal(buf[6], c.p90),
-                                              kans,
-                                              metinterval(groot, c.grootgem, c.grootci)};
-        rij(f, KOLOMMEN, AANTALKOLOMMEN, cellen);
+        char tekst[MAXKOLOMMEN][MAXCEL];
+        const char *cellen[MAXKOLOMMEN];
+        for (int i = 0; i < aantal; i++)
+            cellen[i] = celtekst(tekst[i], kolommen[i], c, telrooster.niveaus[l]);
+        rij(f, kolommen, aantal, cellen);
     }
-    rtabel(f, k);
+}
+
+// Chance index k's two tables: the summary's figures and those of R and of theory.
+void volledigetabellen(std::FILE *f, int32_t k) {
+    titel(f, k);
+    tabel(f, k, KOLOMMEN, AANTALKOLOMMEN);
+    std::fprintf(f, "\nHet reproductiegetal en de theorie bij besmettingskans %d %%:\n",
+                 telrooster.kansen[k]);
+    tabel(f, k, RKOLOMMEN, AANTALRKOLOMMEN);
 }
 
 // Chance index k's compact table.
 void beknoptetabel(std::FILE *f, int32_t k) {
     titel(f, k);
-    kop(f, BEKNOPT, AANTALBEKNOPT);
-    for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
-        cijfers c;
-        reken(cel(k, l), &c);
-        char niveau[32], behouden[32], kans[32], r[32], besmet[80], groot[80];
-        std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
-        const char *cellen[AANTALBEKNOPT] = {niveau,
-                                             decimaal(behouden, c.behouden),
-                                             metinterval(besmet, c.besmetgem, c.besmetci),
-                                             decimaal(kans, c.grootkans),
-                                             decimaal(r, c.rgemeten),
-                                             metinterval(groot, c.grootgem, c.grootci)};
-        rij(f, BEKNOPT, AANTALBEKNOPT, cellen);
-    }
+    tabel(f, k, BEKNOPT, AANTALBEKNOPT);
 }
 
 // What the columns mean.
