@@ -1192,26 +1192,26 @@ TEST(Reeks, CtrlCSaysWhatWasKeptAndTheCommandThatResumes) {
     std::string map = tijdelijkemap();
     ASSERT_EQ(symlink(REEKS.c_str(), (map + "/it's reeks").c_str()), 0);
     afloop a = voeruit(map, "{ env --default-signal=INT \"./it's reeks\" -j 2 --niveaus 100 "
-                            "1772366400 16 & p=$!; " +
+                            "1772366400 40 & p=$!; " +
                                 wachttot("[ " + RUNSKLAAR + " -ge 2 ]") +
                                 "kill -INT $p; wait $p; echo $? >status; }");
     EXPECT_EQ(lees(map + "/status"), "130\n");
     std::string bewaard = uitvoervan("cd '" + map + "' && echo " + RUNSKLAAR);
     ASSERT_FALSE(bewaard.empty());
     bewaard.pop_back();
-    std::string opdracht = "'./it'\\''s reeks' --hervat -j 2 --niveaus 100 1772366400 16";
+    std::string opdracht = "'./it'\\''s reeks' --hervat -j 2 --niveaus 100 1772366400 40";
     EXPECT_EQ(a.fout, "brasmolint-reeks: onderbroken; " + bewaard +
-                          " van 16 runs staan in brasmolint-reeks.voortgang; verder met: " +
+                          " van 40 runs staan in brasmolint-reeks.voortgang; verder met: " +
                           opdracht + "\n");
     afloop verder = voeruit(map, opdracht);
     ASSERT_TRUE(goedafgelopen(verder)) << verder.fout;
-    afloop heel = reeks(tijdelijkemap(), "-j 2 --niveaus 100 1772366400 16");
+    afloop heel = reeks(tijdelijkemap(), "-j 2 --niveaus 100 1772366400 40");
     ASSERT_TRUE(goedafgelopen(heel)) << heel.fout;
     zelfdebestanden(heel.map, map, 5);
     // Given --hervat already, the command that resumes has it once.
     ASSERT_EQ(std::system(("rm '" + map + "/status'").c_str()), 0);
     afloop weer = voeruit(map, "{ env --default-signal=INT \"./it's reeks\" --hervat -j 2 "
-                               "--niveaus 100 1772366400 16 & p=$!; " +
+                               "--niveaus 100 1772366400 40 & p=$!; " +
                                    wachttot("[ " + RUNSKLAAR + " -ge 1 ]") +
                                    "kill -INT $p; wait $p; }");
     EXPECT_NE(weer.fout.find("; verder met: " + opdracht + "\n"), std::string::npos) << weer.fout;
