@@ -132,6 +132,20 @@ double schatting_duur(int32_t k) {
     return bouw * reeksrooster.aantalniveaus + uitbraak * y;
 }
 
+bool schatting_gegrond() {
+    if (!voorspeld)
+        return false;
+    double l = reeksrooster.aantalniveaus, bouwen = 0, uitbraak = 0, meeste = 0;
+    for (int32_t k = 0; k < reeksrooster.aantalkansen; k++) {
+        bouwen += l * static_cast<double>(kansruns[k]);
+        uitbraak += uitbraken[k];
+        meeste = std::max(meeste, kansruns[k] > 0
+                                      ? uitbraken[k] / static_cast<double>(kansruns[k])
+                                      : theorieuitbraak[k]);
+    }
+    return uitbraak >= bouwen || meeste < l;
+}
+
 double resttijd(int64_t van, int64_t tot, int32_t aantalkansen, const double *duur, double *vrij,
                 int64_t werkers) {
     assert(werkers > 0 && aantalkansen > 0 && van <= tot);

@@ -12,12 +12,13 @@
 // it takes, and per person it infects, whose contacts it walks and whose generation it counts;
 // at chance T it reaches about 1 / T persons for each it infects. So a level at chance 0 is one
 // build, and one at chance 100 and level 100, where each of the 5000 outbreaks infects all 5000
-// persons, about 280. (Fitted to the times of single levels on one processor, chances 5 to 100
-// and levels 0 to 100, within 20 % of each, and raised by a quarter: with a worker on every
-// processor each waits longer on the memory, the outbreaks more than the builds, by 1.2 to 1.5
-// on a machine of 15. The runs themselves correct it once costly ones are in.)
-constexpr double PERBEREIKTE = 5.1e-6; // a person reached, in builds
-constexpr double PERBESMETTE = 6.1e-6; // a person infected, besides its reaching
+// persons, about 310. Fitted to the runs of grids of chances 0 to 60 with a worker on each of
+// 8 and of 15 processors, as a series runs by default: a person infected costs 6 to 10 millionths
+// of a build there, one reached 3 (on one processor alone 5 and 4, as the walk through the
+// contacts waits on the memory most when all workers do it at once). The runs themselves
+// correct the rate once costly ones are in; the ratio of the two stays as it is.
+constexpr double PERBEREIKTE = 3.3e-6; // a person reached, in builds
+constexpr double PERBESMETTE = 9.0e-6; // a person infected, besides its reaching
 
 // The builds that the outbreaks of one level add at chance kans (in %) where they infected
 // besmet persons.
@@ -37,6 +38,14 @@ void schatting_noteer(int32_t k, const niveauuitslag *u, double duur);
 // it (verwachtegrootte, from the contact counts of the first run noted). 0 before any run is
 // noted.
 double schatting_duur(int32_t k);
+
+// Whether the runs noted tell what outbreaks cost here, and not only what builds do: their
+// outbreaks added up to at least as many builds as their levels; or no chance of the grid has
+// outbreaks that cost as much as its builds, as its runs gave them or as theory predicts, so
+// that their cost hardly counts. Before that the estimate rests on the ratio of the two that
+// PERBEREIKTE and PERBESMETTE assume, which a loaded machine, where short runs get a processor
+// sooner than long ones, can put out by a factor of two.
+bool schatting_gegrond();
 
 // The seconds until the last of the runs van .. tot - 1, not yet given out, is done, where run
 // j takes duur[j % aantalkansen] seconds and goes to whichever of the werkers workers is free

@@ -202,9 +202,11 @@ void toonvoortgang(weergave *v, const rooster *r, int64_t van, int64_t gedaan, i
         resttijd(volgende, tot, r->aantalkansen, duur, vrij, ploeggrootte) + 0.5);
     char rest[64] = "";
     // Until as many runs are in as there are workers, the first came in while others were still
-    // starting, faster than runs go with all of them at work: the rest is told from then on,
-    // or once every run is given out, when only those in hand are left.
-    if (gedaan - van >= ploeggrootte || (volgende == tot && gedaan > van))
+    // starting, faster than runs go with all of them at work; and until the runs tell what
+    // outbreaks cost (schatting_gegrond), the cheap ones that come first say little about the
+    // rest. The rest is told from then on, or once every run is given out, when only those in
+    // hand are left.
+    if ((gedaan - van >= ploeggrootte && schatting_gegrond()) || (volgende == tot && gedaan > van))
         std::snprintf(rest, sizeof rest, ", nog ongeveer %lld:%02lld:%02lld", nog / 3600,
                       nog / 60 % 60, nog % 60);
     std::fprintf(stderr, "%s%lld van %lld runs klaar met %lld werkproces%s%s%s",

@@ -109,3 +109,22 @@ TEST(Schatting, CostlyRunsTellWhatTheirOutbreaksCostHere) {
     schatting_noteer(1, &half, 0.0001);
     EXPECT_GE(schatting_duur(2), 0.009);
 }
+
+TEST(Schatting, TheEstimateWaitsUntilTheRunsTellWhatOutbreaksCost) {
+    // Runs at chance 0 only tell what a build costs; a chance of costly outbreaks to come makes
+    // their rate a guess until one of its runs is in.
+    rooster r = rooster1({0, 75});
+    schatting_begin(&r);
+    EXPECT_FALSE(schatting_gegrond()) << "nothing noted";
+    niveauuitslag nul = level(0), veel = level(6000000);
+    for (int i = 0; i < 3; i++)
+        schatting_noteer(0, &nul, 0.010);
+    EXPECT_FALSE(schatting_gegrond());
+    schatting_noteer(1, &veel, 1.0);
+    EXPECT_TRUE(schatting_gegrond());
+    // Where no chance's outbreaks cost what its builds do, they hardly count: at once.
+    rooster licht = rooster1({0, 5});
+    schatting_begin(&licht);
+    schatting_noteer(0, &nul, 0.010);
+    EXPECT_TRUE(schatting_gegrond());
+}
