@@ -753,6 +753,18 @@ std::string herkomst_regel() {
            "\t" + bieb + "\t" + afdruk + "\t" + std::to_string(deel.grens) + "\n";
 }
 
+bool herkomst_deelbevolking(bevolking *wie, std::string *bestand) {
+    if (!deelrecord)
+        return false;
+    *wie = deel.wie;
+    bestand->clear();
+    if (deel.netwerk.is_object() && deel.netwerk.value("bestand", json()).is_string()) {
+        *bestand = deel.netwerk["bestand"].get<std::string>();
+        *bestand = bestand->substr(bestand->find_last_of('/') + 1);
+    }
+    return true;
+}
+
 int herkomst_open() {
     return bestand_open(&uit, HERKOMSTBESTAND);
 }

@@ -59,6 +59,11 @@ struct bevolking {
 int herkomst_leesdeel(const char *map, int32_t *grens, bevolking *wie, char *melding,
                       size_t ruimte);
 
+// The population of the part herkomst_leesdeel read last, as its record says: its persons and
+// first cases in *wie, and in *bestand the last part of the name of its network's file ("" for
+// the model's network). False when the part had no record: the model's 5000.
+bool herkomst_deelbevolking(bevolking *wie, std::string *bestand);
+
 // For a join: holds the record herkomst_leesdeel read to the part's stretches, noted since, to
 // its grid r (the part's series file's) and to the files a series of that grid writes, and
 // merges it into the join's. A part without a record is joined as one of unknown origin: its

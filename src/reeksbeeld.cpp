@@ -144,8 +144,8 @@ std::string rbeeld(const reeksgegevens &g, formaat f) {
     const std::string r0 = getal(R0);
     std::string s = terminal(f, RBREED, RHOOG) + "set output\n" + datablok("r", r);
     s += "set title " +
-         gnuplottekst(tekst(T::rtitel, {reekstitel(g)}) + "\n{/*0.85 " + kanstitel(g) + "; " +
-                      tekst(T::ronder) + "}") +
+         gnuplottekst(tekst(T::rtitel, {reekstitel(g)}) + "\n{/*0.85 " + kanstitel(g) +
+                      "}\n{/*0.85 " + tekst(T::ronder) + "}") +
          " font \",13\"\n";
     s += "set xlabel " + gnuplottekst(tekst(T::as_behouden)) + "\n";
     s += "set x2label " + gnuplottekst(tekst(T::as_contactniveau)) + "\n";

@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr size_t MAXNAAM = 24; // characters of a network file's name that a title shows
+
 // x as the series' files write it: at one decimal, NaN (NA) as it is.
 double alsgeschreven(double x) {
     if (std::isnan(x))
@@ -62,6 +64,26 @@ std::string reeksvoet() {
     v.resize(10);
     const std::string deels = v[6] == "0" ? "" : tekst(T::voetdeels, {v[6]});
     return tekst(T::voet, {v[0], v[1], v[2], v[3], v[4], v[5], deels, v[7], v[8]});
+}
+
+// What a title says of the population from the record as the check read it: the network's
+// file with its persons, or the persons of the model's network where they are not 5000, and the
+// first cases where they are not every person; nothing for the model's own.
+std::string reeksbevolking() {
+    bevolking wie{PERSONEN, PERSONEN, ""};
+    std::string bestand;
+    herkomst_deelbevolking(&wie, &bestand);
+    std::string t;
+    // A long name is cut, so that the title keeps within the picture.
+    if (bestand.size() > MAXNAAM)
+        bestand = bestand.substr(0, MAXNAAM - 3) + "...";
+    if (!bestand.empty())
+        t = tekst(T::opnetwerk, {bestand, std::to_string(wie.personen)});
+    else if (wie.personen != PERSONEN)
+        t = tekst(T::oppersonen, {std::to_string(wie.personen)});
+    if (wie.gevallen != wie.personen)
+        t += tekst(T::gevallen, {std::to_string(wie.gevallen)});
+    return t;
 }
 
 // Second s as UTC date and time; past what the calendar holds, "seconde s".
@@ -114,6 +136,7 @@ void leesreeks(reeksgegevens *g) {
         g->kritiek.begin(), g->kritiek.end(),
         [](const kritiekrij &a, const kritiekrij &b) { return a.k.behouden < b.k.behouden; });
     g->voet = reeksvoet();
+    g->bevolking = reeksbevolking();
 }
 
 int32_t getoondekans(const std::vector<int32_t> &kansen) {
@@ -128,6 +151,10 @@ std::string reekstitel(const reeksgegevens &g) {
     std::string runs = g.runs == 1 ? tekst(T::run) : tekst(T::runs, {std::to_string(g.runs)});
     if (g.kansen.size() > 1)
         runs += tekst(T::perkans);
+    // A network or population of one's own takes the place of the seconds, which the foot line
+    // holds too: the title keeps the width of the model's.
+    if (!g.bevolking.empty())
+        return runs + g.bevolking;
     if (g.gaten == 1)
         runs += tekst(T::gat);
     else if (g.gaten > 1)

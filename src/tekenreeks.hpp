@@ -41,6 +41,8 @@ struct reeksgegevens {
     std::vector<std::vector<double>> grootkans;
     std::vector<kritiekrij> kritiek; // by share of contacts kept; empty with one chance
     std::string voet;                // the foot line: where the results came from
+    std::string bevolking;           // for a title: the network's file or the persons and the
+                                     // first cases where they are not the model's; else ""
 };
 
 // Checks the series in the current folder as brasmolint-reeks --controleer does, with the same
@@ -53,7 +55,8 @@ void leesreeks(reeksgegevens *g);
 int32_t getoondekans(const std::vector<int32_t> &kansen);
 
 // The series as a picture's title says it: its runs (per chance, with several), the seconds
-// missing, its first and last second as UTC.
+// missing, then its first and last second as UTC, or in their place the network of one's own or
+// the population where the series' is not the model's (bevolking).
 std::string reekstitel(const reeksgegevens &g);
 
 // How the chance shown relates to the series' chances and the model's own, for a title.

@@ -274,7 +274,7 @@ std::string generatiesbeeld(const reeksgegevens &g, formaat f) {
                                   : tekst(T::generatiesgrens, {std::to_string(g.grens)});
     std::string s = terminal(f, GENERATIESBREED, GENERATIESHOOG) + "set output\n" + data;
     s += "set title " +
-         gnuplottekst(titel + "\n{/*0.85 " + tekst(T::reeks, {reekstitel(g)}) + "; " +
+         gnuplottekst(titel + "\n{/*0.85 " + tekst(T::reeks, {reekstitel(g)}) + "}\n{/*0.85 " +
                       kanstitel(g) + "}\n{/*0.85 " + tekst(T::generatieuitleg) + "}") +
          " font \",13\"\n";
     s += "set xlabel " + gnuplottekst(tekst(T::as_generatie)) + "\n";

@@ -1618,3 +1618,45 @@ TEST(Teken, TheGenerationsPictureNamesTheFirstOfTwoEqualPeaks) {
     }
     EXPECT_EQ(tweede, 3) << "one key a level";
 }
+
+TEST(Teken, ASeriesOfANetworkOrPopulationOfItsOwnSaysSoInItsTitles) {
+    // In place of the seconds, which the foot line holds: the network's file (a long name cut
+    // short) with its persons, or the persons of the model's network, and the first cases where
+    // they are not every person. Every picture keeps its texts within its canvas.
+    if (!tekenhulpmiddelen() || !heeft("rsvg-convert"))
+        GTEST_SKIP() << "needs gnuplot-nox, graphviz and librsvg2-bin";
+    const std::string naam = "een-heel-lang-netwerkbestand-van-een-school.txt";
+    struct {
+        std::string opties; // of the series, besides its grid
+        std::string noot;   // the line before the pictures, up to its "; "
+    } gevallen[] = {
+        {"--netwerk '" + naam + "'",
+         "Reeks van 8 runs per kans op een-heel-lang-netwerk... (6 personen)"},
+        {"--personen 300 --gevallen 40", "Reeks van 8 runs per kans van 300 personen, 40 eerste "
+                                         "gevallen"},
+    };
+    for (const auto &g : gevallen) {
+        std::string map = tijdelijkemap();
+        std::ofstream(map + "/" + naam) << "0 1\n1 2\n2 0\n3 4\n4 5\n5 3\n2 3\n";
+        afloop r = voeruit(map, "'" + REEKS + "' " + g.opties +
+                                    " --kans 20,37,90 --niveaus 100,50 --grens 3 1772366400 8");
+        ASSERT_TRUE(goedafgelopen(r)) << r.fout;
+        afloop a = teken(map, "", "--formaat svg");
+        EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+        EXPECT_EQ(a.uit.substr(0, a.uit.find(';')), g.noot) << a.uit;
+        for (const char *b : {"brasmolint-reeks.svg", "brasmolint-kaart.svg", "brasmolint-r.svg",
+                              "brasmolint-verdeling.svg", "brasmolint-generaties.svg"}) {
+            const std::string pad = map + "/" + b;
+            EXPECT_EQ(buitendoek(pad), 0) << pad;
+            std::string tekst;
+            for (const std::string &t : svgteksten(pad))
+                tekst += t + "\n";
+            EXPECT_NE(tekst.find(g.noot.substr(g.noot.find(" op ") != std::string::npos
+                                                   ? g.noot.find(" op ")
+                                                   : g.noot.find(" van 300"))),
+                      std::string::npos)
+                << pad << ":\n"
+                << tekst;
+        }
+    }
+}
