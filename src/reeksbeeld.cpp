@@ -16,9 +16,17 @@ constexpr int REEKSHOOG = 1150;
 constexpr int RBREED = 900;
 constexpr int RHOOG = 600;
 
-// x +- h as a band's bound, NaN where either does not exist.
+// x +- h as a band's bound, NaN where either does not exist. Every figure with a band here is
+// a size, a chance or R, never below 0, and so is its lower bound: the axes begin at 0, and
+// gnuplot cuts a filled band that reaches below its axis into a wrong shape.
 double bandrand(double x, double h, int teken) {
-    return std::isnan(x) || std::isnan(h) ? std::nan("") : x + teken * h;
+    return std::isnan(x) || std::isnan(h) ? std::nan("") : std::max(0.0, x + teken * h);
+}
+
+// An invisible plot of column k, that the y axis reaches as far as it: gnuplot's scale leaves
+// out the upper bounds of a filled band, and cuts the band at its axis into a wrong shape.
+std::string schaalnaar(int k) {
+    return ", \"\" using 2:" + std::to_string(k) + " with points pointsize 0 notitle";
 }
 
 // Whether column k of t holds a number anywhere.
@@ -106,6 +114,7 @@ std::string reeksbeeld(const reeksgegevens &g, formaat f) {
          sleutel(een ? "" : tekst(T::spreiding)) +
          ", \"\" using 2:4:5 with filledcurves fillcolor rgb \"" + GEMIDDELDKLEUR +
          "\" fillstyle transparent solid 0.45 noborder " + sleutel(een ? "" : tekst(T::band)) +
+         schaalnaar(5) + schaalnaar(7) +
          ", \"\" using 2:3 with linespoints linewidth 2 pointtype 7 pointsize 0.8" + kleur +
          GEMIDDELDKLEUR + "\" " + sleutel(tekst(T::gemiddelde)) + "\n";
     // The levels named on the top axis of the top panel, marked in the others.
@@ -116,6 +125,7 @@ std::string reeksbeeld(const reeksgegevens &g, formaat f) {
     s += "set label 1 " + gnuplottekst(noot2) + " at graph 0.98, graph 0.06 right front\n";
     s += "plot $samen using 2:9:10 with filledcurves fillcolor rgb \"" + std::string(KANSKLEUR) +
          "\" fillstyle transparent solid 0.3 noborder " + sleutel(een ? "" : tekst(T::wilson)) +
+         schaalnaar(10) +
          ", \"\" using 2:8 with linespoints linewidth 2 pointtype 7 pointsize 0.8" + kleur +
          KANSKLEUR + "\" " + sleutel(tekst(T::kanslijn)) + theorie + "\n";
     s += "set tmargin at screen 0.29\nset bmargin at screen 0.08\n";
@@ -128,7 +138,7 @@ std::string reeksbeeld(const reeksgegevens &g, formaat f) {
         s += leegpaneel(tekst(T::geengrootte));
     s += "plot $samen using 2:12:13 with filledcurves fillcolor rgb \"" +
          std::string(GROOTTEKLEUR) + "\" fillstyle transparent solid 0.3 noborder " +
-         sleutel(een ? "" : tekst(T::grootteband)) +
+         sleutel(een ? "" : tekst(T::grootteband)) + schaalnaar(13) +
          ", \"\" using 2:11 with linespoints linewidth 2 pointtype 5 pointsize 0.8" + kleur +
          GROOTTEKLEUR + "\" " + sleutel(tekst(T::grootte)) + "\n";
     return s + "unset multiplot\n";
@@ -167,7 +177,7 @@ std::string rbeeld(const reeksgegevens &g, formaat f) {
              " at graph 0.5, graph 0.5 center front\n";
     s += "plot $r using 2:4:5 with filledcurves fillcolor rgb \"" + std::string(GEMIDDELDKLEUR) +
          "\" fillstyle transparent solid 0.3 noborder " +
-         sleutel(g.runs == 1 ? "" : tekst(T::grootteband)) +
+         sleutel(g.runs == 1 ? "" : tekst(T::grootteband)) + schaalnaar(5) +
          ", \"\" using 2:3 with linespoints linewidth 2 pointtype 7 linecolor rgb \"" +
          GEMIDDELDKLEUR + "\" " + sleutel(tekst(T::rgemeten)) +
          ", \"\" using 2:6 with linespoints linewidth 2 dashtype 2 pointtype 4 linecolor rgb \"" +

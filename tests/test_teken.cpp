@@ -955,6 +955,28 @@ TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirFiguresAre) {
     EXPECT_EQ(kaartzonder.find("theorie"), std::string::npos);
 }
 
+TEST(Teken, AWideBandIsDrawnWholeFromZeroUp) {
+    // Bands four times their figure at level 100, as two runs give: each axis reaches the top of
+    // its band (gnuplot's own scale stops at the lines and cuts the band into a wrong shape),
+    // and no band's lower bound goes below 0, where no size, chance or R lies.
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    reeksgegevens g = handgegevens(12, 19, 21);
+    for (niveaurij &r : g.rijen) {
+        r.c.besmetci = r.c.grootci = r.c.rgemetenci = r.niveau == 100 ? 300 : 5;
+        r.c.grootlaag = 0;
+        r.c.groothoog = r.niveau == 100 ? 100 : r.niveau + 5;
+    }
+    for (const std::string &script : {reeksbeeld(g, formaat::svg), rbeeld(g, formaat::svg)}) {
+        std::vector<std::string> tics = regels(svgvan(script));
+        // 100 + 300 on a scale of whole hundreds or fifties.
+        EXPECT_NE(std::find(tics.begin(), tics.end(), "400"), tics.end()) << script;
+        const std::string data = script.substr(0, script.find("\nEOD\n"));
+        for (const std::string &r : regels(data.substr(data.find("<< EOD\n") + 7)))
+            EXPECT_EQ(r.find('-'), std::string::npos) << r;
+    }
+}
+
 TEST(Teken, ASeriesOfAnotherCutIsDrawnAndNamedByIt) {
     if (!heeft("gnuplot"))
         GTEST_SKIP() << "needs gnuplot-nox";
