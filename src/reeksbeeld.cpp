@@ -26,7 +26,7 @@ double bandrand(double x, double h, int teken) {
 // An invisible plot of column k, that the y axis reaches as far as it: gnuplot's scale leaves
 // out the upper bounds of a filled band, and cuts the band at its axis into a wrong shape.
 std::string schaalnaar(int k) {
-    return ", \"\" using 2:" + std::to_string(k) + " with points pointsize 0 notitle";
+    return ", \"\" using 2:" + std::to_string(k) + " with lines linetype nodraw notitle";
 }
 
 // Whether column k of t holds a number anywhere.
