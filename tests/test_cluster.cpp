@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -181,6 +182,36 @@ TEST_F(Cluster, ThreePartsGiveTheFilesOfOneSeriesAlsoWhenAPartIsRequeued) {
     }
     for (const char *f : SAMENGEVOEGD)
         EXPECT_TRUE(lees(uit + "/" + f) == lees(lokaal.map + "/" + f)) << f;
+}
+
+TEST_F(Cluster, ANetworkOfOnesOwnReachesEveryPartByItsFullPath) {
+    // Given by a name relative to where the series is handed in, the file must reach parts that
+    // run in folders of their own; the joined files are a local series' on the same network,
+    // and the joined record names the network.
+    std::string map = tijdelijkemap();
+    std::string uit = map + "/uit";
+    std::ofstream(map + "/club.txt") << "# a small club\n1 2\n2 3\n3 1\n3 4\n4 5\n5 6\n6 4\n"
+                                        "6 7\n7 1\n2 5\n";
+    const std::string opties = "--netwerk club.txt --gevallen 5 --kans 30,70 --grens 3";
+    afloop a = dienin(map, metprogrammas(), "-m uit 1772366400 4 2 --time=10 -- " + opties);
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::string samen = jobnummer(a.uit, "Samenvoegen");
+    ASSERT_NE(samen, "") << a.uit;
+    ASSERT_TRUE(wachttot([&] { return afgelopen(samen); }, WACHTTIJD)) << stand(uit);
+    std::string samenlog = lees(uit + "/brasmolint-slurm-samenvoegen.log");
+    ASSERT_EQ(jobveld(samen, "JobState"), "COMPLETED") << samenlog << stand(uit);
+    std::string lokaal = tijdelijkemap();
+    ASSERT_EQ(std::system(("cp '" + map + "/club.txt' '" + lokaal + "'").c_str()), 0);
+    afloop l = voeruit(lokaal, "'" + REEKS + "' " + opties + " 1772366400 4");
+    ASSERT_TRUE(goedafgelopen(l)) << l.fout;
+    for (const char *f : SAMENGEVOEGD) {
+        std::string s = lees(uit + "/" + f);
+        EXPECT_NE(s, "") << f;
+        EXPECT_TRUE(s == lees(lokaal + "/" + f)) << f << " differs from the local series";
+    }
+    std::string record = lees(uit + "/brasmolint-reeks.json");
+    EXPECT_NE(record.find("\"bestand\": \"" + map + "/club.txt\""), std::string::npos) << record;
+    EXPECT_NE(record.find("\"gevallen\": 5"), std::string::npos) << record;
 }
 
 TEST_F(Cluster, AFailedPartCancelsTheJoinAndNothingIsJoined) {
