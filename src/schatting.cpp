@@ -136,14 +136,16 @@ bool schatting_gegrond() {
     if (!voorspeld)
         return false;
     double l = reeksrooster.aantalniveaus, bouwen = 0, uitbraak = 0, meeste = 0;
+    bool alle = true; // every chance has runs noted: nothing rests on the prediction
     for (int32_t k = 0; k < reeksrooster.aantalkansen; k++) {
+        alle = alle && kansruns[k] > 0;
         bouwen += l * static_cast<double>(kansruns[k]);
         uitbraak += uitbraken[k];
         meeste = std::max(meeste, kansruns[k] > 0
                                       ? uitbraken[k] / static_cast<double>(kansruns[k])
                                       : theorieuitbraak[k]);
     }
-    return uitbraak >= bouwen || meeste < l;
+    return alle || uitbraak >= bouwen || meeste < l;
 }
 
 double resttijd(int64_t van, int64_t tot, int32_t aantalkansen, const double *duur, double *vrij,

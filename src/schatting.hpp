@@ -39,8 +39,9 @@ void schatting_noteer(int32_t k, const niveauuitslag *u, double duur);
 // noted.
 double schatting_duur(int32_t k);
 
-// Whether the runs noted tell what outbreaks cost here, and not only what builds do: their
-// outbreaks added up to at least as many builds as their levels; or no chance of the grid has
+// Whether the runs noted tell what outbreaks cost here, and not only what builds do: every
+// chance has runs noted; or their outbreaks added up to at least as many builds as their
+// levels; or no chance of the grid has
 // outbreaks that cost as much as its builds, as its runs gave them or as theory predicts, so
 // that their cost hardly counts. Before that the estimate rests on the ratio of the two that
 // PERBEREIKTE and PERBESMETTE assume, which a loaded machine, where short runs get a processor

@@ -122,6 +122,18 @@ TEST(Schatting, TheEstimateWaitsUntilTheRunsTellWhatOutbreaksCost) {
     EXPECT_FALSE(schatting_gegrond());
     schatting_noteer(1, &veel, 1.0);
     EXPECT_TRUE(schatting_gegrond());
+    // Many cheap runs before the first costly one, whose outbreaks cost less than all their
+    // builds together, as a grid of many chances below the critical one and few above has them
+    // (or a sample of first cases): once every chance has a run, nothing is a guess.
+    schatting_begin(&r);
+    for (int i = 0; i < 30; i++)
+        schatting_noteer(0, &nul, 0.010);
+    niveauuitslag wat = level(400000);
+    ASSERT_GT(uitbraakbouwen(75, 400000), 1.0) << "costlier than the run's build";
+    ASSERT_LT(uitbraakbouwen(75, 400000), 30.0) << "cheaper than the builds before";
+    EXPECT_FALSE(schatting_gegrond());
+    schatting_noteer(1, &wat, 0.05);
+    EXPECT_TRUE(schatting_gegrond());
     // Where no chance's outbreaks cost what its builds do, they hardly count: at once.
     rooster licht = rooster1({0, 5});
     schatting_begin(&licht);
