@@ -23,11 +23,10 @@ namespace {
 
 int64_t ruimtestukken; // places in stukken
 
-// The bootstrap's interval of each level's critical chance, worked out once after the last row
-// was counted (bootstrapklaar 1), for the file and the console alike.
+// The bootstrap's standard error of each level's critical chance, worked out once after the
+// last row was counted (bootstrapklaar 1), for the file and the console alike.
 int32_t bootstrapklaar;
-double bootstraplaag[MAXNIVEAUS];
-double bootstraphoog[MAXNIVEAUS];
+double bootstrapfout[MAXNIVEAUS]; // NaN where there is no interval
 long double toppen[MAXNIVEAUS][HERSTEEKPROEVEN]; // each level's vertices of the resamples
 int32_t *keer;      // how often the bootstrap's resample draws each run, for the most runs
 int64_t ruimtekeer; // places in keer: as many as the most runs of a chance and level
@@ -288,14 +287,6 @@ void kleinopgeteld(int32_t k, int32_t l, const int32_t *keer, int64_t *som, int6
     *aantal = reeksgevallen * n - g;
 }
 
-// The p-th quantile of the n values x, sorted, interpolated linearly between ranks as kwantiel.
-long double gesorteerdkwantiel(const long double *x, int32_t n, double p) {
-    long double rang = static_cast<long double>(n - 1) * p;
-    int32_t onder = static_cast<int32_t>(std::floor(rang));
-    long double deel = rang - onder;
-    return onder + 1 < n ? x[onder] + deel * (x[onder + 1] - x[onder]) : x[onder];
-}
-
 // The bootstrap of every level's critical chance: HERSTEEKPROEVEN times the seconds drawn with
 // replacement, each draw of std::mt19937_64 modulo their number, the same resamples for every
 // level; per level the peak's vertex of each resample, the edge's chance for a peak that lies
@@ -304,7 +295,7 @@ void bootstrap() {
     const int32_t kansen = telrooster.aantalkansen, niveaus = telrooster.aantalniveaus;
     const int64_t n = optellingen[0].runs;
     for (int32_t l = 0; l < niveaus; l++)
-        bootstraplaag[l] = bootstraphoog[l] = std::nan("");
+        bootstrapfout[l] = std::nan("");
     bootstrapklaar = 1;
     if (n < 2 || kansen < 3)
         return;
@@ -333,9 +324,13 @@ void bootstrap() {
     for (int32_t l = 0; l < niveaus; l++) {
         if (RANDDELER * randen[l] > HERSTEEKPROEVEN)
             continue;
-        std::sort(toppen[l], toppen[l] + HERSTEEKPROEVEN);
-        bootstraplaag[l] = tiende(gesorteerdkwantiel(toppen[l], HERSTEEKPROEVEN, 0.025));
-        bootstraphoog[l] = tiende(gesorteerdkwantiel(toppen[l], HERSTEEKPROEVEN, 0.975));
+        long double som = 0, kwadraten = 0;
+        for (int32_t h = 0; h < HERSTEEKPROEVEN; h++)
+            som += toppen[l][h];
+        const long double gem = som / HERSTEEKPROEVEN;
+        for (int32_t h = 0; h < HERSTEEKPROEVEN; h++)
+            kwadraten += (toppen[l][h] - gem) * (toppen[l][h] - gem);
+        bootstrapfout[l] = static_cast<double>(std::sqrt(kwadraten / (HERSTEEKPROEVEN - 1)));
     }
 }
 
@@ -535,8 +530,14 @@ void rekenkritiek(int32_t l, kritiek *c) {
     c->kans = tiende(top);
     if (!bootstrapklaar)
         bootstrap();
-    c->laag = bootstraplaag[l];
-    c->hoog = bootstraphoog[l];
+    // The vertex plus and minus t with n - 1 degrees of freedom times the resamples' standard
+    // error: their own 2.5 % and 97.5 % points held only 82 % of the time at 4 seconds, 90 % at
+    // 8 and 93 % at 16, as a vertex of few seconds scatters more than its resamples do.
+    const double half = std::isnan(bootstrapfout[l])
+                            ? bootstrapfout[l]
+                            : tkwantiel(cel(0, l)->runs - 1, 0.975) * bootstrapfout[l];
+    c->laag = std::isnan(half) ? half : tiende(top - half);
+    c->hoog = std::isnan(half) ? half : tiende(top + half);
     // The grid's chance nearest the vertex as written, the lower one of two as near: the vertex
     // lies between the peak's neighbours, and so does that chance.
     const int64_t tienden = std::llround(10 * c->kans);

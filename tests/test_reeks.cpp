@@ -1,6 +1,8 @@
 // test_reeks.cpp: whole series of runs of the real brasmolint-reeks in temporary folders.
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/students_t.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -503,11 +505,19 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
                     naast = k;
             daar = grootkans[naast + "/" + niveau];
             if (randen[niveau] * 40 <= 1000) {
-                std::vector<double> &t = toppen[niveau];
-                std::sort(t.begin(), t.end());
-                // numpy's default percentile: linear between the ranks 24.975 and 974.025.
-                laag = afgerond(t[24] + 0.975 * (t[25] - t[24]));
-                hoog = afgerond(t[974] + 0.025 * (t[975] - t[974]));
+                // The vertex plus and minus t with 5 degrees of freedom (6 runs) times the
+                // resamples' standard deviation.
+                const std::vector<double> &t = toppen[niveau];
+                double gem = 0, kwadraten = 0;
+                for (double y : t)
+                    gem += y / static_cast<double>(t.size());
+                for (double y : t)
+                    kwadraten += (y - gem) * (y - gem);
+                const double half =
+                    boost::math::quantile(boost::math::students_t(5.0), 0.975) *
+                    std::sqrt(kwadraten / static_cast<double>(t.size() - 1));
+                laag = afgerond(x - half);
+                hoog = afgerond(x + half);
                 intervallen++;
             }
         }

@@ -1,6 +1,8 @@
 // test_samenvatting.cpp: the summary of a series from rows made by hand, and its layout.
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/students_t.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -532,18 +534,17 @@ std::vector<std::vector<int64_t>> hersteekproeven(int64_t n) {
     return v;
 }
 
-// The 2.5 % and 97.5 % points, at one decimal, of the vertices of the resamples of rijen:
-// per resample each chance's small outbreaks' mean, the sizes over the number of small
-// outbreaks of the runs drawn (5000 less the large ones, for each time a run is drawn), the
-// first highest chance, and the parabola's vertex through it and its neighbours, or the edge's
-// chance; the points linear between ranks. Also the resamples that put the peak on the edge.
+// The interval, at one decimal, that the bootstrap gives the critical chance of rijen: the
+// vertex of all runs plus and minus t with n - 1 degrees of freedom (n runs) times the
+// standard deviation of the resamples' vertices. A vertex: each chance's small outbreaks' mean,
+// the sizes over the number of small outbreaks of the runs drawn (5000 less the large ones, for
+// each time a run is drawn), the first highest chance, and the parabola's vertex through it and
+// its neighbours, or the edge's chance. Also the resamples that put the peak on the edge.
 void straightforwardbootstrap(const std::vector<int32_t> &kansen,
                               const std::vector<std::vector<kritiekrij>> &rijen, double *laag,
                               double *hoog, int32_t *randen) {
     const size_t n = kansen.size();
-    std::vector<long double> toppen;
-    *randen = 0;
-    for (const std::vector<int64_t> &keer : hersteekproeven(static_cast<int64_t>(rijen.size()))) {
+    auto top = [&](const std::vector<int64_t> &keer, bool *rand) {
         std::vector<long double> y(n);
         for (size_t k = 0; k < n; k++) {
             long double som = 0, aantal = 0;
@@ -557,24 +558,31 @@ void straightforwardbootstrap(const std::vector<int32_t> &kansen,
         for (size_t k = 1; k < n; k++)
             if (y[k] > y[p])
                 p = k;
-        if (p == 0 || p == n - 1) {
-            toppen.push_back(kansen[p]);
-            ++*randen;
-            continue;
-        }
+        *rand = p == 0 || p == n - 1;
+        if (*rand)
+            return static_cast<long double>(kansen[p]);
         long double a = y[p] - y[p - 1], b = y[p] - y[p + 1];
         long double l = kansen[p] - kansen[p - 1], r = kansen[p + 1] - kansen[p];
-        toppen.push_back(kansen[p] + (r * r * a - l * l * b) / (2 * (r * a + l * b)));
-    }
-    std::sort(toppen.begin(), toppen.end());
-    auto punt = [&](double q) {
-        long double rang = (toppen.size() - 1) * static_cast<long double>(q);
-        size_t onder = static_cast<size_t>(rang);
-        long double x = toppen[onder] + (rang - onder) * (toppen[onder + 1] - toppen[onder]);
-        return static_cast<double>(std::round(10 * x)) / 10;
+        return kansen[p] + (r * r * a - l * l * b) / (2 * (r * a + l * b));
     };
-    *laag = punt(0.025);
-    *hoog = punt(0.975);
+    std::vector<long double> toppen;
+    *randen = 0;
+    bool rand = false;
+    for (const std::vector<int64_t> &keer : hersteekproeven(static_cast<int64_t>(rijen.size()))) {
+        toppen.push_back(top(keer, &rand));
+        *randen += rand;
+    }
+    long double gem = 0, kwadraten = 0;
+    for (long double t : toppen)
+        gem += t / toppen.size();
+    for (long double t : toppen)
+        kwadraten += (t - gem) * (t - gem);
+    const long double sd = std::sqrt(kwadraten / (toppen.size() - 1));
+    const long double punt = top(std::vector<int64_t>(rijen.size(), 1), &rand);
+    const double t = boost::math::quantile(
+        boost::math::students_t(static_cast<double>(rijen.size() - 1)), 0.975);
+    *laag = static_cast<double>(std::round(10 * (punt - t * sd))) / 10;
+    *hoog = static_cast<double>(std::round(10 * (punt + t * sd))) / 10;
 }
 
 } // namespace
