@@ -290,7 +290,7 @@ void kleinopgeteld(int32_t k, int32_t l, const int32_t *keer, int64_t *som, int6
 // The bootstrap of every level's critical chance: HERSTEEKPROEVEN times the seconds drawn with
 // replacement, each draw of std::mt19937_64 modulo their number, the same resamples for every
 // level; per level the peak's vertex of each resample, the edge's chance for a peak that lies
-// there, and the 2.5 % and 97.5 % points of them.
+// there, and their standard deviation.
 void bootstrap() {
     const int32_t kansen = telrooster.aantalkansen, niveaus = telrooster.aantalniveaus;
     const int64_t n = optellingen[0].runs;
@@ -705,8 +705,9 @@ void kritiektabel(std::FILE *f) {
         "ernaast, de piek van het eindige netwerk; NA waar die piek op de rand van het rooster\n"
         "van kansen ligt. Eronder worden grote uitbraken zeldzaam, niet onmogelijk: daar\n"
         "begint nog groot_kans_daar van de eerste gevallen er een, bij de kans van het\n"
-        "rooster die het dichtst bij de top ligt. Het 95 %%-interval komt uit een bootstrap\n"
-        "over de seconden (%d trekkingen met teruglegging); NA met een run, of waar meer dan\n"
+        "rooster die het dichtst bij de top ligt. Het 95 %%-interval is de top plus en min t\n"
+        "(n - 1 vrijheidsgraden) maal de standaardfout van een bootstrap over de n seconden\n"
+        "(%d trekkingen met teruglegging); NA met een run, of waar meer dan\n"
         "2,5 %% van de trekkingen de piek op de rand legt. kritieke_kans_theorie: die van de\n"
         "theorie, <k> / (<k^2> - <k>) uit de aantallen contacten van het niveau; de\n"
         "gesimuleerde ligt er meestal een of twee punten boven, door de eindige bevolking en\n"
