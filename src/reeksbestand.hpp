@@ -83,6 +83,14 @@ double grootgemiddelde(int64_t som, int64_t groot);
 // Returns what fprintf returns.
 int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, const meting *m);
 
+// Writes the series file's columns of m, from contacten_gebouwd on, and ends the row: for rows
+// of other files that hold a measurement after keys of their own. Returns what fprintf returns.
+int schrijfmeting(std::FILE *f, const meting *m);
+
+// Reads velden, the rest of a row from contacten_gebouwd on as schrijfmeting writes it (without
+// the line end), into m, with the checks of leesrij. Returns nullptr, or what is wrong with it.
+const char *leesmeting(const char *velden, meting *m);
+
 // Reads regel (without its line end) as a row of the series file. Checks that every field is
 // a whole number in its range and that the figures agree with each other (the mean and the
 // large outbreaks' mean are those of the sums, and no large outbreak is smaller than
