@@ -156,6 +156,36 @@ int32_t aantaluitvoer(int32_t aantalkansen) {
     return aantalkansen > 1 ? AANTALUIT : AANTALUIT - 1;
 }
 
+int openbestanden(bestand *b, const char *const *namen, const char *const *koppen, int32_t n,
+                  const char **wat, const char **naam) {
+    for (int32_t i = 0; i < n; i++) {
+        *naam = namen[i];
+        *wat = "aanmaken";
+        if (bestand_open(&b[i], namen[i]) != 0)
+            return -1;
+        *wat = "schrijven";
+        if (std::fputs(koppen[i], b[i].f) == EOF || std::fflush(b[i].f) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int sluitbestanden(bestand *b, const char *const *namen, int (*const *rijen)(std::FILE *),
+                   int32_t n, const char **wat, const char **naam) {
+    *wat = "schrijven";
+    for (int32_t i = 0; i < n; i++) {
+        *naam = namen[i];
+        if (rijen[i] != nullptr && rijen[i](b[i].f) != 0)
+            return -1;
+    }
+    for (int32_t i = 0; i < n; i++) {
+        *naam = namen[i];
+        if (bestand_sluit(&b[i]) != 0)
+            return -1;
+    }
+    return 0;
+}
+
 int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
     aantaluit = aantaluitvoer(aantalkansen);
     // A critical-chance file of an earlier series of several chances is removed at the end; one
@@ -171,16 +201,8 @@ int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
         if (access(".", W_OK | X_OK) != 0)
             return -1;
     }
-    for (int32_t i = 0; i < aantaluit; i++) {
-        bestand *b = &uitvoer[i];
-        *naam = UITNAMEN[i];
-        *wat = "aanmaken";
-        if (bestand_open(b, UITNAMEN[i]) != 0)
-            return -1;
-        *wat = "schrijven";
-        if (std::fputs(UITKOPPEN[i], b->f) == EOF || std::fflush(b->f) != 0)
-            return -1;
-    }
+    if (openbestanden(uitvoer, UITNAMEN, UITKOPPEN, aantaluit, wat, naam) != 0)
+        return -1;
     // The record of where the files came from, opened with them and put in place after them.
     *naam = HERKOMSTBESTAND;
     *wat = "aanmaken";
@@ -188,17 +210,8 @@ int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
 }
 
 int sluituitvoer(const char **wat, const char **naam) {
-    *wat = "schrijven";
-    for (int32_t i = 0; i < aantaluit; i++) {
-        *naam = UITNAMEN[i];
-        if (UITRIJEN[i] != nullptr && UITRIJEN[i](uitvoer[i].f) != 0)
-            return -1;
-    }
-    for (int32_t i = 0; i < aantaluit; i++) {
-        *naam = UITNAMEN[i];
-        if (bestand_sluit(&uitvoer[i]) != 0)
-            return -1;
-    }
+    if (sluitbestanden(uitvoer, UITNAMEN, UITRIJEN, aantaluit, wat, naam) != 0)
+        return -1;
     *naam = HERKOMSTBESTAND;
     *wat = "schrijven";
     if (herkomst_sluit(UITNAMEN, aantaluit) != 0)

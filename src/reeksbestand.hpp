@@ -60,6 +60,16 @@ int32_t aantaluitvoer(int32_t aantalkansen);
 // the action ("aanmaken", "schrijven", "verwijderen") and *naam the file that failed.
 int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam);
 
+// Opens the n files namen[i] into b[i] (bestand_open) and writes and flushes each's header
+// koppen[i]. Returns 0, or -1 with errno set, *wat the action and *naam the file that failed.
+int openbestanden(bestand *b, const char *const *namen, const char *const *koppen, int32_t n,
+                  const char **wat, const char **naam);
+
+// Writes each file b[i]'s rows by rijen[i] (nullptr: none to add), then puts them in place in
+// order. Returns 0, or -1 as openbestanden does.
+int sluitbestanden(bestand *b, const char *const *namen, int (*const *rijen)(std::FILE *),
+                   int32_t n, const char **wat, const char **naam);
+
 // Writes the rows of the distribution, the summary and the critical chances from what was
 // counted (samenvatting.hpp) and puts every file in place, the series file first and the record
 // of their origin, which names them, last; then, with one chance, removes a critical-chance

@@ -36,14 +36,6 @@ optelling *cel(int32_t k, int32_t l) {
     return &optellingen[k * telrooster.aantalniveaus + l];
 }
 
-// x with one decimal, or "NA" where it does not exist.
-const char *decimaal(char buf[32], double x) {
-    if (std::isnan(x))
-        return "NA";
-    std::snprintf(buf, 32, "%.1f", x);
-    return buf;
-}
-
 // The columns of the console table: title, unit and width in characters on the screen.
 struct kolom {
     const char *titel; // the name, as in the summary file
@@ -298,17 +290,6 @@ int ruimmeer(optelling *o) {
     return 0;
 }
 
-// Writes the n figures x as the rest of a row, each after a tab with its decimal, and ends
-// the row. Returns 0, or -1 when a write failed.
-int schrijfrest(std::FILE *f, const double *x, size_t n) {
-    for (size_t i = 0; i < n; i++) {
-        char buf[32];
-        if (std::fprintf(f, "\t%s", decimaal(buf, x[i])) < 0)
-            return -1;
-    }
-    return std::fputc('\n', f) == EOF ? -1 : 0;
-}
-
 // Writes the rows of a file of counts, the distribution or the contact counts: per chance and
 // level the values of the cells' count veld that occurred, each with how often. Returns 0, or
 // -1 when a write failed.
@@ -326,6 +307,22 @@ int schrijfaantallen(std::FILE *f, telling optelling::*veld) {
 }
 
 } // namespace
+
+const char *decimaal(char buf[32], double x) {
+    if (std::isnan(x))
+        return "NA";
+    std::snprintf(buf, 32, "%.1f", x);
+    return buf;
+}
+
+int schrijfrest(std::FILE *f, const double *x, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+        char buf[32];
+        if (std::fprintf(f, "\t%s", decimaal(buf, x[i])) < 0)
+            return -1;
+    }
+    return std::fputc('\n', f) == EOF ? -1 : 0;
+}
 
 void vergeetoptelling(optelling *o) {
     std::free(o->behouden);

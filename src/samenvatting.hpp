@@ -2,6 +2,7 @@
 #ifndef SAMENVATTING_HPP
 #define SAMENVATTING_HPP
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -110,6 +111,13 @@ void rekenbij(const optelling *o, int32_t kans, cijfers *c);
 // Counts one run's row into o, a cell of the grid (telrij) or of a table of its own. Returns 0,
 // or -1 with errno set.
 int telin(optelling *o, const meting *m);
+
+// x with one decimal, or "NA" where it does not exist, in buf.
+const char *decimaal(char buf[32], double x);
+
+// Writes the n figures x as the rest of a row, each after a tab with its decimal (decimaal), and
+// ends the row. Returns 0, or -1 when a write failed.
+int schrijfrest(std::FILE *f, const double *x, size_t n);
 
 // Frees what o holds and empties it.
 void vergeetoptelling(optelling *o);

@@ -1,0 +1,474 @@
+// beperkingreeks.cpp: the restriction strategies' rows of a series: measured in the workers,
+// counted and written in the series' process, their summary, critical shares, paired
+// differences and console table.
+#include "beperkingreeks.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cinttypes>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "beperking.hpp"
+#include "besmetting.hpp"
+#include "bestand.hpp"
+#include "generator.hpp"
+#include "reeksbestand.hpp"
+#include "samenvatting.hpp"
+#include "theorie.hpp"
+#include "werkers.hpp"
+
+beperkingsplan beperkingplan;
+
+namespace {
+
+// A take-off chance below this (in %) counts as rare, for the console's sentence.
+constexpr double ZELDZAAM = 1.0;
+
+// The files, in the order they are opened, written and put in place.
+constexpr int BRIJEN = 0, BGRADEN = 1, BSAMENVATTING = 2, BKRITIEK = 3, BVERSCHIL = 4;
+constexpr int AANTALBBESTANDEN = 5;
+const char *const BNAMEN[AANTALBBESTANDEN] = {BEPERKINGBESTAND, BEPERKINGGRADENBESTAND,
+                                              BEPERKINGSAMENVATTINGBESTAND,
+                                              BEPERKINGKRITIEKBESTAND, BEPERKINGVERSCHILBESTAND};
+bestand bbestanden[AANTALBBESTANDEN];
+static_assert(AANTALUIT + AANTALBBESTANDEN + 1 <= MAXLOPEND,
+              "a stopping signal must remove every output's temporary file, the record's too");
+
+// The chances of the series, by index.
+int32_t kansen[MAXKANSEN];
+int32_t aantalkansen;
+
+// What the runs of one strategy, chance and share add up to, and each run's figures in the
+// order of their seconds, for the differences paired by second.
+struct bcel {
+    optelling o;                // as the summary counts a level
+    std::vector<int64_t> groot; // each run's groot_n
+    std::vector<int64_t> som;   // each run's besmet_som
+};
+std::vector<bcel> bcellen;
+
+// The cell of chance index k, strategy index b of the plan and share index s.
+bcel &cel(int32_t k, int32_t b, int32_t s) {
+    const beperkingsplan &p = beperkingplan;
+    assert(k < aantalkansen && b < p.aantal && s < p.aantalbehouden);
+    return bcellen[(static_cast<size_t>(k) * p.aantal + b) * p.aantalbehouden + s];
+}
+
+// Each strategy's plan index of willekeurig, or -1 when it was not asked.
+int32_t willekeurigindex() {
+    for (int32_t b = 0; b < beperkingplan.aantal; b++)
+        if (beperkingplan.beperkingen[b] == WILLEKEURIG)
+            return b;
+    return -1;
+}
+
+// The network a worker's strategies thin in the second it last made one for.
+struct eerstenetwerk {
+    int64_t seconde;                // its second; unset while gemaakt is 0
+    int32_t gemaakt;                // 1 once made
+    std::vector<contact> contacten; // the model's contacts, each once (not for a file's)
+    netwerk vol;                    // made from them, or the file's
+    std::vector<int32_t> gemeen;    // the common partners of each contact (telgemeen)
+};
+
+// The first network of seconde as the model builds it for its first level, made once per
+// second (or once for a network of one's own, which every second shares), with its common
+// partners counted once for every share.
+const eerstenetwerk &eerstevan(int64_t seconde) {
+    static eerstenetwerk e;
+    if (reeksnetwerk != nullptr) {
+        if (!e.gemaakt)
+            telgemeen(reeksnetwerk->vol, &e.gemeen);
+        e.gemaakt = 1;
+        return e;
+    }
+    if (e.gemaakt && e.seconde == seconde)
+        return e;
+    // As meetrun builds it: rand() seeded by the second cut to its unsigned seed.
+    zaai(static_cast<unsigned>(seconde));
+    initgraaf();
+    verbind();
+    e.contacten.clear();
+    for (int32_t i = 0; i < personen; i++)
+        for (int32_t q : lijst[i].contacten)
+            if (q > i)
+                e.contacten.push_back(contact{i, q});
+    netwerk_vancontacten(&e.vol, personen, e.contacten.data(),
+                         static_cast<int64_t>(e.contacten.size()));
+    telgemeen(e.vol, &e.gemeen);
+    e.seconde = seconde;
+    e.gemaakt = 1;
+    return e;
+}
+
+// The critical share kept of strategy index b at chance index k: the vertex along the shares of
+// the small outbreaks' mean, with its bootstrap interval, and the share at which R in theory
+// crosses 1. NaN where each does not exist.
+struct kritiekdeel {
+    double behouden; // the vertex, in %, one decimal
+    double laag;     // its bootstrap 95 % interval
+    double hoog;
+    double theorie;  // where T (<k^2> - <k>) / <k> crosses 1, interpolated between the shares
+};
+
+void rekenkritiekdeel(int32_t k, int32_t b, kritiekdeel *c) {
+    const beperkingsplan &p = beperkingplan;
+    const int32_t n = p.aantalbehouden;
+    int64_t sommen[MAXNIVEAUS], aantallen[MAXNIVEAUS];
+    const optelling *cellen[MAXNIVEAUS];
+    double r[MAXNIVEAUS];
+    for (int32_t s = 0; s < n; s++) {
+        const optelling &o = cel(k, b, s).o;
+        cellen[s] = &o;
+        // The outbreaks that stayed small, those that infected nobody included.
+        sommen[s] = o.besmetsom - o.grootsom;
+        aantallen[s] = reeksgevallen * o.runs - o.groot;
+        voorspelling v;
+        voorspel(o.graden.aantal, o.graden.lengte, kansen[k] / 100.0, &v);
+        r[s] = v.r;
+    }
+    c->behouden = c->laag = c->hoog = c->theorie = std::nan("");
+    long double top = 0;
+    int32_t piek = piekvan(p.behouden, n, sommen, aantallen, &top);
+    if (piek > 0 && piek < n - 1) {
+        c->behouden = tiende(top);
+        if (cellen[0]->runs >= 2)
+            bootstrapas(cellen, p.behouden, n, &c->laag, &c->hoog);
+    }
+    for (int32_t s = 0; s + 1 < n; s++)
+        if ((r[s] - 1) * (r[s + 1] - 1) <= 0 && r[s] != r[s + 1]) {
+            c->theorie = tiende(static_cast<long double>(p.behouden[s]) +
+                                (1 - r[s]) * (p.behouden[s + 1] - p.behouden[s]) /
+                                    (r[s + 1] - r[s]));
+            break;
+        }
+}
+
+int schrijfgraden(std::FILE *f) {
+    const beperkingsplan &p = beperkingplan;
+    for (int32_t b = 0; b < p.aantal; b++)
+        for (int32_t k = 0; k < aantalkansen; k++)
+            for (int32_t s = 0; s < p.aantalbehouden; s++) {
+                const telling &t = cel(k, b, s).o.graden;
+                for (int32_t d = 0; d < t.lengte; d++)
+                    if (t.aantal[d] > 0 &&
+                        std::fprintf(f, "%s\t%d\t%d\t%d\t%lld\n", BEPERKINGNAMEN[p.beperkingen[b]],
+                                     kansen[k], p.behouden[s], d,
+                                     static_cast<long long>(t.aantal[d])) < 0)
+                        return -1;
+            }
+    return 0;
+}
+
+int schrijfsamenvatting(std::FILE *f) {
+    const beperkingsplan &p = beperkingplan;
+    for (int32_t b = 0; b < p.aantal; b++)
+        for (int32_t k = 0; k < aantalkansen; k++)
+            for (int32_t s = 0; s < p.aantalbehouden; s++) {
+                cijfers c;
+                rekenbij(&cel(k, b, s).o, kansen[k], &c);
+                // From besmet_gem on: the share kept is the row's own key.
+                if (std::fprintf(f, "%s\t%d\t%d", BEPERKINGNAMEN[p.beperkingen[b]], kansen[k],
+                                 p.behouden[s]) < 0 ||
+                    schrijfcijfers(f, &c, 1) != 0)
+                    return -1;
+            }
+    return 0;
+}
+
+int schrijfkritiek(std::FILE *f) {
+    const beperkingsplan &p = beperkingplan;
+    for (int32_t b = 0; b < p.aantal; b++)
+        for (int32_t k = 0; k < aantalkansen; k++) {
+            kritiekdeel c;
+            rekenkritiekdeel(k, b, &c);
+            const double x[] = {c.behouden, c.laag, c.hoog, c.theorie};
+            if (std::fprintf(f, "%s\t%d", BEPERKINGNAMEN[p.beperkingen[b]], kansen[k]) < 0 ||
+                schrijfrest(f, x, 4) != 0)
+                return -1;
+        }
+    return 0;
+}
+
+// The difference of strategy index b and willekeurig (index w) at chance index k and share
+// index s, paired by second: in take-off chance (%) and mean size, each with the half-width of
+// its 95 % t interval over the seconds.
+void rekenverschil(int32_t k, int32_t b, int32_t w, int32_t s, double x[4]) {
+    const bcel &a = cel(k, b, s), &z = cel(k, w, s);
+    assert(a.groot.size() == z.groot.size());
+    const int64_t n = static_cast<int64_t>(a.groot.size());
+    int64_t groot = 0, som = 0;
+    int128 grootkwadraat = 0, somkwadraat = 0;
+    for (int64_t i = 0; i < n; i++) {
+        int64_t dg = a.groot[i] - z.groot[i], ds = a.som[i] - z.som[i];
+        groot += dg;
+        som += ds;
+        grootkwadraat += static_cast<int128>(dg) * dg;
+        somkwadraat += static_cast<int128>(ds) * ds;
+    }
+    const int64_t gevallen = reeksgevallen * n;
+    x[0] = tiende(100 * static_cast<int128>(groot), gevallen);
+    x[1] = gemiddeldeinterval(n, groot, grootkwadraat, reeksgevallen / 100.0);
+    x[2] = tiende(static_cast<int128>(som), gevallen);
+    x[3] = gemiddeldeinterval(n, som, somkwadraat, reeksgevallen);
+}
+
+int schrijfverschil(std::FILE *f) {
+    const beperkingsplan &p = beperkingplan;
+    const int32_t w = willekeurigindex();
+    for (int32_t b = 0; w >= 0 && b < p.aantal; b++)
+        for (int32_t k = 0; b != w && k < aantalkansen; k++)
+            for (int32_t s = 0; s < p.aantalbehouden; s++) {
+                double x[4];
+                rekenverschil(k, b, w, s, x);
+                if (std::fprintf(f, "%s\t%d\t%d", BEPERKINGNAMEN[p.beperkingen[b]], kansen[k],
+                                 p.behouden[s]) < 0 ||
+                    schrijfrest(f, x, 4) != 0)
+                    return -1;
+            }
+    return 0;
+}
+
+int (*const BRIJENVAN[AANTALBBESTANDEN])(std::FILE *) = {
+    nullptr, schrijfgraden, schrijfsamenvatting, schrijfkritiek, schrijfverschil};
+
+// The header of file i.
+std::string kopvan(int i) {
+    switch (i) {
+    case BRIJEN:
+        return std::string("seconde\tbeperking\tkans_p\tbehouden_p\t") +
+               std::strstr(REEKSKOP, "contacten_gebouwd");
+    case BGRADEN:
+        return "beperking\tkans_p\tbehouden_p\tgraad\taantal\n";
+    case BSAMENVATTING:
+        return std::string("beperking\tkans_p\tbehouden_p\t") +
+               std::strstr(SAMENVATTINGKOP, "besmet_gem");
+    case BKRITIEK:
+        return "beperking\tkans_p\tkritiek_behouden\tkritiek_behouden_laag\t"
+               "kritiek_behouden_hoog\tkritiek_behouden_theorie\n";
+    default:
+        return "beperking\tkans_p\tbehouden_p\tgroot_kans_verschil\tgroot_kans_verschil_ci\t"
+               "besmet_gem_verschil\tbesmet_gem_verschil_ci\n";
+    }
+}
+
+// The highest share kept at which strategy index b keeps the take-off chance at chance index k
+// below ZELDZAAM, or -1 where none does.
+int32_t hoogstzeldzaam(int32_t k, int32_t b) {
+    int32_t hoogste = -1;
+    for (int32_t s = 0; s < beperkingplan.aantalbehouden; s++) {
+        cijfers c;
+        rekenbij(&cel(k, b, s).o, kansen[k], &c);
+        if (c.grootkans < ZELDZAAM)
+            hoogste = beperkingplan.behouden[s];
+    }
+    return hoogste;
+}
+
+} // namespace
+
+int beperking_begin(const opdracht *o, const rooster *rr) {
+    beperkingsplan &p = beperkingplan;
+    p = beperkingsplan{};
+    for (int32_t i = 0; i < o->aantalbeperkingen; i++) {
+        if (o->beperkingen[i] == WANDELING)
+            p.wandeling = 1;
+        else
+            p.beperkingen[p.aantal++] = o->beperkingen[i];
+    }
+    p.aantalbehouden = o->aantalbehouden;
+    std::copy(o->behouden, o->behouden + o->aantalbehouden, p.behouden);
+    std::sort(p.behouden, p.behouden + p.aantalbehouden);
+    aantalkansen = rr->aantalkansen;
+    std::copy(rr->kansen, rr->kansen + rr->aantalkansen, kansen);
+    bijrijen = p.aantal * p.aantalbehouden;
+    bijmeting = bijrijen > 0 ? meetbeperkingen : nullptr;
+    try {
+        bcellen.assign(static_cast<size_t>(aantalkansen) * static_cast<size_t>(bijrijen), bcel{});
+    } catch (const std::bad_alloc &) {
+        errno = ENOMEM;
+        return -1;
+    }
+    return 0;
+}
+
+void meetbeperkingen(int64_t seconde, int32_t kans, niveauuitslag *u) {
+    const beperkingsplan &p = beperkingplan;
+    const eerstenetwerk &e = eerstevan(seconde);
+    const netwerk &vol = reeksnetwerk != nullptr ? reeksnetwerk->vol : e.vol;
+    const contact *c =
+        reeksnetwerk != nullptr ? reeksnetwerk->contacten.data() : e.contacten.data();
+    static std::vector<contact> over;
+    static netwerk n;
+    for (int32_t b = 0; b < p.aantal; b++)
+        for (int32_t s = 0; s < p.aantalbehouden; s++, u++) {
+            eigenzaai(seconde, kans, p.behouden[s], p.beperkingen[b]);
+            beperk(p.beperkingen[b], vol, c, e.gemeen, p.behouden[s], &over);
+            netwerk_vancontacten(&n, vol.personen, over.data(), static_cast<int64_t>(over.size()));
+            u->m.gebouwd = vol.contacten;
+            meetnetwerk(n, EIGENBRON, u);
+        }
+}
+
+int beperking_open(const char **wat, const char **naam) {
+    static std::string koppen[AANTALBBESTANDEN];
+    static const char *kop[AANTALBBESTANDEN];
+    for (int i = 0; i < AANTALBBESTANDEN; i++) {
+        koppen[i] = kopvan(i);
+        kop[i] = koppen[i].c_str();
+    }
+    return openbestanden(bbestanden, BNAMEN, kop, AANTALBBESTANDEN, wat, naam);
+}
+
+int beperking_tel(int64_t seconde, int32_t k, const niveauuitslag *u, const char **wat,
+                  const char **naam) {
+    const beperkingsplan &p = beperkingplan;
+    for (int32_t b = 0; b < p.aantal; b++)
+        for (int32_t s = 0; s < p.aantalbehouden; s++, u++) {
+            bcel &c = cel(k, b, s);
+            *wat = "reserveren";
+            *naam = "het geheugen voor de samenvatting";
+            try {
+                c.groot.push_back(u->m.groot);
+                c.som.push_back(u->m.besmetsom);
+            } catch (const std::bad_alloc &) {
+                errno = ENOMEM;
+                return -1;
+            }
+            if (telin(&c.o, &u->m) != 0)
+                return -1;
+            for (size_t d = 0; d < u->graden.size(); d++)
+                if (u->graden[d] > 0 &&
+                    tel(&c.o.graden, static_cast<int32_t>(d), u->graden[d]) != 0)
+                    return -1;
+            *wat = "schrijven";
+            *naam = BEPERKINGBESTAND;
+            std::FILE *f = bbestanden[BRIJEN].f;
+            if (std::fprintf(f, "%lld\t%s\t%d\t%d\t", static_cast<long long>(seconde),
+                             BEPERKINGNAMEN[p.beperkingen[b]], kansen[k], p.behouden[s]) < 0 ||
+                schrijfmeting(f, &u->m) < 0)
+                return -1;
+        }
+    return 0;
+}
+
+int beperking_sluit(const char **wat, const char **naam) {
+    return sluitbestanden(bbestanden, BNAMEN, BRIJENVAN, AANTALBBESTANDEN, wat, naam);
+}
+
+void beperking_toon(std::FILE *f) {
+    const beperkingsplan &p = beperkingplan;
+    constexpr int NAAM = 13, BREEDTE = 13;
+    for (int32_t k = 0; k < aantalkansen; k++) {
+        std::fprintf(f,
+                     "\nBeperkingen bij besmettingskans %d %%: de kans op een grote uitbraak [%%] "
+                     "/ de gemiddelde\nuitbraakgrootte [n] per deel behouden contacten, en het "
+                     "kritieke deel [%%] [95 %%]:\n%-*s",
+                     kansen[k], NAAM, "behouden");
+        for (int32_t s = 0; s < p.aantalbehouden; s++)
+            std::fprintf(f, "%*d", BREEDTE, p.behouden[s]);
+        std::fprintf(f, "   kritiek\n");
+        int32_t beste = -1, bestedeel = -1;
+        for (int32_t b = 0; b < p.aantal; b++) {
+            std::fprintf(f, "%-*s", NAAM, BEPERKINGNAMEN[p.beperkingen[b]]);
+            for (int32_t s = 0; s < p.aantalbehouden; s++) {
+                cijfers c;
+                rekenbij(&cel(k, b, s).o, kansen[k], &c);
+                char a[32], z[32], vak[80];
+                std::snprintf(vak, sizeof vak, "%s/%s", decimaal(a, c.grootkans),
+                              decimaal(z, c.besmetgem));
+                std::fprintf(f, "%*s", BREEDTE, vak);
+            }
+            kritiekdeel d;
+            rekenkritiekdeel(k, b, &d);
+            char a[32], l[32], h[32];
+            std::fprintf(f, "   %s", decimaal(a, d.behouden));
+            if (!std::isnan(d.laag))
+                std::fprintf(f, " [%s-%s]", decimaal(l, d.laag), decimaal(h, d.hoog));
+            std::fputc('\n', f);
+            int32_t deel = hoogstzeldzaam(k, b);
+            if (deel > bestedeel) {
+                beste = b;
+                bestedeel = deel;
+            }
+        }
+        // The model's walk, at the shares its levels kept, which are its own.
+        int32_t wandelingdeel = -1;
+        double wandelingbehouden = 0;
+        for (int32_t l = 0; p.wandeling && l < telrooster.aantalniveaus; l++) {
+            cijfers c;
+            reken(&optellingen[k * telrooster.aantalniveaus + l], &c);
+            char a[32], z[32], g[32];
+            std::fprintf(f, "%s%s %% %s/%s", l == 0 ? "wandeling (bij het deel dat de wandeling "
+                                                      "behield):\n  "
+                                                    : ", ",
+                         decimaal(a, c.behouden), decimaal(z, c.grootkans),
+                         decimaal(g, c.besmetgem));
+            if (c.grootkans < ZELDZAAM && c.behouden > wandelingbehouden) {
+                wandelingdeel = l;
+                wandelingbehouden = c.behouden;
+            }
+        }
+        if (p.wandeling)
+            std::fputc('\n', f);
+        char a[32];
+        if (wandelingdeel >= 0 && wandelingbehouden > bestedeel)
+            std::fprintf(f,
+                         "De wandeling van het model houdt grote uitbraken zeldzaam (onder %.0f "
+                         "%%) met de meeste contacten: %s %% behouden.\n",
+                         ZELDZAAM, decimaal(a, wandelingbehouden));
+        else if (bestedeel >= 0)
+            std::fprintf(f,
+                         "%s houdt grote uitbraken zeldzaam (onder %.0f %%) met de meeste "
+                         "contacten: tot %d %% behouden.\n",
+                         BEPERKINGNAMEN[p.beperkingen[beste]], ZELDZAAM, bestedeel);
+        else
+            std::fprintf(f,
+                         "Geen beperking houdt grote uitbraken zeldzaam (onder %.0f %%) bij de "
+                         "gevraagde delen.\n",
+                         ZELDZAAM);
+    }
+}
+
+void beperking_toonbestanden(std::FILE *f) {
+    static const char *const WAT[AANTALBBESTANDEN] = {
+        "Beperkingen per seconde", "Hun graden", "Hun samenvatting", "Hun kritieke delen",
+        "Hun verschillen"};
+    for (int i = 0; i < AANTALBBESTANDEN; i++)
+        std::fprintf(f, "%s opgeslagen in:%*s%s\n", WAT[i],
+                     static_cast<int>(std::strlen(WAT[0]) - std::strlen(WAT[i])) + 1, "",
+                     BNAMEN[i]);
+}
+
+const char *leesbeperkingrij(const char *regel, int64_t *seconde, int32_t *beperking,
+                             int32_t *kans, int32_t *behouden, meting *m) {
+    const char *p = regel;
+    int64_t w[3];
+    if (leesbestandsgetal(&p, INT64_MAX, &w[0]) != 1 || *p != '\t')
+        return "seconde is geen geheel getal";
+    p++;
+    size_t lengte = std::strcspn(p, "\t");
+    *beperking = beperkingnummer(p, lengte);
+    if (*beperking <= WANDELING)
+        return "onbekende beperking";
+    p += lengte;
+    for (int i = 1; i < 3; i++) {
+        if (*p != '\t')
+            return "geen 4 velden voor contacten_gebouwd";
+        p++;
+        if (leesbestandsgetal(&p, HOOGSTE, &w[i]) != 1)
+            return "kans_p of behouden_p is geen geheel getal van 0 tot en met 100";
+    }
+    if (*p != '\t')
+        return "geen velden na behouden_p";
+    p++;
+    *seconde = w[0];
+    *kans = static_cast<int32_t>(w[1]);
+    *behouden = static_cast<int32_t>(w[2]);
+    return leesmeting(p, m);
+}
