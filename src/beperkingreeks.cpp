@@ -8,8 +8,13 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
+#include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "bestand.hpp"
 #include "generator.hpp"
 #include "reeksbestand.hpp"
+#include "samenvoegen.hpp"
 #include "samenvatting.hpp"
 #include "theorie.hpp"
 #include "werkers.hpp"
@@ -270,7 +276,256 @@ int32_t hoogstzeldzaam(int32_t k, int32_t b) {
     return hoogste;
 }
 
+// Sets up the tables that count the plan's rows for the chances kansen[0 .. aantalkansen - 1].
+int begintabellen() {
+    bijrijen = beperkingplan.aantal * beperkingplan.aantalbehouden;
+    bijmeting = bijrijen > 0 ? meetbeperkingen : nullptr;
+    try {
+        bcellen.assign(static_cast<size_t>(aantalkansen) * static_cast<size_t>(bijrijen), bcel{});
+    } catch (const std::bad_alloc &) {
+        errno = ENOMEM;
+        return -1;
+    }
+    return 0;
+}
+
+// Counts the strategies' row m of chance index k, strategy index b and share index s.
+int telcel(int32_t k, int32_t b, int32_t s, const meting *m) {
+    bcel &c = cel(k, b, s);
+    try {
+        c.groot.push_back(m->groot);
+        c.som.push_back(m->besmetsom);
+    } catch (const std::bad_alloc &) {
+        errno = ENOMEM;
+        return -1;
+    }
+    return telin(&c.o, m);
+}
+
+// A file of the check, read line by line.
+struct bestandlezer {
+    std::FILE *f;
+    char pad[PATH_MAX];
+    char *regel;    // the line, without its line end
+    size_t ruimte;  // bytes of regel
+    int64_t nummer; // its number, from 1
+};
+
+// Ends the check: line l->nummer of l's file is wrong for the reason given, as printf does.
+[[noreturn]] __attribute__((format(printf, 2, 3))) void fout(const bestandlezer *l,
+                                                             const char *formaat, ...) {
+    char reden[512];
+    std::va_list ap;
+    va_start(ap, formaat);
+    std::vsnprintf(reden, sizeof reden, formaat, ap);
+    va_end(ap);
+    std::fprintf(stderr, "brasmolint-reeks: %s, regel %lld: %s\n", l->pad,
+                 static_cast<long long>(l->nummer), reden);
+    std::exit(UIT_GEBRUIK);
+}
+
+// Opens file naam of folder map into l and reads its header, which must be kop; false where the
+// file is not there.
+bool openbestand(bestandlezer *l, const char *map, const char *naam, const std::string &kop) {
+    *l = bestandlezer{};
+    std::snprintf(l->pad, sizeof l->pad, "%s/%s", map, naam);
+    struct stat st;
+    int fd = bestand_openlezen(l->pad, &st);
+    if (fd < 0 && errno == ENOENT)
+        return false;
+    l->f = fd < 0 ? nullptr : fdopen(fd, "r");
+    if (l->f == nullptr) {
+        std::fprintf(stderr, "brasmolint-reeks: kan %s niet lezen: %s\n", l->pad,
+                     std::strerror(errno));
+        std::exit(UIT_GEBRUIK);
+    }
+    if (getline(&l->regel, &l->ruimte, l->f) < 0 || kop != l->regel)
+        fout(l, "de kop is niet '%.*s'", static_cast<int>(kop.size() - 1), kop.c_str());
+    l->nummer = 1;
+    return true;
+}
+
+// The next line of l, without its line end, or nullptr at the end of the file; a line cut off
+// is refused.
+const char *volgende(bestandlezer *l) {
+    ssize_t n = getline(&l->regel, &l->ruimte, l->f);
+    if (n < 0)
+        return nullptr;
+    l->nummer++;
+    if (l->regel[n - 1] != '\n' || std::strlen(l->regel) != static_cast<size_t>(n))
+        fout(l, "geen hele regel");
+    l->regel[n - 1] = '\0';
+    return l->regel;
+}
+
+// Reads the strategies' series file of l for the series' seconds (stukken) and chances: learns
+// the plan from the first second's first chance, then holds every run to it and counts it.
+// Returns the sum of contacten_over and of graad_kwadraat_som per cell, for the contact counts.
+void leesbeperkingen(bestandlezer *l, std::vector<int64_t> *over, std::vector<int64_t> *kwadraat) {
+    beperkingsplan &p = beperkingplan;
+    p = beperkingsplan{};
+    aantalkansen = telrooster.aantalkansen;
+    std::copy(telrooster.kansen, telrooster.kansen + aantalkansen, kansen);
+    // A row as read: its keys and measurement.
+    struct rij {
+        int64_t seconde;
+        int32_t beperking, kans, behouden;
+        meting m;
+        int64_t nummer; // its line
+    };
+    auto lees = [l](rij *r) {
+        const char *regel = volgende(l);
+        if (regel == nullptr)
+            return false;
+        r->nummer = l->nummer;
+        const char *reden =
+            leesbeperkingrij(regel, &r->seconde, &r->beperking, &r->kans, &r->behouden, &r->m);
+        if (reden != nullptr)
+            fout(l, "%s", reden);
+        return true;
+    };
+    // The first run's rows give the plan: each strategy's shares ascending, so a share that is
+    // not above the one before starts the next strategy.
+    std::vector<rij> eerste;
+    rij r{}, wachtend{}; // wachtend: the row read past the first run, when meer
+    bool meer = lees(&r);
+    for (; meer && r.seconde == stukken[0].van && r.kans == kansen[0]; meer = lees(&r)) {
+        if (p.aantal == 0 || r.behouden <= eerste.back().behouden) {
+            if (p.aantal == AANTALBEPERKINGEN - 1)
+                fout(l, "meer beperkingen dan er zijn in de eerste run");
+            p.beperkingen[p.aantal++] = r.beperking;
+        }
+        if (p.aantal == 1)
+            p.behouden[p.aantalbehouden++] = r.behouden;
+        eerste.push_back(r);
+    }
+    if (p.aantal == 0)
+        fout(l, "geen rijen van seconde %lld bij kans %d %%", static_cast<long long>(stukken[0].van),
+             kansen[0]);
+    wachtend = r;
+    if (begintabellen() != 0)
+        reeksfout("reserveren", "het geheugen voor de controle");
+    over->assign(bcellen.size(), 0);
+    kwadraat->assign(bcellen.size(), 0);
+    // Every row of every run in the order a series writes them, the first run's included.
+    size_t gelezen = 0;
+    for (int64_t t = 0; t < aantalstukken; t++)
+        for (int64_t sec = stukken[t].van; sec <= stukken[t].tot; sec++)
+            for (int32_t k = 0; k < aantalkansen; k++)
+                for (int32_t bi = 0; bi < p.aantal; bi++)
+                    for (int32_t s = 0; s < p.aantalbehouden; s++) {
+                        if (gelezen < eerste.size())
+                            r = eerste[gelezen];
+                        else if (gelezen == eerste.size() && meer)
+                            r = wachtend;
+                        else if (gelezen == eerste.size() || !lees(&r))
+                            fout(l, "de rijen houden op voor seconde %lld",
+                                 static_cast<long long>(sec));
+                        gelezen++;
+                        bestandlezer hier = *l;
+                        hier.nummer = r.nummer;
+                        if (r.seconde != sec || r.kans != kansen[k] ||
+                            r.beperking != p.beperkingen[bi] || r.behouden != p.behouden[s])
+                            fout(&hier, "verwacht seconde %lld, %s, kans %d %%, %d %% behouden",
+                                 static_cast<long long>(sec), BEPERKINGNAMEN[p.beperkingen[bi]],
+                                 kansen[k], p.behouden[s]);
+                        size_t c = static_cast<size_t>(&cel(k, bi, s) - bcellen.data());
+                        (*over)[c] += r.m.over;
+                        (*kwadraat)[c] += r.m.graadkwadraat;
+                        if (telcel(k, bi, s, &r.m) != 0)
+                            reeksfout("reserveren", "het geheugen voor de controle");
+                    }
+    if (gelezen == eerste.size() ? meer : lees(&r))
+        fout(l, "een rij te veel");
+}
+
+// Reads the contact counts of l into the cells, in the order they are written, and holds each
+// cell's counts to its rows: every person of every run counted, and the sums of the counts and
+// of their squares those of contacten_over (twice) and graad_kwadraat_som.
+void leesgraden(bestandlezer *l, const std::vector<int64_t> &over,
+                const std::vector<int64_t> &kwadraat) {
+    const beperkingsplan &p = beperkingplan;
+    const char *regel = volgende(l);
+    for (int32_t bi = 0; bi < p.aantal; bi++)
+        for (int32_t k = 0; k < aantalkansen; k++)
+            for (int32_t s = 0; s < p.aantalbehouden; s++) {
+                bcel &c = cel(k, bi, s);
+                char kop[64];
+                int n = std::snprintf(kop, sizeof kop, "%s\t%d\t%d\t",
+                                      BEPERKINGNAMEN[p.beperkingen[bi]], kansen[k], p.behouden[s]);
+                int64_t personen = 0, graden = 0, kwadraten = 0, vorige = -1;
+                for (; regel != nullptr && std::strncmp(regel, kop, static_cast<size_t>(n)) == 0;
+                     regel = volgende(l)) {
+                    const char *q = regel + n;
+                    int64_t d = 0, aantal = 0;
+                    if (leesbestandsgetal(&q, reeksgraad, &d) != 1 || *q++ != '\t' ||
+                        leesbestandsgetal(&q, INT64_MAX, &aantal) != 1 || *q != '\0' ||
+                        aantal < 1 || d <= vorige)
+                        fout(l, "geen graad en aantal in oplopende volgorde");
+                    vorige = d;
+                    personen += aantal;
+                    graden += d * aantal;
+                    kwadraten += d * d * aantal;
+                    if (tel(&c.o.graden, static_cast<int32_t>(d), aantal) != 0)
+                        reeksfout("reserveren", "het geheugen voor de controle");
+                }
+                size_t i = static_cast<size_t>(&c - bcellen.data());
+                if (personen != c.o.runs * reekspersonen || graden != 2 * over[i] ||
+                    kwadraten != kwadraat[i])
+                    fout(l, "de graden van %s bij kans %d %% en %d %% behouden passen niet bij "
+                            "contacten_over en graad_kwadraat_som",
+                         BEPERKINGNAMEN[p.beperkingen[bi]], kansen[k], p.behouden[s]);
+            }
+    if (regel != nullptr)
+        fout(l, "een rij van geen beperking, kans en deel van %s", BEPERKINGBESTAND);
+}
+
 } // namespace
+
+int32_t beperking_controleer(const char *map) {
+    bestandlezer l;
+    if (!openbestand(&l, map, BEPERKINGBESTAND, kopvan(BRIJEN))) {
+        // The others without their rows are another series'.
+        for (int i = 1; i < AANTALBBESTANDEN; i++) {
+            char pad[PATH_MAX];
+            struct stat st;
+            std::snprintf(pad, sizeof pad, "%s/%s", map, BNAMEN[i]);
+            if (lstat(pad, &st) == 0) {
+                std::fprintf(stderr, "brasmolint-reeks: %s hoort bij een reeks met beperkingen, "
+                                     "maar %s ontbreekt\n",
+                             pad, BEPERKINGBESTAND);
+                std::exit(UIT_GEBRUIK);
+            }
+        }
+        return 0;
+    }
+    std::vector<int64_t> over, kwadraat;
+    leesbeperkingen(&l, &over, &kwadraat);
+    std::fclose(l.f);
+    bestandlezer g;
+    if (!openbestand(&g, map, BEPERKINGGRADENBESTAND, kopvan(BGRADEN))) {
+        std::fprintf(stderr, "brasmolint-reeks: %s/%s ontbreekt\n", map, BEPERKINGGRADENBESTAND);
+        std::exit(UIT_GEBRUIK);
+    }
+    leesgraden(&g, over, kwadraat);
+    std::fclose(g.f);
+    std::free(l.regel);
+    std::free(g.regel);
+    // The files drawn from them, written anew and compared line by line.
+    for (int i = BSAMENVATTING; i < AANTALBBESTANDEN; i++) {
+        char *tekst = nullptr;
+        size_t lengte = 0;
+        std::FILE *f = open_memstream(&tekst, &lengte);
+        if (f == nullptr || std::fputs(kopvan(i).c_str(), f) == EOF || BRIJENVAN[i](f) != 0 ||
+            std::fclose(f) != 0) {
+            errno = errno == 0 ? ENOMEM : errno;
+            reeksfout("reserveren", "het geheugen voor de controle");
+        }
+        vergelijkdeel(0, BNAMEN[i], tekst);
+        std::free(tekst);
+    }
+    return 1;
+}
 
 int beperking_begin(const opdracht *o, const rooster *rr) {
     beperkingsplan &p = beperkingplan;
@@ -286,15 +541,7 @@ int beperking_begin(const opdracht *o, const rooster *rr) {
     std::sort(p.behouden, p.behouden + p.aantalbehouden);
     aantalkansen = rr->aantalkansen;
     std::copy(rr->kansen, rr->kansen + rr->aantalkansen, kansen);
-    bijrijen = p.aantal * p.aantalbehouden;
-    bijmeting = bijrijen > 0 ? meetbeperkingen : nullptr;
-    try {
-        bcellen.assign(static_cast<size_t>(aantalkansen) * static_cast<size_t>(bijrijen), bcel{});
-    } catch (const std::bad_alloc &) {
-        errno = ENOMEM;
-        return -1;
-    }
-    return 0;
+    return begintabellen();
 }
 
 void meetbeperkingen(int64_t seconde, int32_t kans, niveauuitslag *u) {
@@ -333,14 +580,7 @@ int beperking_tel(int64_t seconde, int32_t k, const niveauuitslag *u, const char
             bcel &c = cel(k, b, s);
             *wat = "reserveren";
             *naam = "het geheugen voor de samenvatting";
-            try {
-                c.groot.push_back(u->m.groot);
-                c.som.push_back(u->m.besmetsom);
-            } catch (const std::bad_alloc &) {
-                errno = ENOMEM;
-                return -1;
-            }
-            if (telin(&c.o, &u->m) != 0)
+            if (telcel(k, b, s, &u->m) != 0)
                 return -1;
             for (size_t d = 0; d < u->graden.size(); d++)
                 if (u->graden[d] > 0 &&

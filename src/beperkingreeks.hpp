@@ -61,6 +61,15 @@ void beperking_toon(std::FILE *f);
 // Writes where the strategies' files were saved, after the series' own (toonbestanden).
 void beperking_toonbestanden(std::FILE *f);
 
+// Checks the strategies' files in folder map after controleerstil read the series there: reads
+// every row of brasmolint-beperking.tsv (leesbeperkingrij), which must hold each second and
+// chance of the series with the same strategies and shares in order, and the contact counts,
+// which must agree with the rows' contacten_over and graad_kwadraat_som, and holds every other
+// strategies' file to what they give, to the last decimal. Returns 0 where the folder has no
+// strategies' files, 1 where they hold; a file that fails ends the program with status 2 and one
+// line naming the file and the line.
+int32_t beperking_controleer(const char *map);
+
 // Reads regel (without its line end) as a row of the strategies' series file, with the checks
 // of leesmeting. Returns nullptr, or what is wrong with it.
 const char *leesbeperkingrij(const char *regel, int64_t *seconde, int32_t *beperking,

@@ -381,6 +381,73 @@ TEST(Beperkingsreeks, AJoinOfAPartWithStrategiesIsRefused) {
     EXPECT_EQ(inhoudvan(map), "");
 }
 
+TEST(Beperkingsreeks, TheCheckSaysTheStrategiesFilesHold) {
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    afloop c = reeks(a.map, "--controleer");
+    ASSERT_TRUE(goedafgelopen(c)) << c.fout;
+    std::vector<std::string> r = regels(c.uit);
+    ASSERT_EQ(r.size(), 2u) << c.uit;
+    EXPECT_EQ(r[1], "De beperkingen in deze map kloppen: brasmolint-beperking-graden.tsv, "
+                    "brasmolint-beperking-samenvatting.tsv, brasmolint-beperking-kritiek.tsv en "
+                    "brasmolint-beperking-verschil.tsv zijn wat brasmolint-beperking.tsv geeft");
+}
+
+// A copy of the series with the strategies, edited by a shell command, that the check refuses.
+struct bewerking {
+    const char *naam;
+    const char *opdracht; // run in the copy's folder
+    const char *melding;  // part of the message
+};
+
+class Beperkingscontrole : public ::testing::TestWithParam<bewerking> {};
+
+TEST_P(Beperkingscontrole, RefusesTheFileAndLine) {
+    const bewerking g = GetParam();
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(std::system(("cp '" + a.map + "'/brasmolint-* '" + map + "' && cd '" + map +
+                           "' && " + g.opdracht)
+                              .c_str()),
+              0)
+        << g.opdracht;
+    afloop c = reeks(map, "--controleer");
+    ASSERT_TRUE(WIFEXITED(c.status));
+    EXPECT_EQ(WEXITSTATUS(c.status), 2) << c.uit << c.fout;
+    EXPECT_NE(c.fout.find(g.melding), std::string::npos) << c.fout;
+}
+
+#define VELD(bestand, regel, veld, waarde)                                                        \
+    "awk -F'\\t' -v OFS='\\t' 'NR==" #regel "{$" #veld "=" waarde "}1' " bestand " > t && mv t " bestand
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Beperkingscontrole,
+    ::testing::Values(
+        bewerking{"RijMetEenSomTeVeel", VELD("brasmolint-beperking.tsv", 3, 8, "$8+1000"),
+                  "brasmolint-beperking.tsv, regel 3: besmet_n is niet het gemiddelde"},
+        bewerking{"RijVanEenAndereBeperking", VELD("brasmolint-beperking.tsv", 14, 2, "\"plafond\""),
+                  "brasmolint-beperking.tsv, regel 14: verwacht seconde 1772366400, "
+                  "willekeurig, kans 37 %, 30 % behouden"},
+        bewerking{"RijWeg", "sed -i 20d brasmolint-beperking.tsv",
+                  "brasmolint-beperking.tsv, regel 20: verwacht"},
+        bewerking{"RijTeVeel", "tail -n 1 brasmolint-beperking.tsv >> brasmolint-beperking.tsv",
+                  "een rij te veel"},
+        bewerking{"LaatsteRijWeg", "sed -i '$d' brasmolint-beperking.tsv",
+                  "de rijen houden op voor seconde 1772366402"},
+        bewerking{"GraadMeer", VELD("brasmolint-beperking-graden.tsv", 2, 5, "$5+1"),
+                  "passen niet bij contacten_over en graad_kwadraat_som"},
+        bewerking{"SamenvattingAnders",
+                  VELD("brasmolint-beperking-samenvatting.tsv", 5, 4, "\"99.9\""),
+                  "brasmolint-beperking-samenvatting.tsv"},
+        bewerking{"VerschilAnders", VELD("brasmolint-beperking-verschil.tsv", 2, 5, "\"99.9\""),
+                  "brasmolint-beperking-verschil.tsv"},
+        bewerking{"KritiekWeg", "rm brasmolint-beperking-kritiek.tsv",
+                  "brasmolint-beperking-kritiek.tsv"},
+        bewerking{"RijenWeg", "rm brasmolint-beperking.tsv",
+                  "hoort bij een reeks met beperkingen, maar brasmolint-beperking.tsv ontbreekt"}),
+    [](const ::testing::TestParamInfo<bewerking> &i) { return std::string(i.param.naam); });
+
 INSTANTIATE_TEST_SUITE_P(
     Reeks, Beperkingsfout,
     ::testing::Values(
