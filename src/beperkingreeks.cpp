@@ -12,11 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#include <sys/stat.h>
-#include <unistd.h>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "beperking.hpp"
 #include "besmetting.hpp"
@@ -65,7 +64,7 @@ bcel &cel(int32_t k, int32_t b, int32_t s) {
     return bcellen[(static_cast<size_t>(k) * p.aantal + b) * p.aantalbehouden + s];
 }
 
-// Each strategy's plan index of willekeurig, or -1 when it was not asked.
+// The plan's index of willekeurig, or -1 when it was not asked.
 int32_t willekeurigindex() {
     for (int32_t b = 0; b < beperkingplan.aantal; b++)
         if (beperkingplan.beperkingen[b] == WILLEKEURIG)
@@ -112,9 +111,9 @@ const eerstenetwerk &eerstevan(int64_t seconde) {
     return e;
 }
 
-// The critical share kept of strategy index b at chance index k: the vertex along the shares of
-// the small outbreaks' mean, with its bootstrap interval, and the share at which R in theory
-// crosses 1. NaN where each does not exist.
+// A critical share kept: the vertex along the shares of the small outbreaks' mean, with its
+// bootstrap interval, and the share at which R in theory crosses 1. NaN where each does not
+// exist.
 struct kritiekdeel {
     double behouden; // the vertex, in %, one decimal
     double laag;     // its bootstrap 95 % interval
@@ -122,6 +121,8 @@ struct kritiekdeel {
     double theorie;  // where T (<k^2> - <k>) / <k> crosses 1, interpolated between the shares
 };
 
+// The critical share kept of strategy index b at chance index k, into c; the interval needs two
+// runs or more, the vertex three shares or more with the peak inside them.
 void rekenkritiekdeel(int32_t k, int32_t b, kritiekdeel *c) {
     const beperkingsplan &p = beperkingplan;
     const int32_t n = p.aantalbehouden;
@@ -155,6 +156,8 @@ void rekenkritiekdeel(int32_t k, int32_t b, kritiekdeel *c) {
         }
 }
 
+// The rows of each file drawn from the counts, as the series' own (samenvatting.hpp): per
+// strategy, chance and share; 0, or -1 when a write failed.
 int schrijfgraden(std::FILE *f) {
     const beperkingsplan &p = beperkingplan;
     for (int32_t b = 0; b < p.aantal; b++)
@@ -304,8 +307,8 @@ int telcel(int32_t k, int32_t b, int32_t s, const meting *m) {
 
 // A file of the check, read line by line.
 struct bestandlezer {
-    std::FILE *f;
-    char pad[PATH_MAX];
+    std::FILE *f;       // the file
+    char pad[PATH_MAX]; // its path, for messages
     char *regel;    // the line, without its line end
     size_t ruimte;  // bytes of regel
     int64_t nummer; // its number, from 1
@@ -577,14 +580,13 @@ int beperking_tel(int64_t seconde, int32_t k, const niveauuitslag *u, const char
     const beperkingsplan &p = beperkingplan;
     for (int32_t b = 0; b < p.aantal; b++)
         for (int32_t s = 0; s < p.aantalbehouden; s++, u++) {
-            bcel &c = cel(k, b, s);
             *wat = "reserveren";
             *naam = "het geheugen voor de samenvatting";
             if (telcel(k, b, s, &u->m) != 0)
                 return -1;
             for (size_t d = 0; d < u->graden.size(); d++)
                 if (u->graden[d] > 0 &&
-                    tel(&c.o.graden, static_cast<int32_t>(d), u->graden[d]) != 0)
+                    tel(&cel(k, b, s).o.graden, static_cast<int32_t>(d), u->graden[d]) != 0)
                     return -1;
             *wat = "schrijven";
             *naam = BEPERKINGBESTAND;
