@@ -55,7 +55,9 @@ struct bcel {
     std::vector<int64_t> groot; // each run's groot_n
     std::vector<int64_t> som;   // each run's besmet_som
 };
-std::vector<bcel> bcellen;
+// Never destroyed, as the series' own tables are not: a cell's tables are malloc'd, and go with
+// the program.
+std::vector<bcel> &bcellen = *new std::vector<bcel>;
 
 // The cell of chance index k, strategy index b of the plan and share index s.
 bcel &cel(int32_t k, int32_t b, int32_t s) {
@@ -283,6 +285,8 @@ int32_t hoogstzeldzaam(int32_t k, int32_t b) {
 int begintabellen() {
     bijrijen = beperkingplan.aantal * beperkingplan.aantalbehouden;
     bijmeting = bijrijen > 0 ? meetbeperkingen : nullptr;
+    for (bcel &c : bcellen)
+        vergeetoptelling(&c.o);
     try {
         bcellen.assign(static_cast<size_t>(aantalkansen) * static_cast<size_t>(bijrijen), bcel{});
     } catch (const std::bad_alloc &) {
