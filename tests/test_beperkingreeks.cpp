@@ -322,6 +322,34 @@ TEST(Beperkingsreeks, TheConsoleTableIsThatOfTheSummary) {
         }
         EXPECT_NE(a.uit.find("wandeling (bij het deel dat de wandeling behield)", tabel),
                   std::string::npos);
+        // The sentence: the highest share at which a strategy keeps groot_kans below 1 %, the
+        // first strategy of the highest, or the walk's share kept where that is higher.
+        std::string beste;
+        double bestedeel = -1;
+        for (const auto &r : rijenvan(a.map + "/brasmolint-beperking-samenvatting.tsv"))
+            if (r[1] == kans && std::stod(r[8]) < 1 && std::stod(r[2]) > bestedeel) {
+                bestedeel = std::stod(r[2]);
+                beste = r[0];
+            }
+        double wandeling = -1;
+        for (const auto &r : rijenvan(a.map + "/brasmolint-reeks-samenvatting.tsv"))
+            if (r[0] == kans && std::stod(r[8]) < 1 && std::stod(r[2]) > wandeling)
+                wandeling = std::stod(r[2]);
+        std::string zin =
+            wandeling > bestedeel
+                ? "De wandeling van het model houdt grote uitbraken zeldzaam (onder 1 %) met de "
+                  "meeste contacten: " + decimaal(wandeling) + " % behouden.\n"
+            : bestedeel >= 0 ? beste + " houdt grote uitbraken zeldzaam (onder 1 %) met de meeste "
+                                       "contacten: tot " +
+                                   std::to_string(static_cast<int>(bestedeel)) + " % behouden.\n"
+                             : "Geen beperking houdt grote uitbraken zeldzaam (onder 1 %) bij de "
+                               "gevraagde delen.\n";
+        size_t einde = a.uit.find("\nBeperkingen bij", tabel + 1);
+        EXPECT_NE(a.uit.substr(tabel, einde == std::string::npos ? std::string::npos
+                                                                 : einde - tabel)
+                      .find(zin),
+                  std::string::npos)
+            << zin << a.uit.substr(tabel);
     }
 }
 
