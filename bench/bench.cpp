@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "beperking.hpp"
 #include "besmetting.hpp"
 #include "dot.hpp"
 #include "generator.hpp"
@@ -80,24 +81,55 @@ void bm_dot(benchmark::State &s, int (*schrijf)()) {
         benchmark::DoNotOptimize(schrijf());
 }
 
+// The built level-100 network of ZAAD as a list, before any thinning, as the strategies take it.
+void lijstnetwerk(struct netwerk *n, std::vector<contact> *c) {
+    netwerk(100);
+    c->clear();
+    for (int32_t i = 0; i < personen; i++)
+        for (int32_t q : lijst[i].contacten)
+            if (q > i)
+                c->push_back(contact{i, q});
+    netwerk_vancontacten(n, personen, c->data(), static_cast<int64_t>(c->size()));
+}
+
+// A strategy's thinning of that network to half its contacts, with the contacts left made into
+// the network the outbreaks walk: to set beside uitbraken/uitlijst, one level's outbreaks on the
+// whole network.
+void bm_beperk(benchmark::State &s, int32_t beperking) {
+    static struct netwerk vol, dun;
+    static std::vector<contact> c, over;
+    static std::vector<int32_t> gemeen;
+    lijstnetwerk(&vol, &c);
+    telgemeen(vol, &gemeen);
+    for (auto _ : s) {
+        eigenzaai(ZAAD, BESMETGRENS, 50);
+        beperk(beperking, vol, c.data(), gemeen, 50, &over);
+        netwerk_vancontacten(&dun, vol.personen, over.data(), static_cast<int64_t>(over.size()));
+    }
+}
+
+// hechtst's count of common partners, once per network (and second), not once per share.
+void bm_gemeen(benchmark::State &s) {
+    static struct netwerk vol;
+    static std::vector<contact> c;
+    static std::vector<int32_t> gemeen;
+    lijstnetwerk(&vol, &c);
+    for (auto _ : s)
+        telgemeen(vol, &gemeen);
+}
+
 // The outbreaks of one network, with their generations as a series counts them, per infected
 // person reached: the built level-100 network of ZAAD walked from its records' rows with
 // rand's draws, or the same contacts as a file gives them, a list walked with the generator of
 // its own.
 void bm_uitbraken(benchmark::State &s, bool uitlijst) {
     static struct netwerk n;
-    static std::vector<contact> lijst;
-    netwerk(100);
-    netwerk_vangraaf(&n);
+    static std::vector<contact> c;
     if (uitlijst) {
-        lijst.clear();
-        for (int32_t i = 0; i < n.personen; i++)
-            for (uint32_t j = 0; j < n.rijen[i].aantal; j++) {
-                int32_t q = static_cast<int32_t>(n.buur[n.rijen[i].begin + j]);
-                if (q > i)
-                    lijst.push_back(contact{i, q});
-            }
-        netwerk_vancontacten(&n, PERSONEN, lijst.data(), static_cast<int64_t>(lijst.size()));
+        lijstnetwerk(&n, &c);
+    } else {
+        netwerk(100);
+        netwerk_vangraaf(&n);
     }
     std::vector<int64_t> alle, groot;
     int64_t besmet = 0;
@@ -224,6 +256,10 @@ void meld() {
     herhaald(benchmark::RegisterBenchmark("groeisnelheid/generaties", bm_generaties));
     herhaald(benchmark::RegisterBenchmark("uitbraken/gebouwd", bm_uitbraken, false));
     herhaald(benchmark::RegisterBenchmark("uitbraken/uitlijst", bm_uitbraken, true));
+    herhaald(benchmark::RegisterBenchmark("beperking/gemeen", bm_gemeen));
+    for (int32_t b = WILLEKEURIG; b < AANTALBEPERKINGEN; b++)
+        herhaald(benchmark::RegisterBenchmark((std::string("beperking/") + BEPERKINGNAMEN[b]).c_str(),
+                                              bm_beperk, b));
     herhaald(benchmark::RegisterBenchmark("dot/snel", bm_dot, dot));
     herhaald(benchmark::RegisterBenchmark("dot/letterlijk", bm_dot, letterlijk::dot));
     herhaald(benchmark::RegisterBenchmark("doorloop/snel", doorloop_snel))->Iterations(ITERATIES);

@@ -13,7 +13,7 @@
 const char GEBRUIK[] =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
     "                          [--personen N | --netwerk BESTAND] [--gevallen N] [--toon LIJST]\n"
-    "                          EERSTE [AANTAL]\n"
+    "                          [--beperking NAAM[,NAAM...] --behouden LIJST] EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 
 namespace {
@@ -92,6 +92,31 @@ int optielijst(const char *naam, const char *lijst, int32_t *waarden, int32_t *a
     if (leeslijst(lijst, waarden, aantal, reden, sizeof reden) != 0)
         return meld(melding, ruimte, "%s: %s", naam, reden);
     return 0;
+}
+
+// Reads the strategies of --beperking from lijst, names separated by commas, each once, into
+// o->beperkingen.
+int leesbeperkingen(const char *lijst, opdracht *o, char *melding, size_t ruimte) {
+    if (lijst == nullptr)
+        return meld(melding, ruimte, "--beperking vraagt een NAAM[,NAAM...]");
+    o->aantalbeperkingen = 0;
+    for (const char *p = lijst;; p++) {
+        size_t lengte = std::strcspn(p, ",");
+        int32_t b = beperkingnummer(p, lengte);
+        if (b < 0)
+            return meld(melding, ruimte,
+                        "--beperking: onbekende beperking '%.*s' (wandeling, willekeurig, "
+                        "plafond, hechtst of drukst)",
+                        static_cast<int>(lengte), p);
+        if (std::find(o->beperkingen, o->beperkingen + o->aantalbeperkingen, b) !=
+            o->beperkingen + o->aantalbeperkingen)
+            return meld(melding, ruimte, "--beperking: %s staat twee keer in '%s'",
+                        BEPERKINGNAMEN[b], lijst);
+        o->beperkingen[o->aantalbeperkingen++] = b;
+        p += lengte;
+        if (*p == '\0')
+            return 0;
+    }
 }
 
 } // namespace
@@ -195,7 +220,7 @@ int houdbijpersonen(opdracht *o, int32_t personen, char *melding, size_t ruimte)
 
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte) {
     *o = opdracht{0,       1, 0, eigenrooster(), 0,        0, 0, nullptr, 0, nullptr, 0,
-                  GROOTGRENS, PERSONEN, 0, nullptr, 0, {}, 0};
+                  GROOTGRENS, PERSONEN, 0, nullptr, 0, {}, 0, {}, 0, {}, 0};
     const char *woorden[2] = {nullptr, nullptr}; // EERSTE and AANTAL as given
     int n = 0;
     bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false,
@@ -261,6 +286,13 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
                            ruimte) != 0)
                 return -1;
             toon = true;
+        } else if (opties && heet(a, "--beperking")) {
+            if (leesbeperkingen(waarde(argc, argv, &i, 11), o, melding, ruimte) != 0)
+                return -1;
+        } else if (opties && heet(a, "--behouden")) {
+            if (optielijst("--behouden", waarde(argc, argv, &i, 10), o->behouden,
+                           &o->aantalbehouden, melding, ruimte) != 0)
+                return -1;
         } else if (opties && std::strcmp(a, "--voeg-samen") == 0) {
             samen = true;
             o->mappen = argv + i + 1;
@@ -285,7 +317,8 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
         // A check takes everything from the folder's files.
         const char *optie = o->herkomst ? "--herkomst" : "--controleer";
         if (n > 0 || kansen || niveaus || grens || werkers || o->hervat || personen ||
-            gevallenwaarde != nullptr || o->netwerk != nullptr || toon)
+            gevallenwaarde != nullptr || o->netwerk != nullptr || o->aantalbeperkingen > 0 ||
+            o->aantalbehouden > 0 || toon)
             return meld(melding, ruimte, "%s neemt alleen een MAP, geen andere argumenten", optie);
         if (o->controle[0] == '\0')
             return meld(melding, ruimte, "%s: MAP is een lege naam", optie);
@@ -294,13 +327,23 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
     if (samen) {
         // A join takes its seconds, chances, levels and cut from the parts.
         if (n > 0 || kansen || niveaus || grens || werkers || o->hervat || personen ||
-            gevallenwaarde != nullptr || o->netwerk != nullptr || toon)
+            gevallenwaarde != nullptr || o->netwerk != nullptr || o->aantalbeperkingen > 0 ||
+            o->aantalbehouden > 0 || toon)
             return meld(melding, ruimte,
                         "--voeg-samen neemt alleen mappen, geen andere argumenten");
         if (o->aantalmappen == 0)
             return meld(melding, ruimte, "--voeg-samen vraagt minstens een MAP");
         return 0;
     }
+    if ((o->aantalbeperkingen > 0) != (o->aantalbehouden > 0))
+        return meld(melding, ruimte, o->aantalbeperkingen > 0
+                                         ? "--beperking vraagt --behouden LIJST: de delen die "
+                                           "behouden blijven"
+                                         : "--behouden vraagt --beperking NAAM[,NAAM...]");
+    // The strategies' rows are not in the progress file yet: resuming would lose them.
+    if (o->hervat && o->aantalbeperkingen > 0)
+        return meld(melding, ruimte, "--hervat kan nog niet met --beperking: begin de reeks "
+                                     "opnieuw zonder --hervat");
     if (personen && o->netwerk != nullptr)
         return meld(melding, ruimte, "--personen en --netwerk sluiten elkaar uit: het netwerk "
                                      "uit het bestand heeft zijn eigen personen");

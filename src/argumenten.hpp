@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "beperking.hpp"
 #include "meting.hpp"
 
 // The usage, one line per form, each ended by a line end.
@@ -39,6 +40,10 @@ struct opdracht {
     int32_t grensgegeven; // 1: the cut was given (--grens)
     int32_t toon[MAXKANSEN]; // with --toon: the chances whose tables the console shows in full
     int32_t aantaltoon;      // how many; 0 without --toon
+    int32_t beperkingen[AANTALBEPERKINGEN]; // --beperking: the strategies, in the order given
+    int32_t aantalbeperkingen;              // how many; 0 without --beperking
+    int32_t behouden[MAXNIVEAUS];           // --behouden: the shares kept in %, in that order
+    int32_t aantalbehouden;                 // how many; 0 without --behouden
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:

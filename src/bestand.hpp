@@ -9,8 +9,9 @@
 
 #include <sys/stat.h>
 
-// Temporary files a program may have open at once: a stopping signal removes these many.
-constexpr int MAXLOPEND = 8;
+// Temporary files a program may have open at once: a stopping signal removes these many. A
+// series with restriction strategies writes twelve.
+constexpr int MAXLOPEND = 16;
 
 // An output file being written.
 struct bestand {

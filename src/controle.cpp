@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "argumenten.hpp"
+#include "beperkingreeks.hpp"
 #include "herkomst.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
@@ -41,6 +42,9 @@ void klopt(const char *hier, int32_t uit) {
         std::printf("%s%s", i == 1 ? " " : i + 1 == uit ? " en " : ", ", UITNAMEN[i]);
     std::printf(" %s wat %s geeft\n", uit > 2 ? "zijn" : "is", REEKSBESTAND);
 }
+
+// 1 when the last check found the strategies' files and they held.
+int32_t beperkingengecontroleerd;
 
 // How messages name folder map.
 const char *noem(const char *map) {
@@ -82,6 +86,7 @@ int32_t controleerstil(const char *map) {
         vergelijkdeel(0, UITNAMEN[i], tekst);
         std::free(tekst);
     }
+    beperkingengecontroleerd = beperking_controleer(map);
     return uit;
 }
 
@@ -91,6 +96,10 @@ int controleer(const char *map, int32_t herkomst) {
         std::fputs(herkomst_regel().c_str(), stdout);
     else
         klopt(noem(map), uit);
+    if (!herkomst && beperkingengecontroleerd)
+        std::printf("De beperkingen in %s kloppen: %s, %s, %s en %s zijn wat %s geeft\n",
+                    noem(map), BEPERKINGGRADENBESTAND, BEPERKINGSAMENVATTINGBESTAND,
+                    BEPERKINGKRITIEKBESTAND, BEPERKINGVERSCHILBESTAND, BEPERKINGBESTAND);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         reeksfout("schrijven", "standaarduitvoer");
     return 0;

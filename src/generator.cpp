@@ -41,13 +41,30 @@ void eigengenomen(int32_t n) {
 
 const trekbron EIGENBRON = {eigenklaar, eigengenomen};
 
+namespace {
+
+// Seeds the generator from the key zaad, for outbreaks at the chance kans.
+void zaaivan(std::seed_seq &zaad, int32_t kans) {
+    generator.seed(zaad);
+    kansgrenseigen = kans;
+    bitpos = biteind = 0;
+}
+
+} // namespace
+
 void eigenzaai(int64_t seconde, int32_t kans, int32_t niveau) {
     uint64_t s = static_cast<uint64_t>(seconde);
     std::seed_seq zaad{static_cast<uint32_t>(s), static_cast<uint32_t>(s >> 32),
                        static_cast<uint32_t>(kans), static_cast<uint32_t>(niveau)};
-    generator.seed(zaad);
-    kansgrenseigen = kans;
-    bitpos = biteind = 0;
+    zaaivan(zaad, kans);
+}
+
+void eigenzaai(int64_t seconde, int32_t kans, int32_t behouden, int32_t beperking) {
+    uint64_t s = static_cast<uint64_t>(seconde);
+    std::seed_seq zaad{static_cast<uint32_t>(s), static_cast<uint32_t>(s >> 32),
+                       static_cast<uint32_t>(kans), static_cast<uint32_t>(behouden),
+                       static_cast<uint32_t>(beperking)};
+    zaaivan(zaad, kans);
 }
 
 uint64_t eigentrek(uint64_t bound) {

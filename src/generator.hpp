@@ -17,6 +17,10 @@ inline constexpr char GENERATORNAAM[] = "std::mt19937_64";
 // when a draw modulo 100 is below kans.
 void eigenzaai(int64_t seconde, int32_t kans, int32_t niveau);
 
+// The same for the row of a restriction strategy (beperking.hpp) at a share kept: a key of
+// four, so that no strategy's row draws what a level of the same second and chance draws.
+void eigenzaai(int64_t seconde, int32_t kans, int32_t behouden, int32_t beperking);
+
 // The next draw modulo bound (1 or more). 2^64 is no multiple of most bounds, but the bias of
 // the remainder is below one in 10^16 for any bound of this program.
 uint64_t eigentrek(uint64_t bound);

@@ -121,6 +121,33 @@ const char *pakuit(const char *p, const char *eind, niveauuitslag *u) {
 
 bestandsnetwerk *reeksnetwerk;
 
+void meetnetwerk(const netwerk &n, const trekbron &bron, niveauuitslag *u) {
+    meting &m = u->m;
+    m.over = n.contacten;
+    telgraden(n, u);
+    const int32_t *eerstegevallen = nullptr; // every person, in order
+    static std::vector<int32_t> gevallen;
+    if (reeksgevallen < n.personen) {
+        eigensteekproef(n.personen, reeksgevallen, &gevallen);
+        eerstegevallen = gevallen.data();
+    }
+    u->generaties.clear();
+    u->grootgeneraties.clear();
+    m.besmetsom = veeg(n, eerstegevallen, reeksgevallen, bron, &u->generaties,
+                       &u->grootgeneraties, grootgrens);
+    m.besmet = gemiddelde(m.besmetsom, reeksgevallen);
+    u->grootgeneraties.resize(u->generaties.size());
+    telgroot(&m.groot, &m.grootsom);
+    u->verdeling.assign(static_cast<size_t>(n.personen) + 1, 0);
+    for (int32_t g : grootte)
+        u->verdeling[g]++;
+    kort(&u->verdeling);
+    m.eerstebesmet = reeksgevallen - u->verdeling[0];
+    // Generations 1 and 2 exist once an outbreak reached that far.
+    m.generatie1 = u->generaties.size() > 1 ? u->generaties[1] : 0;
+    m.generatie2 = u->generaties.size() > 2 ? u->generaties[2] : 0;
+}
+
 void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
              niveauuitslag *u) {
     assert(aantal <= MAXNIVEAUS && (reeksnetwerk != nullptr || eerste != nullptr));
@@ -132,7 +159,6 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
     zaai(static_cast<unsigned>(seconde));
     static netwerk n;
     static std::vector<contact> over;
-    static std::vector<int32_t> gevallen;
     for (int32_t k = 0; k < aantal; k++) {
         meting &m = u[k].m;
         // What the model does not do draws from a generator of its own, seeded from the row.
@@ -150,28 +176,6 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
             reduceer(niveaus[k]);
             netwerk_vangraaf(&n);
         }
-        m.over = n.contacten;
-        telgraden(n, &u[k]);
-        const int32_t *eerstegevallen = nullptr; // every person, in order
-        if (reeksgevallen < n.personen) {
-            eigensteekproef(n.personen, reeksgevallen, &gevallen);
-            eerstegevallen = gevallen.data();
-        }
-        u[k].generaties.clear();
-        u[k].grootgeneraties.clear();
-        m.besmetsom = veeg(n, eerstegevallen, reeksgevallen,
-                           reeksnetwerk != nullptr ? EIGENBRON : RANDBRON, &u[k].generaties,
-                           &u[k].grootgeneraties, grootgrens);
-        m.besmet = gemiddelde(m.besmetsom, reeksgevallen);
-        u[k].grootgeneraties.resize(u[k].generaties.size());
-        telgroot(&m.groot, &m.grootsom);
-        u[k].verdeling.assign(static_cast<size_t>(n.personen) + 1, 0);
-        for (int32_t g : grootte)
-            u[k].verdeling[g]++;
-        kort(&u[k].verdeling);
-        m.eerstebesmet = reeksgevallen - u[k].verdeling[0];
-        // Generations 1 and 2 exist once an outbreak reached that far.
-        m.generatie1 = u[k].generaties.size() > 1 ? u[k].generaties[1] : 0;
-        m.generatie2 = u[k].generaties.size() > 2 ? u[k].generaties[2] : 0;
+        meetnetwerk(n, reeksnetwerk != nullptr ? EIGENBRON : RANDBRON, &u[k]);
     }
 }

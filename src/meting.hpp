@@ -85,6 +85,13 @@ struct bestandsnetwerk {
 // The series' network of one's own; nullptr when the model builds one for every level.
 extern bestandsnetwerk *reeksnetwerk;
 
+// Measures the network n, thinned already, into u, its contacts as built left to the caller
+// (u->m.gebouwd): the contact counts, the outbreaks from reeksgevallen first cases (every person
+// in order, or that many drawn by eigensteekproef) with their draws from bron, their sizes and
+// generations, those of the large ones by grootgrens.
+struct trekbron;
+void meetnetwerk(const netwerk &n, const trekbron &bron, niveauuitslag *u);
+
 // The sweep of a brasmolint run started in second seconde, with the infection chance kans (in
 // whole percent) in place of the model's 37 and the levels niveaus[0..aantal-1] in that order
 // in place of 10, 20, ..., 100: seeded as that run is, so with the model's chance and levels

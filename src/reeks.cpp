@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "argumenten.hpp"
+#include "beperkingreeks.hpp"
 #include "besmetting.hpp"
 #include "bestand.hpp"
 #include "controle.hpp"
@@ -71,6 +72,15 @@ void hulp() {
         "                   volledige tabellen, en een van meer kansen eerst de kritieke\n"
         "                   kansen en dan per kans een beknopte tabel; de bestanden hebben\n"
         "                   alles\n"
+        "  --beperking NAAM[,NAAM...]\n"
+        "                   beperkingen naast elkaar bij hetzelfde deel behouden contacten:\n"
+        "                   willekeurig, plafond (de drukste verliezen eerst), hechtst (de\n"
+        "                   contacten met de meeste gemeenschappelijke partners blijven),\n"
+        "                   drukst (de drukste personen verliezen al hun contacten) en\n"
+        "                   wandeling (de eigen sweep van het model); met --behouden\n"
+        "  --behouden LIJST het deel van de contacten dat elke beperking behoudt, in procenten;\n"
+        "                   per seconde dunnen alle beperkingen hetzelfde eerste netwerk uit,\n"
+        "                   met trekkingen uit std::mt19937_64\n"
         "  --hervat         zet een onderbroken reeks voort vanuit %s\n"
         "  --voeg-samen MAP...\n"
         "                   voegt de reeksen in de mappen MAP samen in deze map, precies zoals\n"
@@ -138,6 +148,9 @@ int verwerk(int64_t j, const niveauuitslag *u) {
             return -1;
         }
     }
+    // The strategies' rows come after the levels.
+    if (bijrijen > 0)
+        return beperking_tel(seconde, k, u + r.aantalniveaus, &misluktwat, &misluktnaam);
     return 0;
 }
 
@@ -310,6 +323,15 @@ int main(int argc, char **argv) {
     bestand_bijsignaal(doodwerkers);
     herkomst_begin(argc, argv);
     if (o.aantalmappen > 0) {
+        // The join does not know the strategies' files: it would leave their rows out.
+        for (int32_t m = 0; m < o.aantalmappen; m++) {
+            std::string pad = std::string(o.mappen[m]) + "/" + BEPERKINGBESTAND;
+            if (access(pad.c_str(), F_OK) == 0) {
+                std::snprintf(melding, sizeof melding,
+                              "--voeg-samen kan de beperkingen nog niet samenvoegen: %.400s", pad.c_str());
+                verkeerd(melding);
+            }
+        }
         // A join writes the same files as a series: not both in one folder at once.
         int slot = voortgang_slot();
         if (slot == VOORTGANG_FOUT)
@@ -341,8 +363,10 @@ int main(int argc, char **argv) {
     const char *wat, *naam;
     if (openuitvoer(o.r.aantalkansen, &wat, &naam) != 0)
         reeksfout(wat, naam);
-    if (begintelling(&o.r) != 0)
+    if (begintelling(&o.r) != 0 || (o.aantalbeperkingen > 0 && beperking_begin(&o, &o.r) != 0))
         reeksfout("reserveren", "het geheugen voor de samenvatting");
+    if (o.aantalbeperkingen > 0 && beperking_open(&wat, &naam) != 0)
+        reeksfout(wat, naam);
 
     // The progress file stays when the series fails after it began, so that it can resume.
     int voortgang = voortgang_open();
@@ -381,10 +405,17 @@ int main(int argc, char **argv) {
     case WERK_KLAAR:
         reeksfout(misluktwat, misluktnaam);
     }
+    // The strategies' files go in place before the series' own and the record.
+    if (o.aantalbeperkingen > 0 && beperking_sluit(&wat, &naam) != 0)
+        reeksfout(wat, naam);
     if (sluituitvoer(&wat, &naam) != 0)
         reeksfout(wat, naam);
     toon(stdout, o.toon, o.aantaltoon);
+    if (o.aantalbeperkingen > 0)
+        beperking_toon(stdout);
     toonbestanden(stdout);
+    if (o.aantalbeperkingen > 0)
+        beperking_toonbestanden(stdout);
     if (voortgang_weg() != 0)
         reeksfout("verwijderen", VOORTGANGBESTAND);
     bestand_bijsignaal(doodwerkers); // nothing is left to resume

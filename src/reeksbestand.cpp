@@ -43,7 +43,8 @@ int (*const UITRIJEN[AANTALUIT])(std::FILE *) = {
     schrijfgraden, schrijfsamenvatting, schrijfkritiek};
 int32_t aantaluit; // output files of this series: all four, or all but the critical chances
 
-constexpr int32_t MAXVELDEN = 14;                                    // fields of a series row
+constexpr int32_t MAXVELDEN = 14;    // fields of a series row
+constexpr int32_t METINGVELDEN = 11; // of them a level's measurement, from contacten_gebouwd on
 
 // Splits regel at its tabs into at most MAXVELDEN fields, copied into buf (MAXREGEL bytes).
 // Returns the number of fields, or -1 when there are more or the line is too long.
@@ -105,6 +106,47 @@ const char *leestelrij(const char *regel, int64_t hoogste, int32_t *kans, int32_
     return nullptr;
 }
 
+// Reads the METINGVELDEN fields v of a measurement, from contacten_gebouwd on, into m. Checks
+// that every field is a whole number in its range and that the figures agree with each other.
+// Returns nullptr, or what is wrong.
+const char *leesmetingvelden(const char *const *v, meting *m) {
+    // The index of groot_gem, the one with decimals (or NA), among the whole numbers.
+    constexpr int GROOTGEM = 6;
+    int64_t w[METINGVELDEN];
+    // The largest value of each whole-number field, from the series' population.
+    const int64_t personen = reekspersonen, gevallen = reeksgevallen, graad = reeksgraad;
+    const int64_t contacten = personen * graad / 2;
+    const int64_t hoogste[METINGVELDEN] = {contacten,
+                                           contacten,
+                                           personen,
+                                           gevallen * personen,
+                                           gevallen,
+                                           gevallen * personen,
+                                           0,
+                                           personen * graad * graad,
+                                           gevallen,
+                                           gevallen * personen,
+                                           gevallen * personen};
+    for (int k = 0; k < METINGVELDEN; k++)
+        if (k != GROOTGEM && !binnen(v[k], 0, hoogste[k], &w[k]))
+            return "een veld is geen geheel getal binnen zijn bereik";
+    *m = meting{w[0], w[1], w[2], w[3], w[4], w[5], w[7], w[8], w[9], w[10]};
+    if (m->over > m->gebouwd)
+        return "meer contacten over dan gebouwd";
+    if (gemiddelde(m->besmetsom, gevallen) != m->besmet)
+        return "besmet_n is niet het gemiddelde van besmet_som";
+    if (m->grootsom < static_cast<int64_t>(grootgrens) * m->groot ||
+        m->grootsom > personen * m->groot || m->grootsom > m->besmetsom)
+        return "groot_som past niet bij groot_n en besmet_som";
+    char gem[32];
+    if (std::strcmp(grootgemiddelde(gem, m->grootsom, m->groot), v[GROOTGEM]) != 0)
+        // Earlier versions wrote 0.0 there; their files and progress records stay readable,
+        // and what is written from them says NA.
+        if (m->groot != 0 || std::strcmp(v[GROOTGEM], "0.0") != 0)
+            return "groot_gem is niet groot_som gedeeld door groot_n";
+    return leesgeneratievelden(m);
+}
+
 } // namespace
 
 void reeksfout(const char *wat, const char *naam) {
@@ -114,6 +156,36 @@ void reeksfout(const char *wat, const char *naam) {
 
 int32_t aantaluitvoer(int32_t aantalkansen) {
     return aantalkansen > 1 ? AANTALUIT : AANTALUIT - 1;
+}
+
+int openbestanden(bestand *b, const char *const *namen, const char *const *koppen, int32_t n,
+                  const char **wat, const char **naam) {
+    for (int32_t i = 0; i < n; i++) {
+        *naam = namen[i];
+        *wat = "aanmaken";
+        if (bestand_open(&b[i], namen[i]) != 0)
+            return -1;
+        *wat = "schrijven";
+        if (std::fputs(koppen[i], b[i].f) == EOF || std::fflush(b[i].f) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int sluitbestanden(bestand *b, const char *const *namen, int (*const *rijen)(std::FILE *),
+                   int32_t n, const char **wat, const char **naam) {
+    *wat = "schrijven";
+    for (int32_t i = 0; i < n; i++) {
+        *naam = namen[i];
+        if (rijen[i] != nullptr && rijen[i](b[i].f) != 0)
+            return -1;
+    }
+    for (int32_t i = 0; i < n; i++) {
+        *naam = namen[i];
+        if (bestand_sluit(&b[i]) != 0)
+            return -1;
+    }
+    return 0;
 }
 
 int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
@@ -131,16 +203,8 @@ int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
         if (access(".", W_OK | X_OK) != 0)
             return -1;
     }
-    for (int32_t i = 0; i < aantaluit; i++) {
-        bestand *b = &uitvoer[i];
-        *naam = UITNAMEN[i];
-        *wat = "aanmaken";
-        if (bestand_open(b, UITNAMEN[i]) != 0)
-            return -1;
-        *wat = "schrijven";
-        if (std::fputs(UITKOPPEN[i], b->f) == EOF || std::fflush(b->f) != 0)
-            return -1;
-    }
+    if (openbestanden(uitvoer, UITNAMEN, UITKOPPEN, aantaluit, wat, naam) != 0)
+        return -1;
     // The record of where the files came from, opened with them and put in place after them.
     *naam = HERKOMSTBESTAND;
     *wat = "aanmaken";
@@ -148,17 +212,8 @@ int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam) {
 }
 
 int sluituitvoer(const char **wat, const char **naam) {
-    *wat = "schrijven";
-    for (int32_t i = 0; i < aantaluit; i++) {
-        *naam = UITNAMEN[i];
-        if (UITRIJEN[i] != nullptr && UITRIJEN[i](uitvoer[i].f) != 0)
-            return -1;
-    }
-    for (int32_t i = 0; i < aantaluit; i++) {
-        *naam = UITNAMEN[i];
-        if (bestand_sluit(&uitvoer[i]) != 0)
-            return -1;
-    }
+    if (sluitbestanden(uitvoer, UITNAMEN, UITRIJEN, aantaluit, wat, naam) != 0)
+        return -1;
     *naam = HERKOMSTBESTAND;
     *wat = "schrijven";
     if (herkomst_sluit(UITNAMEN, aantaluit) != 0)
@@ -199,13 +254,17 @@ const char *grootgemiddelde(char buf[32], int64_t som, int64_t groot) {
 }
 
 int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, const meting *m) {
+    int n = std::fprintf(f, "%lld\t%d\t%d\t", static_cast<long long>(seconde), kans, niveau);
+    return n < 0 ? n : schrijfmeting(f, m);
+}
+
+int schrijfmeting(std::FILE *f, const meting *m) {
     char gem[32];
     return std::fprintf(f,
-                        "%lld\t%d\t%d\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
-                        "\t%" PRId64 "\t%" PRId64 "\t%s\t%" PRId64 "\t%" PRId64 "\t%" PRId64
-                        "\t%" PRId64 "\n",
-                        static_cast<long long>(seconde), kans, niveau, m->gebouwd, m->over,
-                        m->besmet, m->besmetsom, m->groot, m->grootsom,
+                        "%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
+                        "\t%" PRId64 "\t%s\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
+                        "\n",
+                        m->gebouwd, m->over, m->besmet, m->besmetsom, m->groot, m->grootsom,
                         grootgemiddelde(gem, m->grootsom, m->groot), m->graadkwadraat,
                         m->eerstebesmet, m->generatie1, m->generatie2);
 }
@@ -216,47 +275,23 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
     const char *v[MAXVELDEN];
     if (splits(regel, buf, v) != MAXVELDEN)
         return "geen 14 velden gescheiden door tabs";
-    // The fields' indices: groot_gem, the one with decimals (or NA), among the whole numbers.
-    constexpr int GROOTGEM = 9;
-    int64_t w[MAXVELDEN];
-    // The largest value of each whole-number field, from the series' population.
-    const int64_t personen = reekspersonen, gevallen = reeksgevallen, graad = reeksgraad;
-    const int64_t contacten = personen * graad / 2;
-    const int64_t hoogste[MAXVELDEN] = {INT64_MAX,
-                                        HOOGSTE,
-                                        HOOGSTE,
-                                        contacten,
-                                        contacten,
-                                        personen,
-                                        gevallen * personen,
-                                        gevallen,
-                                        gevallen * personen,
-                                        0,
-                                        personen * graad * graad,
-                                        gevallen,
-                                        gevallen * personen,
-                                        gevallen * personen};
-    for (int k = 0; k < MAXVELDEN; k++)
-        if (k != GROOTGEM && !binnen(v[k], 0, hoogste[k], &w[k]))
+    int64_t w[3];
+    const int64_t hoogste[3] = {INT64_MAX, HOOGSTE, HOOGSTE};
+    for (int k = 0; k < 3; k++)
+        if (!binnen(v[k], 0, hoogste[k], &w[k]))
             return "een veld is geen geheel getal binnen zijn bereik";
     *seconde = w[0];
     *kans = static_cast<int32_t>(w[1]);
     *niveau = static_cast<int32_t>(w[2]);
-    *m = meting{w[3], w[4], w[5], w[6], w[7], w[8], w[10], w[11], w[12], w[13]};
-    if (m->over > m->gebouwd)
-        return "meer contacten over dan gebouwd";
-    if (gemiddelde(m->besmetsom, gevallen) != m->besmet)
-        return "besmet_n is niet het gemiddelde van besmet_som";
-    if (m->grootsom < static_cast<int64_t>(grootgrens) * m->groot ||
-        m->grootsom > personen * m->groot || m->grootsom > m->besmetsom)
-        return "groot_som past niet bij groot_n en besmet_som";
-    char gem[32];
-    if (std::strcmp(grootgemiddelde(gem, m->grootsom, m->groot), v[GROOTGEM]) != 0)
-        // Earlier versions wrote 0.0 there; their files and progress records stay readable,
-        // and what is written from them says NA.
-        if (m->groot != 0 || std::strcmp(v[GROOTGEM], "0.0") != 0)
-            return "groot_gem is niet groot_som gedeeld door groot_n";
-    return leesgeneratievelden(m);
+    return leesmetingvelden(v + 3, m);
+}
+
+const char *leesmeting(const char *velden, meting *m) {
+    char buf[MAXREGEL];
+    const char *v[MAXVELDEN];
+    if (splits(velden, buf, v) != METINGVELDEN)
+        return "geen 11 velden vanaf contacten_gebouwd gescheiden door tabs";
+    return leesmetingvelden(v, m);
 }
 
 const char *leesverdelingrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *grootte,

@@ -60,6 +60,16 @@ int32_t aantaluitvoer(int32_t aantalkansen);
 // the action ("aanmaken", "schrijven", "verwijderen") and *naam the file that failed.
 int openuitvoer(int32_t aantalkansen, const char **wat, const char **naam);
 
+// Opens the n files namen[i] into b[i] (bestand_open) and writes and flushes each's header
+// koppen[i]. Returns 0, or -1 with errno set, *wat the action and *naam the file that failed.
+int openbestanden(bestand *b, const char *const *namen, const char *const *koppen, int32_t n,
+                  const char **wat, const char **naam);
+
+// Writes each file b[i]'s rows by rijen[i] (nullptr: none to add), then puts them in place in
+// order. Returns 0, or -1 as openbestanden does.
+int sluitbestanden(bestand *b, const char *const *namen, int (*const *rijen)(std::FILE *),
+                   int32_t n, const char **wat, const char **naam);
+
 // Writes the rows of the distribution, the summary and the critical chances from what was
 // counted (samenvatting.hpp) and puts every file in place, the series file first and the record
 // of their origin, which names them, last; then, with one chance, removes a critical-chance
@@ -82,6 +92,14 @@ const char *grootgemiddelde(char buf[32], int64_t som, int64_t groot);
 // Writes the series file's row of level niveau of the run of seconde at chance kans to f.
 // Returns what fprintf returns.
 int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, const meting *m);
+
+// Writes the series file's columns of m, from contacten_gebouwd on, and ends the row: for rows
+// of other files that hold a measurement after keys of their own. Returns what fprintf returns.
+int schrijfmeting(std::FILE *f, const meting *m);
+
+// Reads velden, the rest of a row from contacten_gebouwd on as schrijfmeting writes it (without
+// the line end), into m, with the checks of leesrij. Returns nullptr, or what is wrong with it.
+const char *leesmeting(const char *velden, meting *m);
 
 // Reads regel (without its line end) as a row of the series file. Checks that every field is
 // a whole number in its range and that the figures agree with each other (the mean and the

@@ -23,25 +23,18 @@ namespace {
 
 int64_t ruimtestukken; // places in stukken
 
-// The bootstrap's standard error of each level's critical chance, worked out once after the
-// last row was counted (bootstrapklaar 1), for the file and the console alike.
+// The bootstrap's interval of each level's critical chance, worked out once after the last row
+// was counted (bootstrapklaar 1), for the file and the console alike.
 int32_t bootstrapklaar;
-double bootstrapfout[MAXNIVEAUS]; // NaN where there is no interval
-long double toppen[MAXNIVEAUS][HERSTEEKPROEVEN]; // each level's vertices of the resamples
+double bootstraplaag[MAXNIVEAUS];
+double bootstraphoog[MAXNIVEAUS];
+long double toppen[HERSTEEKPROEVEN]; // an axis's vertices of the resamples
 int32_t *keer;      // how often the bootstrap's resample draws each run, for the most runs
 int64_t ruimtekeer; // places in keer: as many as the most runs of a chance and level
 
 optelling *cel(int32_t k, int32_t l) {
     assert(k >= 0 && k < telrooster.aantalkansen && l >= 0 && l < telrooster.aantalniveaus);
     return &optellingen[k * telrooster.aantalniveaus + l];
-}
-
-// x with one decimal, or "NA" where it does not exist.
-const char *decimaal(char buf[32], double x) {
-    if (std::isnan(x))
-        return "NA";
-    std::snprintf(buf, 32, "%.1f", x);
-    return buf;
 }
 
 // A column of a console table: title, unit and width in characters on the screen, and in a
@@ -244,39 +237,12 @@ int32_t laatstegeneratie(const telling *t) {
 // parabola through the peak and its two neighbours, in %, by the three-point formula for
 // uneven steps; on the edge, which does not show where the peak is, leaves *top alone.
 int32_t piek(const int64_t *sommen, const int64_t *aantallen, long double *top) {
-    const int32_t n = telrooster.aantalkansen;
-    // The mean of chance index k as a fraction: its small outbreaks' sizes over their number.
-    auto boven = [&](int32_t k) { return aantallen[k] > 0 ? sommen[k] : 0; };
-    auto onder = [&](int32_t k) { return aantallen[k] > 0 ? aantallen[k] : 1; };
-    int32_t p = 0;
-    for (int32_t k = 1; k < n; k++)
-        if (static_cast<int128>(boven(k)) * onder(p) > static_cast<int128>(boven(p)) * onder(k))
-            p = k;
-    if (p == 0 || p == n - 1)
-        return p;
-    // The rises from each neighbour to the peak, y_p - y_(p-1) > 0 (the first highest) and
-    // y_p - y_(p+1) >= 0, each over a common denominator before it is divided.
-    long double stijging[2];
-    for (int32_t z = 0; z < 2; z++) {
-        int32_t b = z == 0 ? p - 1 : p + 1;
-        int128 verschil =
-            static_cast<int128>(boven(p)) * onder(b) - static_cast<int128>(boven(b)) * onder(p);
-        stijging[z] = static_cast<long double>(verschil) /
-                      (static_cast<long double>(onder(p)) * static_cast<long double>(onder(b)));
-    }
-    const long double links = telrooster.kansen[p] - telrooster.kansen[p - 1];
-    const long double rechts = telrooster.kansen[p + 1] - telrooster.kansen[p];
-    // x_p + (r^2 a - l^2 b) / (2 (r a + l b)), with l and r the steps to the neighbours and a and
-    // b the rises; the denominator is above 0, as a is.
-    *top = telrooster.kansen[p] + (rechts * rechts * stijging[0] - links * links * stijging[1]) /
-                                      (2 * (rechts * stijging[0] + links * stijging[1]));
-    return p;
+    return piekvan(telrooster.kansen, telrooster.aantalkansen, sommen, aantallen, top);
 }
 
-// The small outbreaks' sizes and number of chance index k and level index l over the runs in
-// which each run i counts keer[i] times.
-void kleinopgeteld(int32_t k, int32_t l, const int32_t *keer, int64_t *som, int64_t *aantal) {
-    const optelling *o = cel(k, l);
+// The small outbreaks' sizes and number of o over the runs in which each run i counts keer[i]
+// times.
+void kleinopgeteld(const optelling *o, const int32_t *keer, int64_t *som, int64_t *aantal) {
     int64_t s = 0, g = 0, n = 0;
     for (int64_t i = 0; i < o->runs; i++) {
         s += static_cast<int64_t>(keer[i]) * o->klein[i];
@@ -287,50 +253,23 @@ void kleinopgeteld(int32_t k, int32_t l, const int32_t *keer, int64_t *som, int6
     *aantal = reeksgevallen * n - g;
 }
 
-// The bootstrap of every level's critical chance: HERSTEEKPROEVEN times the seconds drawn with
-// replacement, each draw of std::mt19937_64 modulo their number, the same resamples for every
-// level; per level the peak's vertex of each resample, the edge's chance for a peak that lies
-// there, and their standard deviation.
+// The bootstrap of every level's critical chance, along the chances of each level
+// (bootstrapas), the same resamples for every level.
 void bootstrap() {
     const int32_t kansen = telrooster.aantalkansen, niveaus = telrooster.aantalniveaus;
     const int64_t n = optellingen[0].runs;
     for (int32_t l = 0; l < niveaus; l++)
-        bootstrapfout[l] = std::nan("");
+        bootstraplaag[l] = bootstraphoog[l] = std::nan("");
     bootstrapklaar = 1;
     if (n < 2 || kansen < 3)
         return;
     for (int32_t p = 0; p < kansen * niveaus; p++)
         assert(optellingen[p].runs == n);
-    int32_t randen[MAXNIVEAUS] = {};
-    std::mt19937_64 generator(BOOTSTRAPZAAD);
-    const uint64_t un = static_cast<uint64_t>(n);
-    for (int32_t h = 0; h < HERSTEEKPROEVEN; h++) {
-        std::memset(keer, 0, sizeof *keer * static_cast<size_t>(n));
-        for (int64_t i = 0; i < n; i++)
-            keer[generator() % un]++;
-        for (int32_t l = 0; l < niveaus; l++) {
-            int64_t sommen[MAXKANSEN], aantallen[MAXKANSEN];
-            for (int32_t k = 0; k < kansen; k++)
-                kleinopgeteld(k, l, keer, &sommen[k], &aantallen[k]);
-            long double top = 0;
-            int32_t p = piek(sommen, aantallen, &top);
-            if (p == 0 || p == kansen - 1) {
-                top = telrooster.kansen[p];
-                randen[l]++;
-            }
-            toppen[l][h] = top;
-        }
-    }
     for (int32_t l = 0; l < niveaus; l++) {
-        if (RANDDELER * randen[l] > HERSTEEKPROEVEN)
-            continue;
-        long double som = 0, kwadraten = 0;
-        for (int32_t h = 0; h < HERSTEEKPROEVEN; h++)
-            som += toppen[l][h];
-        const long double gem = som / HERSTEEKPROEVEN;
-        for (int32_t h = 0; h < HERSTEEKPROEVEN; h++)
-            kwadraten += (toppen[l][h] - gem) * (toppen[l][h] - gem);
-        bootstrapfout[l] = static_cast<double>(std::sqrt(kwadraten / (HERSTEEKPROEVEN - 1)));
+        const optelling *cellen[MAXKANSEN];
+        for (int32_t k = 0; k < kansen; k++)
+            cellen[k] = cel(k, l);
+        bootstrapas(cellen, telrooster.kansen, kansen, &bootstraplaag[l], &bootstraphoog[l]);
     }
 }
 
@@ -362,17 +301,6 @@ int ruimmeer(optelling *o) {
     return 0;
 }
 
-// Writes the n figures x as the rest of a row, each after a tab with its decimal, and ends
-// the row. Returns 0, or -1 when a write failed.
-int schrijfrest(std::FILE *f, const double *x, size_t n) {
-    for (size_t i = 0; i < n; i++) {
-        char buf[32];
-        if (std::fprintf(f, "\t%s", decimaal(buf, x[i])) < 0)
-            return -1;
-    }
-    return std::fputc('\n', f) == EOF ? -1 : 0;
-}
-
 // Writes the rows of a file of counts, the distribution or the contact counts: per chance and
 // level the values of the cells' count veld that occurred, each with how often. Returns 0, or
 // -1 when a write failed.
@@ -391,18 +319,117 @@ int schrijfaantallen(std::FILE *f, telling optelling::*veld) {
 
 } // namespace
 
+const char *decimaal(char buf[32], double x) {
+    if (std::isnan(x))
+        return "NA";
+    std::snprintf(buf, 32, "%.1f", x);
+    return buf;
+}
+
+int schrijfrest(std::FILE *f, const double *x, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+        char buf[32];
+        if (std::fprintf(f, "\t%s", decimaal(buf, x[i])) < 0)
+            return -1;
+    }
+    return std::fputc('\n', f) == EOF ? -1 : 0;
+}
+
+void vergeetoptelling(optelling *o) {
+    std::free(o->behouden);
+    std::free(o->klein);
+    std::free(o->groten);
+    for (telling *t : {&o->besmet, &o->verdeling, &o->generaties, &o->grootgeneraties, &o->graden})
+        vergeet(t);
+    *o = optelling{};
+}
+
+int32_t piekvan(const int32_t *x, int32_t n, const int64_t *sommen, const int64_t *aantallen,
+                long double *top) {
+    // The mean of chance index k as a fraction: its small outbreaks' sizes over their number.
+    auto boven = [&](int32_t k) { return aantallen[k] > 0 ? sommen[k] : 0; };
+    auto onder = [&](int32_t k) { return aantallen[k] > 0 ? aantallen[k] : 1; };
+    int32_t p = 0;
+    for (int32_t k = 1; k < n; k++)
+        if (static_cast<int128>(boven(k)) * onder(p) > static_cast<int128>(boven(p)) * onder(k))
+            p = k;
+    if (p == 0 || p == n - 1)
+        return p;
+    // The rises from each neighbour to the peak, y_p - y_(p-1) > 0 (the first highest) and
+    // y_p - y_(p+1) >= 0, each over a common denominator before it is divided.
+    long double stijging[2];
+    for (int32_t z = 0; z < 2; z++) {
+        int32_t b = z == 0 ? p - 1 : p + 1;
+        int128 verschil =
+            static_cast<int128>(boven(p)) * onder(b) - static_cast<int128>(boven(b)) * onder(p);
+        stijging[z] = static_cast<long double>(verschil) /
+                      (static_cast<long double>(onder(p)) * static_cast<long double>(onder(b)));
+    }
+    const long double links = x[p] - x[p - 1];
+    const long double rechts = x[p + 1] - x[p];
+    // x_p + (r^2 a - l^2 b) / (2 (r a + l b)), with l and r the steps to the neighbours and a and
+    // b the rises; the denominator is above 0, as a is.
+    *top = x[p] + (rechts * rechts * stijging[0] - links * links * stijging[1]) /
+                                      (2 * (rechts * stijging[0] + links * stijging[1]));
+    return p;
+}
+
+void bootstrapas(const optelling *const *cellen, const int32_t *x, int32_t n, double *laag,
+                 double *hoog) {
+    const int64_t runs = cellen[0]->runs;
+    assert(runs >= 2 && n >= 3 && n <= MAXNIVEAUS);
+    *laag = *hoog = std::nan("");
+    // The vertex of all runs, each drawn once, which the interval stands around.
+    int64_t sommen[MAXNIVEAUS], aantallen[MAXNIVEAUS];
+    std::fill(keer, keer + runs, 1);
+    for (int32_t k = 0; k < n; k++)
+        kleinopgeteld(cellen[k], keer, &sommen[k], &aantallen[k]);
+    long double punt = 0;
+    int32_t p = piekvan(x, n, sommen, aantallen, &punt);
+    if (p == 0 || p == n - 1)
+        return;
+    int32_t randen = 0;
+    std::mt19937_64 generator(BOOTSTRAPZAAD);
+    const uint64_t un = static_cast<uint64_t>(runs);
+    for (int32_t h = 0; h < HERSTEEKPROEVEN; h++) {
+        std::memset(keer, 0, sizeof *keer * static_cast<size_t>(runs));
+        for (int64_t i = 0; i < runs; i++)
+            keer[generator() % un]++;
+        for (int32_t k = 0; k < n; k++) {
+            assert(cellen[k]->runs == runs);
+            kleinopgeteld(cellen[k], keer, &sommen[k], &aantallen[k]);
+        }
+        long double top = 0;
+        p = piekvan(x, n, sommen, aantallen, &top);
+        if (p == 0 || p == n - 1) {
+            top = x[p];
+            randen++;
+        }
+        toppen[h] = top;
+    }
+    if (RANDDELER * randen > HERSTEEKPROEVEN)
+        return;
+    // The vertex plus and minus t with n - 1 degrees of freedom times the resamples' standard
+    // error: their own 2.5 % and 97.5 % points held the critical chance of a long series only
+    // 87 % of the time at 4 seconds and 90 % at 8, as a vertex of few seconds scatters more
+    // than its resamples do.
+    long double som = 0, kwadraten = 0;
+    for (int32_t h = 0; h < HERSTEEKPROEVEN; h++)
+        som += toppen[h];
+    const long double gem = som / HERSTEEKPROEVEN;
+    for (int32_t h = 0; h < HERSTEEKPROEVEN; h++)
+        kwadraten += (toppen[h] - gem) * (toppen[h] - gem);
+    const long double half =
+        tkwantiel(runs - 1, 0.975) * std::sqrt(kwadraten / (HERSTEEKPROEVEN - 1));
+    *laag = tiende(punt - half);
+    *hoog = tiende(punt + half);
+}
+
 int begintelling(const rooster *r) {
     // The tables of a series set up before, with everything they hold.
     for (int32_t p = 0;
-         optellingen != nullptr && p < telrooster.aantalkansen * telrooster.aantalniveaus; p++) {
-        optelling *o = &optellingen[p];
-        std::free(o->behouden);
-        std::free(o->klein);
-        std::free(o->groten);
-        for (telling *t :
-             {&o->besmet, &o->verdeling, &o->generaties, &o->grootgeneraties, &o->graden})
-            vergeet(t);
-    }
+         optellingen != nullptr && p < telrooster.aantalkansen * telrooster.aantalniveaus; p++)
+        vergeetoptelling(&optellingen[p]);
     std::free(optellingen);
     telrooster = *r;
     size_t n = static_cast<size_t>(r->aantalkansen) * static_cast<size_t>(r->aantalniveaus);
@@ -440,7 +467,11 @@ int telseconde(int64_t seconde) {
 }
 
 int telrij(int32_t k, int32_t l, const meting *m) {
-    optelling *o = cel(k, l);
+    bootstrapklaar = 0;
+    return telin(cel(k, l), m);
+}
+
+int telin(optelling *o, const meting *m) {
     if (o->runs == o->ruimte && ruimmeer(o) != 0)
         return -1;
     // Contacts fit in 32 bits: a network holds fewer than its 32-bit places count.
@@ -449,7 +480,6 @@ int telrij(int32_t k, int32_t l, const meting *m) {
     o->klein[o->runs] = m->besmetsom - m->grootsom;
     o->groten[o->runs] = m->groot;
     o->runs++;
-    bootstrapklaar = 0;
     o->besmetsom += m->besmetsom;
     o->besmetkwadraat += static_cast<int128>(m->besmetsom) * m->besmetsom;
     o->groot += m->groot;
@@ -478,6 +508,13 @@ int telgraad(int32_t k, int32_t l, int32_t graad, int64_t aantal) {
 }
 
 void reken(const optelling *o, cijfers *c) {
+    // Theory needs the chance, which is the cell's place in the table.
+    assert(o >= optellingen &&
+           o < optellingen + telrooster.aantalkansen * telrooster.aantalniveaus);
+    rekenbij(o, telrooster.kansen[(o - optellingen) / telrooster.aantalniveaus], c);
+}
+
+void rekenbij(const optelling *o, int32_t kans, cijfers *c) {
     assert(o->runs > 0);
     int64_t gevallen = reeksgevallen * o->runs; // first cases of all runs
     c->behouden = procentgemiddelde(&o->behouden, &o->runs, 1);
@@ -501,10 +538,7 @@ void reken(const optelling *o, cijfers *c) {
     c->grootgem = deel(o->grootsom, o->groot);
     c->grootci = ratiointerval(o->runs, o->groot, o->grootsom, o->grootkwadraat, o->kruis,
                                o->grootsomkwadraat);
-    // Theory needs the chance, which is the cell's place in the table.
-    assert(o >= optellingen &&
-           o < optellingen + telrooster.aantalkansen * telrooster.aantalniveaus);
-    rekentheorie(o, telrooster.kansen[(o - optellingen) / telrooster.aantalniveaus], c);
+    rekentheorie(o, kans, c);
 }
 
 void rekenkritiek(int32_t l, kritiek *c) {
@@ -530,14 +564,8 @@ void rekenkritiek(int32_t l, kritiek *c) {
     c->kans = tiende(top);
     if (!bootstrapklaar)
         bootstrap();
-    // The vertex plus and minus t with n - 1 degrees of freedom times the resamples' standard
-    // error: their own 2.5 % and 97.5 % points held only 82 % of the time at 4 seconds, 90 % at
-    // 8 and 93 % at 16, as a vertex of few seconds scatters more than its resamples do.
-    const double half = std::isnan(bootstrapfout[l])
-                            ? bootstrapfout[l]
-                            : tkwantiel(cel(0, l)->runs - 1, 0.975) * bootstrapfout[l];
-    c->laag = std::isnan(half) ? half : tiende(top - half);
-    c->hoog = std::isnan(half) ? half : tiende(top + half);
+    c->laag = bootstraplaag[l];
+    c->hoog = bootstraphoog[l];
     // The grid's chance nearest the vertex as written, the lower one of two as near: the vertex
     // lies between the peak's neighbours, and so does that chance.
     const int64_t tienden = std::llround(10 * c->kans);
@@ -580,18 +608,22 @@ int schrijfsamenvatting(std::FILE *f) {
         for (int32_t l = 0; l < telrooster.aantalniveaus; l++) {
             cijfers c;
             reken(cel(k, l), &c);
-            const double figuren[] = {
-                c.behouden,       c.besmetgem,  c.besmetci,  c.p10,
-                c.mediaan,        c.p90,        c.grootkans, c.grootlaag,
-                c.groothoog,      c.grootgem,   c.grootci,   c.reerste,
-                c.rgemeten,       c.rgemetenci, c.rtheorie,  c.grootkanstheorie,
-                c.grootgemtheorie};
-            if (std::fprintf(f, "%d\t%d", telrooster.kansen[k], telrooster.niveaus[l]) < 0)
-                return -1;
-            if (schrijfrest(f, figuren, std::size(figuren)) != 0)
+            if (std::fprintf(f, "%d\t%d", telrooster.kansen[k], telrooster.niveaus[l]) < 0 ||
+                schrijfcijfers(f, &c, 0) != 0)
                 return -1;
         }
     return 0;
+}
+
+int schrijfcijfers(std::FILE *f, const cijfers *c, int32_t vanaf) {
+    const double figuren[] = {
+        c->behouden,       c->besmetgem,  c->besmetci,  c->p10,
+        c->mediaan,        c->p90,        c->grootkans, c->grootlaag,
+        c->groothoog,      c->grootgem,   c->grootci,   c->reerste,
+        c->rgemeten,       c->rgemetenci, c->rtheorie,  c->grootkanstheorie,
+        c->grootgemtheorie};
+    assert(vanaf >= 0 && static_cast<size_t>(vanaf) < std::size(figuren));
+    return schrijfrest(f, figuren + vanaf, std::size(figuren) - static_cast<size_t>(vanaf));
 }
 
 int schrijfkritiek(std::FILE *f) {

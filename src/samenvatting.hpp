@@ -2,6 +2,7 @@
 #ifndef SAMENVATTING_HPP
 #define SAMENVATTING_HPP
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -100,8 +101,50 @@ struct cijfers {
     double grootgemtheorie;  // the size of a large outbreak in theory
 };
 
-// The figures of o, which counts at least one run.
+// The figures of o, which counts at least one run, a cell of the grid being added up.
 void reken(const optelling *o, cijfers *c);
+
+// The figures of o, which counts at least one run, at the chance kans (in %) for its theory: for
+// tables of cells of their own, as the restriction strategies' (beperkingreeks.hpp).
+void rekenbij(const optelling *o, int32_t kans, cijfers *c);
+
+// Counts one run's row into o, a cell of the grid (telrij) or of a table of its own. Returns 0,
+// or -1 with errno set.
+int telin(optelling *o, const meting *m);
+
+// x with one decimal, or "NA" where it does not exist, in buf.
+const char *decimaal(char buf[32], double x);
+
+// Writes the n figures x as the rest of a row, each after a tab with its decimal (decimaal), and
+// ends the row. Returns 0, or -1 when a write failed.
+int schrijfrest(std::FILE *f, const double *x, size_t n);
+
+// Frees what o holds and empties it.
+void vergeetoptelling(optelling *o);
+
+// Writes the figures of c from the vanaf-th on (0: behouden, 1: besmetgem, ...) as the summary
+// file's columns from behouden_p on give them: each after a tab, NA where it does not exist, and
+// ends the row. Returns 0, or -1 when a write failed.
+int schrijfcijfers(std::FILE *f, const cijfers *c, int32_t vanaf);
+
+// The peak along an axis x[0 .. n - 1] (ascending) of the mean size of the outbreaks that stayed
+// small, sommen[k] / aantallen[k] (0 where none did): the index of the first with the highest
+// mean, compared exactly. Where it lies inside, gives in *top the vertex of the parabola through
+// the peak and its two neighbours by the three-point formula for uneven steps; on the edge,
+// which does not show where the peak is, leaves *top alone.
+int32_t piekvan(const int32_t *x, int32_t n, const int64_t *sommen, const int64_t *aantallen,
+                long double *top);
+
+// The bootstrap 95 % interval of that vertex along x[0 .. n - 1] (n from 3 to MAXNIVEAUS) for
+// the cells cellen[0 .. n - 1], each of as many runs (2 or more, in the order of their seconds):
+// HERSTEEKPROEVEN times the runs drawn with replacement, each draw of std::mt19937_64 seeded
+// with BOOTSTRAPZAAD modulo their number, so that every axis gets the same resamples; the
+// vertex of each resample, x's edge for a peak that lies there; the interval is the vertex of
+// all runs plus and minus t with runs - 1 degrees of freedom times the standard deviation of
+// those, at one decimal. NaN where more than 1 / RANDDELER of them lie on the edge, or the
+// vertex of all runs does.
+void bootstrapas(const optelling *const *cellen, const int32_t *x, int32_t n, double *laag,
+                 double *hoog);
 
 // The bootstrap of the critical chance: resamples of the seconds, drawn with replacement by a
 // generator of its own (never std::rand), so that a series and a join give the same interval.

@@ -87,6 +87,10 @@ char *maakkop(const opdracht *o, size_t *lengte) {
         std::fprintf(f, "personen %d\n", reekspersonen);
     if (reeksgevallen != reekspersonen)
         std::fprintf(f, "gevallen %d\n", reeksgevallen);
+    // The strategies' rows are not kept here: a series with them is refused when resumed with
+    // them or without.
+    if (o->aantalbeperkingen > 0)
+        std::fputs("beperking\n", f);
     std::fputs("niveaus ", f);
     schrijflijst(f, o->r.niveaus, o->r.aantalniveaus);
     if (std::fclose(f) != 0) {

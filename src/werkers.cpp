@@ -29,6 +29,8 @@
 
 const char *werkwat;
 int64_t werkrun;
+int32_t bijrijen;
+void (*bijmeting)(int64_t seconde, int32_t kans, niveauuitslag *u);
 int werkstatus;
 
 namespace {
@@ -86,11 +88,14 @@ bool leesalles(int fd, void *buf, size_t n) {
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != ouder)
         _exit(1);
     try {
-        std::vector<niveauuitslag> u(static_cast<size_t>(r->aantalniveaus));
+        std::vector<niveauuitslag> u(static_cast<size_t>(r->aantalniveaus + bijrijen));
         std::string buf;
         for (int64_t j; leesalles(fd, &j, sizeof j);) {
-            meetrun(eerste + j / r->aantalkansen, r->kansen[j % r->aantalkansen], r->niveaus,
-                    r->aantalniveaus, u.data());
+            int64_t seconde = eerste + j / r->aantalkansen;
+            int32_t kans = r->kansen[j % r->aantalkansen];
+            meetrun(seconde, kans, r->niveaus, r->aantalniveaus, u.data());
+            if (bijrijen > 0)
+                bijmeting(seconde, kans, u.data() + r->aantalniveaus);
             buf.assign(sizeof(uint64_t), '\0');
             for (const niveauuitslag &n : u)
                 pakin(n, &buf);
@@ -278,7 +283,7 @@ int draai(const rooster *r, int64_t eerste, int64_t van, int64_t tot, int64_t we
     // A run's packed levels, as they come in, until their turn; and a run unpacked for klaar.
     std::vector<std::string> slots(static_cast<size_t>(venster));
     std::vector<double> duren(static_cast<size_t>(venster)); // the seconds each slot's run took
-    std::vector<niveauuitslag> uitslag(static_cast<size_t>(r->aantalniveaus));
+    std::vector<niveauuitslag> uitslag(static_cast<size_t>(r->aantalniveaus + bijrijen));
     char *binnen = static_cast<char *>(std::calloc(static_cast<size_t>(venster), 1));
     pollfd *wacht = static_cast<pollfd *>(std::calloc(static_cast<size_t>(aantal), sizeof *wacht));
     double *vrij = static_cast<double *>(std::calloc(static_cast<size_t>(aantal), sizeof *vrij));

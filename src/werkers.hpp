@@ -10,6 +10,12 @@
 // A series' runs are numbered from 0: run j is the sweep of second eerste + j / aantalkansen at
 // the chance kansen[j % aantalkansen] of its grid.
 
+// What a worker measures of a run besides its levels: bijrijen entries more, measured by
+// bijmeting(second, chance, u) after the run's sweep and handed over after its levels, in
+// the same form; klaar gets them after the levels too. None unless set before draai.
+extern int32_t bijrijen;
+extern void (*bijmeting)(int64_t seconde, int32_t kans, niveauuitslag *u);
+
 // Receives run j's levels, for every run in order of number. Returns 0, or -1 (errno set) to
 // stop the series.
 using klaarfunctie = int (*)(int64_t j, const niveauuitslag *u);

@@ -170,6 +170,22 @@ TEST(Leesopdracht, ReadsTheSeriesTheGridAndTheOptions) {
     ASSERT_EQ(lees({"7"}, &o, &m), 0) << m;
     EXPECT_EQ(o.controle, nullptr);
     EXPECT_EQ(o.herkomst, 0);
+    EXPECT_EQ(o.aantalbeperkingen, 0);
+    EXPECT_EQ(o.aantalbehouden, 0);
+
+    // Strategies and shares in the order given.
+    ASSERT_EQ(lees({"--beperking=hechtst,wandeling,willekeurig", "--behouden", "100,20-60:20",
+                    "7"},
+                   &o, &m),
+              0)
+        << m;
+    EXPECT_EQ(std::vector<int32_t>(o.beperkingen, o.beperkingen + o.aantalbeperkingen),
+              (std::vector<int32_t>{HECHTST, WANDELING, WILLEKEURIG}));
+    EXPECT_EQ(std::vector<int32_t>(o.behouden, o.behouden + o.aantalbehouden),
+              (std::vector<int32_t>{100, 20, 40, 60}));
+    ASSERT_EQ(lees({"--behouden=0", "--beperking", "drukst,plafond", "7"}, &o, &m), 0) << m;
+    EXPECT_EQ(std::vector<int32_t>(o.beperkingen, o.beperkingen + o.aantalbeperkingen),
+              (std::vector<int32_t>{DRUKST, PLAFOND}));
 }
 
 TEST(Leesopdracht, BadCommandLinesNameWhatIsWrong) {
@@ -215,6 +231,28 @@ TEST(Leesopdracht, BadCommandLinesNameWhatIsWrong) {
                     {{"--toon", "37", "--voeg-samen", "a"}, "alleen mappen"},
                     {{"--toon", "37", "--herkomst"}, "--herkomst neemt alleen een MAP"},
                     {{"9223372036854775807", "2"}, "EERSTE + AANTAL - 1"},
+                    {{"--beperking", "hechtst,ophokken", "--behouden", "50", "5"},
+                     "--beperking: onbekende beperking 'ophokken'"},
+                    {{"--beperking", "hechtst,", "--behouden", "50", "5"},
+                     "onbekende beperking ''"},
+                    {{"--beperking=", "--behouden", "50", "5"}, "onbekende beperking ''"},
+                    {{"--beperking", "Hechtst", "--behouden", "50", "5"},
+                     "onbekende beperking 'Hechtst'"},
+                    {{"--beperking", "drukst,hechtst,drukst", "--behouden", "50", "5"},
+                     "--beperking: drukst staat twee keer in 'drukst,hechtst,drukst'"},
+                    {{"--behouden", "50", "5", "--beperking"}, "--beperking vraagt een NAAM"},
+                    {{"--beperking", "hechtst", "5"}, "--beperking vraagt --behouden LIJST"},
+                    {{"--behouden", "50", "5"}, "--behouden vraagt --beperking"},
+                    {{"--beperking", "hechtst", "--behouden", "0-101", "5"},
+                     "--behouden: '0-101' valt buiten 0 tot en met 100"},
+                    {{"--beperking", "hechtst", "--behouden", "50,40-60", "5"},
+                     "--behouden: 50 staat twee keer"},
+                    {{"--beperking", "hechtst", "5", "--behouden"}, "--behouden vraagt een LIJST"},
+                    {{"--hervat", "--beperking", "hechtst", "--behouden", "50", "5"},
+                     "--hervat kan nog niet met --beperking"},
+                    {{"--beperking", "hechtst", "--behouden", "50", "--voeg-samen", "a"},
+                     "alleen mappen"},
+                    {{"--behouden", "50", "--controleer"}, "--controleer neemt alleen een MAP"},
                     // Runs are numbered over seconds and chances in 64 bits.
                     {{"--kans", "0-1", "0", "9223372036854775807"}, "te groot"}};
     for (auto &g : gevallen) {

@@ -42,7 +42,7 @@ const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacte
 const std::string GEBRUIK =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
     "                          [--personen N | --netwerk BESTAND] [--gevallen N] [--toon LIJST]\n"
-    "                          EERSTE [AANTAL]\n"
+    "                          [--beperking NAAM[,NAAM...] --behouden LIJST] EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 const char VOORTGANG[] = "brasmolint-reeks.voortgang";
 // What a series or a join says in a folder where the other one runs.

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         weigering{"EigenWerkers", "true", "5 12 3 -- -j 4", "-j zet brasmolint-slurm zelf"},
         weigering{"EigenHervat", "true", "5 12 3 -p kort -- --hervat",
                   "--hervat zet brasmolint-slurm zelf"},
+        weigering{"Beperkingen", "true", "5 12 3 -- --beperking hechtst --behouden 50",
+                  "--beperking: de samenvoeging van de delen kent de beperkingen nog niet"},
         weigering{"SlechteReeksoptie", "true", "5 12 3 -- --kans 200",
                   "brasmolint-reeks weigert de REEKS-OPTIES: --kans: '200' valt buiten"},
         weigering{"ReeksargumentTeVeel", "true", "5 12 3 -- 7",

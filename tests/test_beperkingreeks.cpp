@@ -1,0 +1,500 @@
+// test_beperkingreeks.cpp: brasmolint-reeks with --beperking and --behouden: the strategies'
+// rows beside the model's unchanged ones, their summary, critical shares and paired differences
+// against figures worked out again from the rows, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "beperking.hpp"
+#include "beperkingreeks.hpp"
+#include "meting.hpp"
+#include "hulp.hpp"
+#include "statistiek.hpp"
+
+namespace {
+
+const std::string REEKS = BRASMOLINT_REEKS;
+
+// A small series of three seconds and two chances, every strategy at three shares.
+const std::string GROND = "--personen 1000 --gevallen 200 --kans 30,37 --niveaus 100,40";
+const std::string BEPERKING =
+    " --beperking willekeurig,hechtst,plafond,drukst,wandeling --behouden 100,30,60";
+const std::string SECONDEN = " 1772366400 3";
+
+afloop reeks(const std::string &map, const std::string &argumenten) {
+    return voeruit(map, "'" + REEKS + "' " + argumenten);
+}
+
+// The series with the strategies, run once for the tests that read it.
+const afloop &metbeperking() {
+    static afloop a = reeks(tijdelijkemap(), "-j 3 " + GROND + BEPERKING + SECONDEN);
+    return a;
+}
+
+// The rows of a tab-separated file after its header, each split into its fields.
+std::vector<std::vector<std::string>> rijenvan(const std::string &pad) {
+    std::vector<std::vector<std::string>> v;
+    std::vector<std::string> r = regels(lees(pad));
+    for (size_t i = 1; i < r.size(); i++)
+        v.push_back(velden(r[i]));
+    return v;
+}
+
+// The columns of the strategies' series file.
+constexpr size_t SECONDE = 0, NAAM = 1, KANSP = 2, BEHOUDEN = 3, GEBOUWD = 4, OVER = 5,
+                 BESMETSOM = 7, GROOTN = 8;
+
+// "%.1f" of x.
+std::string decimaal(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", x);
+    return buf;
+}
+
+// A command line that only its one fault makes refuse: exit 2, its message, nothing written.
+struct beperkingsfout {
+    const char *naam;
+    const char *argumenten;
+    const char *melding; // part of the message
+};
+
+class Beperkingsfout : public ::testing::TestWithParam<beperkingsfout> {};
+
+} // namespace
+
+TEST_P(Beperkingsfout, IsRefusedWithStatus2AndNothingWritten) {
+    const beperkingsfout g = GetParam();
+    std::string map = tijdelijkemap();
+    afloop a = voeruit(map, "'" + REEKS + "' " + g.argumenten);
+    ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(a.status), 2) << a.fout;
+    EXPECT_EQ(a.fout.rfind("brasmolint-reeks: ", 0), 0u) << a.fout;
+    EXPECT_NE(a.fout.find(g.melding), std::string::npos) << a.fout;
+    EXPECT_EQ(a.uit, "");
+    EXPECT_EQ(inhoudvan(map), "") << "a file was written";
+}
+
+TEST(Beperkingsreeks, TheModelsFilesAreThoseOfASeriesWithoutStrategies) {
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    afloop zonder = reeks(tijdelijkemap(), "-j 2 " + GROND + SECONDEN);
+    ASSERT_TRUE(goedafgelopen(zonder)) << zonder.fout;
+    for (const char *naam : {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
+                             "brasmolint-generaties.tsv", "brasmolint-graden.tsv",
+                             "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"})
+        EXPECT_EQ(lees(a.map + "/" + naam), lees(zonder.map + "/" + naam)) << naam;
+    // The console holds the model's summary as it was, the strategies' tables after it.
+    EXPECT_EQ(a.uit.find(zonder.uit.substr(0, zonder.uit.find("\nUitkomsten per seconde"))), 0u);
+}
+
+TEST(Beperkingsreeks, EveryStrategyThinsTheModelsFirstNetworkOfTheSecondToExactlyK) {
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    // The model's first network of each second: its row at the first level, 100, keeps it all.
+    std::map<std::string, std::string> gebouwd;
+    for (const auto &r : rijenvan(a.map + "/brasmolint-reeks.tsv"))
+        if (r[2] == "100")
+            gebouwd[r[0] + " " + r[1]] = r[3];
+    std::vector<std::vector<std::string>> rijen = rijenvan(a.map + "/brasmolint-beperking.tsv");
+    // 3 seconds, 2 chances, 4 strategies, 3 shares; wandeling has no rows.
+    ASSERT_EQ(rijen.size(), 3u * 2 * 4 * 3);
+    for (const auto &r : rijen) {
+        ASSERT_EQ(r.size(), 15u);
+        EXPECT_EQ(r[GEBOUWD], gebouwd[r[SECONDE] + " " + r[KANSP]]) << r[SECONDE];
+        EXPECT_EQ(std::stoll(r[OVER]),
+                  behoudaantal(std::stoll(r[GEBOUWD]), std::stoi(r[BEHOUDEN])))
+            << r[NAAM] << " at " << r[BEHOUDEN] << " %";
+    }
+    EXPECT_EQ(rijen[0][NAAM], "willekeurig");
+    EXPECT_EQ(rijen[0][BEHOUDEN], "30") << "shares ascending";
+}
+
+TEST(Beperkingsreeks, ARowIsTheSameInASeriesOfItsSecondAloneAndWithOtherWorkers) {
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    afloop alleen = reeks(tijdelijkemap(), "-j 1 " + GROND +
+                                               " --beperking drukst,willekeurig,hechtst,plafond "
+                                               "--behouden 30,60,100 1772366401 1");
+    ASSERT_TRUE(goedafgelopen(alleen)) << alleen.fout;
+    std::map<std::string, std::string> heel;
+    for (const std::string &r : regels(lees(a.map + "/brasmolint-beperking.tsv")))
+        heel[r.substr(0, r.find('\t', r.find('\t', r.find('\t') + 1) + 1) + 4)] = r;
+    std::vector<std::string> eigen = regels(lees(alleen.map + "/brasmolint-beperking.tsv"));
+    ASSERT_EQ(eigen.size(), 1u + 2 * 4 * 3);
+    for (size_t i = 1; i < eigen.size(); i++) {
+        const std::string &r = eigen[i];
+        std::string sleutel = r.substr(0, r.find('\t', r.find('\t', r.find('\t') + 1) + 1) + 4);
+        EXPECT_EQ(heel[sleutel], r) << "a row of the second alone";
+    }
+}
+
+TEST(Beperkingsreeks, TheSummaryAndThePairedDifferencesAreThoseOfTheRows) {
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    constexpr double GEVALLEN = 200;
+    // Per strategy, chance and share: each second's groot_n and besmet_som.
+    std::map<std::string, std::map<std::string, std::pair<long long, long long>>> runs;
+    for (const auto &r : rijenvan(a.map + "/brasmolint-beperking.tsv"))
+        runs[r[NAAM] + " " + r[KANSP] + " " + r[BEHOUDEN]][r[SECONDE]] = {std::stoll(r[GROOTN]),
+                                                                       std::stoll(r[BESMETSOM])};
+    size_t samenvattingen = 0;
+    for (const auto &r : rijenvan(a.map + "/brasmolint-beperking-samenvatting.tsv")) {
+        long long groot = 0, som = 0, n = 0;
+        for (const auto &[seconde, g] : runs[r[0] + " " + r[1] + " " + r[2]]) {
+            groot += g.first;
+            som += g.second;
+            n++;
+        }
+        ASSERT_EQ(n, 3);
+        EXPECT_EQ(r[3], decimaal(som / (n * GEVALLEN))) << "besmet_gem of " << r[0];
+        EXPECT_EQ(r[8], decimaal(100 * groot / (n * GEVALLEN))) << "groot_kans of " << r[0];
+        samenvattingen++;
+    }
+    EXPECT_EQ(samenvattingen, 4u * 2 * 3);
+    // The differences against willekeurig, second by second, and their t interval.
+    size_t verschillen = 0;
+    for (const auto &r : rijenvan(a.map + "/brasmolint-beperking-verschil.tsv")) {
+        ASSERT_EQ(r.size(), 7u);
+        const auto &eigen = runs[r[0] + " " + r[1] + " " + r[2]];
+        const auto &willekeurig = runs["willekeurig " + r[1] + " " + r[2]];
+        std::vector<double> dg, ds;
+        for (const auto &[seconde, g] : eigen) {
+            dg.push_back(100 * (g.first - willekeurig.at(seconde).first) / GEVALLEN);
+            ds.push_back((g.second - willekeurig.at(seconde).second) / GEVALLEN);
+        }
+        for (auto [x, kolom] : {std::pair{&dg, 3}, std::pair{&ds, 5}}) {
+            double gem = 0, kw = 0;
+            for (double d : *x)
+                gem += d / x->size();
+            for (double d : *x)
+                kw += (d - gem) * (d - gem);
+            double h = tkwantiel(2, 0.975) * std::sqrt(kw / 2 / 3);
+            EXPECT_NEAR(std::stod(r[kolom]), gem, 0.05 + 1e-9) << r[0] << " " << r[2];
+            EXPECT_NEAR(std::stod(r[kolom + 1]), h, 0.05 + 1e-9) << r[0] << " " << r[2];
+        }
+        EXPECT_NE(r[0], "willekeurig");
+        verschillen++;
+    }
+    EXPECT_EQ(verschillen, 3u * 2 * 3);
+}
+
+TEST(Beperkingsreeks, TheCriticalSharesAreThoseOfTheRowsAndTheContactCounts) {
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    const std::vector<double> DELEN = {30, 60, 100};
+    // Per strategy and chance, per share: the small outbreaks' sizes and number over the runs.
+    std::map<std::string, std::vector<std::pair<double, double>>> klein;
+    for (const auto &r : rijenvan(a.map + "/brasmolint-beperking.tsv")) {
+        auto &v = klein[r[NAAM] + " " + r[KANSP]];
+        v.resize(3);
+        size_t s = r[BEHOUDEN] == "30" ? 0 : r[BEHOUDEN] == "60" ? 1 : 2;
+        v[s].first += std::stod(r[BESMETSOM]) - std::stod(r[GROOTN + 1]);
+        v[s].second += 200 - std::stod(r[GROOTN]);
+    }
+    // Per strategy, chance and share: the persons per contact count, for R in theory.
+    std::map<std::string, std::vector<double>> k1, k2, n;
+    for (const auto &r : rijenvan(a.map + "/brasmolint-beperking-graden.tsv")) {
+        std::string sleutel = r[0] + " " + r[1];
+        for (auto *m : {&k1, &k2, &n})
+            (*m)[sleutel].resize(3);
+        size_t s = r[2] == "30" ? 0 : r[2] == "60" ? 1 : 2;
+        double d = std::stod(r[3]), aantal = std::stod(r[4]);
+        n[sleutel][s] += aantal;
+        k1[sleutel][s] += aantal * d;
+        k2[sleutel][s] += aantal * d * d;
+    }
+    size_t rijen = 0;
+    for (const auto &r : rijenvan(a.map + "/brasmolint-beperking-kritiek.tsv")) {
+        std::string sleutel = r[0] + " " + r[1];
+        const auto &v = klein[sleutel];
+        std::vector<double> y;
+        for (const auto &[som, aantal] : v)
+            y.push_back(aantal > 0 ? som / aantal : 0);
+        if (y[1] > y[0] && y[1] >= y[2]) {
+            double l = DELEN[1] - DELEN[0], rr = DELEN[2] - DELEN[1];
+            double aa = y[1] - y[0], bb = y[1] - y[2];
+            double top = DELEN[1] + (rr * rr * aa - l * l * bb) / (2 * (rr * aa + l * bb));
+            EXPECT_EQ(r[2], decimaal(top)) << sleutel;
+        } else {
+            EXPECT_EQ(r[2], "NA") << sleutel << ": the peak on the grid's edge";
+        }
+        double T = std::stod(r[1]) / 100;
+        std::vector<double> R;
+        for (size_t s = 0; s < 3; s++) {
+            double gem = k1[sleutel][s] / n[sleutel][s], kw = k2[sleutel][s] / n[sleutel][s];
+            R.push_back(T * (kw - gem) / gem);
+        }
+        std::string theorie = "NA";
+        for (size_t s = 0; s + 1 < 3 && theorie == "NA"; s++)
+            if ((R[s] - 1) * (R[s + 1] - 1) <= 0)
+                theorie = decimaal(DELEN[s] + (1 - R[s]) * (DELEN[s + 1] - DELEN[s]) /
+                                                  (R[s + 1] - R[s]));
+        EXPECT_EQ(r[5], theorie) << sleutel;
+        rijen++;
+    }
+    EXPECT_EQ(rijen, 4u * 2);
+}
+
+TEST(Beperkingsreeks, TheRowsReadBackAndABrokenOneIsRefused) {
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    reekspersonen = 1000;
+    reeksgevallen = 200;
+    std::vector<std::string> r = regels(lees(a.map + "/brasmolint-beperking.tsv"));
+    ASSERT_GT(r.size(), 1u);
+    for (size_t i = 1; i < r.size(); i++) {
+        int64_t seconde = 0;
+        int32_t beperking = 0, kans = 0, behouden = 0;
+        meting m{};
+        ASSERT_EQ(leesbeperkingrij(r[i].c_str(), &seconde, &beperking, &kans, &behouden, &m),
+                  nullptr)
+            << r[i];
+        std::vector<std::string> v = velden(r[i]);
+        EXPECT_EQ(BEPERKINGNAMEN[beperking], v[NAAM]);
+        EXPECT_EQ(std::to_string(behouden), v[BEHOUDEN]);
+        EXPECT_EQ(std::to_string(m.besmetsom), v[BESMETSOM]);
+    }
+    std::vector<std::string> v = velden(r[1]);
+    auto samen = [](const std::vector<std::string> &w) {
+        std::string s;
+        for (size_t i = 0; i < w.size(); i++)
+            s += (i > 0 ? "\t" : "") + w[i];
+        return s;
+    };
+    struct geval {
+        size_t veld;
+        std::string waarde;
+        const char *reden;
+    };
+    const std::string eenteveel = std::to_string(std::stoll(v[GEBOUWD]) + 1);
+    for (geval g : {geval{NAAM, "wandeling", "onbekende beperking"},
+                    geval{NAAM, "ophokken", "onbekende beperking"},
+                    geval{BEHOUDEN, "101", "behouden_p"}, geval{KANSP, "07", "kans_p"},
+                    geval{OVER, eenteveel, "meer contacten over dan gebouwd"}}) {
+        std::vector<std::string> w = v;
+        w[g.veld] = g.waarde;
+        int64_t seconde = 0;
+        int32_t beperking = 0, kans = 0, behouden = 0;
+        meting m{};
+        const char *reden = leesbeperkingrij(samen(w).c_str(), &seconde, &beperking, &kans,
+                                             &behouden, &m);
+        ASSERT_NE(reden, nullptr) << g.waarde;
+        EXPECT_NE(std::string(reden).find(g.reden), std::string::npos) << reden;
+    }
+    int64_t seconde = 0;
+    int32_t beperking = 0, kans = 0, behouden = 0;
+    meting m{};
+    EXPECT_NE(leesbeperkingrij("1772366400\thechtst\t37", &seconde, &beperking, &kans, &behouden,
+                               &m),
+              nullptr);
+    reekspersonen = 5000;
+    reeksgevallen = 5000;
+}
+
+TEST(Beperkingsreeks, TheConsoleTableIsThatOfTheSummary) {
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::map<std::string, std::string> vakken; // "naam kans": the row's cells, as the console
+    for (const auto &r : rijenvan(a.map + "/brasmolint-beperking-samenvatting.tsv"))
+        vakken[r[0] + " " + r[1]] += " " + r[8] + "/" + r[3];
+    for (const char *kans : {"30", "37"}) {
+        size_t tabel = a.uit.find(std::string("Beperkingen bij besmettingskans ") + kans + " %");
+        ASSERT_NE(tabel, std::string::npos) << a.uit;
+        for (const char *naam : {"willekeurig", "hechtst", "plafond", "drukst"}) {
+            size_t regel = a.uit.find(std::string("\n") + naam + " ", tabel);
+            ASSERT_NE(regel, std::string::npos) << naam;
+            std::vector<std::string> w;
+            std::string zin = a.uit.substr(regel + 1, a.uit.find('\n', regel + 1) - regel - 1);
+            std::string vak, rij;
+            for (std::istringstream in(zin); in >> vak;)
+                w.push_back(vak);
+            for (size_t i = 1; i <= 3; i++)
+                rij += " " + w[i];
+            EXPECT_EQ(rij, vakken[std::string(naam) + " " + kans]) << zin;
+        }
+        EXPECT_NE(a.uit.find("wandeling (bij het deel dat de wandeling behield)", tabel),
+                  std::string::npos);
+        // The sentence: the highest share at which a strategy keeps groot_kans below 1 %, the
+        // first strategy of the highest, or the walk's share kept where that is higher.
+        std::string beste;
+        double bestedeel = -1;
+        for (const auto &r : rijenvan(a.map + "/brasmolint-beperking-samenvatting.tsv"))
+            if (r[1] == kans && std::stod(r[8]) < 1 && std::stod(r[2]) > bestedeel) {
+                bestedeel = std::stod(r[2]);
+                beste = r[0];
+            }
+        double wandeling = -1;
+        for (const auto &r : rijenvan(a.map + "/brasmolint-reeks-samenvatting.tsv"))
+            if (r[0] == kans && std::stod(r[8]) < 1 && std::stod(r[2]) > wandeling)
+                wandeling = std::stod(r[2]);
+        std::string zin =
+            wandeling > bestedeel
+                ? "De wandeling van het model houdt grote uitbraken zeldzaam (onder 1 %) met de "
+                  "meeste contacten: " + decimaal(wandeling) + " % behouden.\n"
+            : bestedeel >= 0 ? beste + " houdt grote uitbraken zeldzaam (onder 1 %) met de meeste "
+                                       "contacten: tot " +
+                                   std::to_string(static_cast<int>(bestedeel)) + " % behouden.\n"
+                             : "Geen beperking houdt grote uitbraken zeldzaam (onder 1 %) bij de "
+                               "gevraagde delen.\n";
+        size_t einde = a.uit.find("\nBeperkingen bij", tabel + 1);
+        EXPECT_NE(a.uit.substr(tabel, einde == std::string::npos ? std::string::npos
+                                                                 : einde - tabel)
+                      .find(zin),
+                  std::string::npos)
+            << zin << a.uit.substr(tabel);
+    }
+}
+
+TEST(Beperkingsreeks, HechtstOnTwoTrianglesFromAFileDropsTheBridgeAndNoOutbreakCrosses) {
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/driehoeken.txt") << "0 1\n1 2\n2 0\n3 4\n4 5\n5 3\n2 3\n";
+    // At chance 100 everyone reached is infected: an outbreak is its first case's whole part.
+    afloop a = reeks(map, "--netwerk driehoeken.txt --kans 100 --niveaus 100 --beperking "
+                          "hechtst,willekeurig --behouden 86,100 1772366400 2");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::vector<std::vector<std::string>> rijen = rijenvan(map + "/brasmolint-beperking.tsv");
+    ASSERT_EQ(rijen.size(), 2u * 2 * 2);
+    for (const auto &r : rijen) {
+        EXPECT_EQ(r[GEBOUWD], "7");
+        EXPECT_EQ(r[OVER], r[BEHOUDEN] == "86" ? "6" : "7");
+        if (r[NAAM] == "hechtst") {
+            EXPECT_EQ(r[BESMETSOM], r[BEHOUDEN] == "86" ? "18" : "36") << "6 outbreaks of 3 or 6";
+        }
+    }
+}
+
+TEST(Beperkingsreeks, AnInterruptedSeriesWithStrategiesIsNotResumedWithoutThem) {
+    // Killed once its progress file holds a run, long before its last.
+    std::string map = tijdelijkemap();
+    std::string argumenten = GROND + BEPERKING + " 1772366400 300";
+    std::string opdracht =
+        "cd '" + map + "' && { '" + REEKS + "' -j 2 " + argumenten +
+        " >/dev/null 2>&1 & p=$!; for i in $(seq 4000); do { grep -q '^klaar' "
+        "brasmolint-reeks.voortgang 2>/dev/null || ! kill -0 $p; } && break; sleep 0.005; "
+        "done; kill -KILL $p; wait $p; }";
+    ASSERT_EQ(WEXITSTATUS(std::system(opdracht.c_str())), 128 + 9) << "it ended before the kill";
+    std::string voor = lees(map + "/brasmolint-reeks.voortgang");
+    ASSERT_NE(voor.find("\nklaar"), std::string::npos);
+    // Without the strategies: a series of other arguments; with them: not yet.
+    for (const std::string &weer :
+         {"--hervat -j 2 " + GROND + " 1772366400 300", "--hervat -j 2 " + argumenten}) {
+        afloop a = reeks(map, weer);
+        ASSERT_TRUE(WIFEXITED(a.status));
+        EXPECT_EQ(WEXITSTATUS(a.status), 2) << a.fout;
+        EXPECT_TRUE(a.fout.find("andere argumenten") != std::string::npos ||
+                    a.fout.find("--hervat kan nog niet met --beperking") != std::string::npos)
+            << a.fout;
+        EXPECT_EQ(lees(map + "/brasmolint-reeks.voortgang"), voor);
+    }
+}
+
+TEST(Beperkingsreeks, AJoinOfAPartWithStrategiesIsRefused) {
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::string map = tijdelijkemap();
+    afloop samen = reeks(map, "--voeg-samen '" + a.map + "'");
+    ASSERT_TRUE(WIFEXITED(samen.status));
+    EXPECT_EQ(WEXITSTATUS(samen.status), 2) << samen.fout;
+    EXPECT_NE(samen.fout.find("--voeg-samen kan de beperkingen nog niet samenvoegen"),
+              std::string::npos)
+        << samen.fout;
+    EXPECT_EQ(inhoudvan(map), "");
+}
+
+TEST(Beperkingsreeks, TheCheckSaysTheStrategiesFilesHold) {
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    afloop c = reeks(a.map, "--controleer");
+    ASSERT_TRUE(goedafgelopen(c)) << c.fout;
+    std::vector<std::string> r = regels(c.uit);
+    ASSERT_EQ(r.size(), 2u) << c.uit;
+    EXPECT_EQ(r[1], "De beperkingen in deze map kloppen: brasmolint-beperking-graden.tsv, "
+                    "brasmolint-beperking-samenvatting.tsv, brasmolint-beperking-kritiek.tsv en "
+                    "brasmolint-beperking-verschil.tsv zijn wat brasmolint-beperking.tsv geeft");
+}
+
+// A copy of the series with the strategies, edited by a shell command, that the check refuses.
+struct bewerking {
+    const char *naam;
+    const char *opdracht; // run in the copy's folder
+    const char *melding;  // part of the message
+};
+
+class Beperkingscontrole : public ::testing::TestWithParam<bewerking> {};
+
+TEST_P(Beperkingscontrole, RefusesTheFileAndLine) {
+    const bewerking g = GetParam();
+    const afloop &a = metbeperking();
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::string map = tijdelijkemap();
+    ASSERT_EQ(std::system(("cp '" + a.map + "'/brasmolint-* '" + map + "' && cd '" + map +
+                           "' && " + g.opdracht)
+                              .c_str()),
+              0)
+        << g.opdracht;
+    afloop c = reeks(map, "--controleer");
+    ASSERT_TRUE(WIFEXITED(c.status));
+    EXPECT_EQ(WEXITSTATUS(c.status), 2) << c.uit << c.fout;
+    EXPECT_NE(c.fout.find(g.melding), std::string::npos) << c.fout;
+}
+
+#define VELD(bestand, regel, veld, waarde)                                                        \
+    "awk -F'\\t' -v OFS='\\t' 'NR==" #regel "{$" #veld "=" waarde "}1' " bestand " > t && mv t " bestand
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Beperkingscontrole,
+    ::testing::Values(
+        bewerking{"RijMetEenSomTeVeel", VELD("brasmolint-beperking.tsv", 3, 8, "$8+1000"),
+                  "brasmolint-beperking.tsv, regel 3: besmet_n is niet het gemiddelde"},
+        bewerking{"RijVanEenAndereBeperking", VELD("brasmolint-beperking.tsv", 14, 2, "\"plafond\""),
+                  "brasmolint-beperking.tsv, regel 14: verwacht seconde 1772366400, "
+                  "willekeurig, kans 37 %, 30 % behouden"},
+        bewerking{"RijWeg", "sed -i 20d brasmolint-beperking.tsv",
+                  "brasmolint-beperking.tsv, regel 20: verwacht"},
+        bewerking{"RijTeVeel", "tail -n 1 brasmolint-beperking.tsv >> brasmolint-beperking.tsv",
+                  "een rij te veel"},
+        bewerking{"LaatsteRijWeg", "sed -i '$d' brasmolint-beperking.tsv",
+                  "de rijen houden op voor seconde 1772366402"},
+        bewerking{"GraadMeer", VELD("brasmolint-beperking-graden.tsv", 2, 5, "$5+1"),
+                  "passen niet bij contacten_over en graad_kwadraat_som"},
+        bewerking{"SamenvattingAnders",
+                  VELD("brasmolint-beperking-samenvatting.tsv", 5, 4, "\"99.9\""),
+                  "brasmolint-beperking-samenvatting.tsv"},
+        bewerking{"VerschilAnders", VELD("brasmolint-beperking-verschil.tsv", 2, 5, "\"99.9\""),
+                  "brasmolint-beperking-verschil.tsv"},
+        bewerking{"KritiekWeg", "rm brasmolint-beperking-kritiek.tsv",
+                  "brasmolint-beperking-kritiek.tsv"},
+        bewerking{"RijenWeg", "rm brasmolint-beperking.tsv",
+                  "hoort bij een reeks met beperkingen, maar brasmolint-beperking.tsv ontbreekt"}),
+    [](const ::testing::TestParamInfo<bewerking> &i) { return std::string(i.param.naam); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Beperkingsfout,
+    ::testing::Values(
+        beperkingsfout{"OnbekendeBeperking",
+                       "--beperking willekeurig,ophokken --behouden 50 1772366400",
+                       "--beperking: onbekende beperking 'ophokken'"},
+        beperkingsfout{"BeperkingTweeKeer", "--beperking hechtst,hechtst --behouden 50 1772366400",
+                       "--beperking: hechtst staat twee keer"},
+        beperkingsfout{"BeperkingZonderBehouden", "--beperking hechtst 1772366400",
+                       "--beperking vraagt --behouden LIJST"},
+        beperkingsfout{"BehoudenZonderBeperking", "--behouden 50 1772366400",
+                       "--behouden vraagt --beperking"},
+        beperkingsfout{"BehoudenBovenHonderd", "--beperking hechtst --behouden 90-101 1772366400",
+                       "--behouden: '90-101' valt buiten 0 tot en met 100"},
+        beperkingsfout{"BehoudenNegatief", "--beperking hechtst --behouden=-5 1772366400",
+                       "--behouden: '-5' is geen getal"},
+        beperkingsfout{"BehoudenTweeKeer", "--beperking hechtst --behouden 50,40-60 1772366400",
+                       "--behouden: 50 staat twee keer"},
+        beperkingsfout{"HervatMetBeperking",
+                       "--hervat --beperking hechtst --behouden 50 1772366400",
+                       "--hervat kan nog niet met --beperking"}),
+    [](const ::testing::TestParamInfo<beperkingsfout> &i) { return std::string(i.param.naam); });
