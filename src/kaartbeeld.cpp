@@ -98,7 +98,7 @@ std::string kaartbeeld(const reeksgegevens &g, formaat f) {
     // the top in lines of text, so that it keeps clear of the top axis in every format.
     s += "set label 10 " + gnuplottekst(tekst(T::kaart, {reekstitel(g)})) +
          " at screen 0.5, screen 1 offset 0,-1.4 center font \",13\"\n";
-    s += "set label 11 " + gnuplottekst(tekst(T::kaartonder)) +
+    s += "set label 11 " + gnuplottekst(tekst(T::kaartonder, {std::to_string(g.grens)})) +
          " at screen 0.5, screen 1 offset 0,-2.9 center\n";
     s += "set tmargin 7\n";
     s += "set xlabel " + gnuplottekst(tekst(T::as_behouden)) + "\n";

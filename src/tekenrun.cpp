@@ -39,7 +39,7 @@ std::string verloopbeeld(const std::vector<uitkomst> &rijen, formaat f) {
     s += "set title " + gnuplottekst(tekst(T::verloop, {std::to_string(PERSONEN)})) + "\n";
     s += "set xlabel " + gnuplottekst(tekst(T::as_niveau)) + "\n";
     s += "set ylabel " + gnuplottekst(tekst(T::as_gemiddelde)) + "\n";
-    s += "set xrange [0:110]\nset yrange [0:*]\nset xtics 10\nset grid\nset key off\n";
+    s += "set xrange [0:100]\nset yrange [0:*]\nset xtics 10\nset grid\nset key off\n";
     s += "set bmargin 4.5\n" + voetlabel(runvoet());
     return s +
            "plot $uitkomsten using 2:3 with linespoints linewidth 2 pointtype 7 linecolor rgb \"" +

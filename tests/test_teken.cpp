@@ -822,10 +822,10 @@ TEST(Teken, InEnglishAsSvgEveryTextIsEnglishAndStaysText) {
           "Mean outbreak size (over all first cases)",
           "Chance that one first case starts a large outbreak (100 or more infected)",
           "Mean size of those large outbreaks", "How large outbreaks become: series of 2 runs",
-          "Where restriction stops outbreaks: series of 2 runs", "contacts kept after thinning",
+          "Where large outbreaks become rare: series of 2 runs", "contacts kept after thinning",
           "critical chance per level", "the model's chance: 37 %"})
         EXPECT_NE(engels.find(titel), std::string::npos) << titel << " missing in\n" << engels;
-    EXPECT_NE(nederlands.find("Waar beperken een uitbraak stopt"), std::string::npos) << nederlands;
+    EXPECT_NE(nederlands.find("Waar grote uitbraken zeldzaam worden"), std::string::npos) << nederlands;
     // No Dutch title, axis, key or note: no piece of text of the Dutch pictures that holds a
     // word, and none of the Dutch words.
     for (const std::string &stuk : regels(nederlands)) {
@@ -1006,6 +1006,9 @@ TEST(Teken, ASeriesOfAnotherCutIsDrawnAndNamedByIt) {
              {"40", "generaties",
               "Het verloop van een grote uitbraak (40 of meer besmet) per generatie"},
              {"40", "kaart", "kans op een grote uitbraak (40 of meer) per eerste geval [%, log]"},
+             {"40", "kaart",
+              "onder de kritieke kans worden grote uitbraken (40 of meer besmet) zeldzaam, niet "
+              "onmogelijk"},
              {"100", "reeks",
               "Kans dat een eerste geval een grote uitbraak (100 of meer besmet) begint"},
              {"100", "verdeling", "grens: 100 besmet"},
