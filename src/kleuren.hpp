@@ -22,6 +22,8 @@ inline constexpr const char *GENERATIEKLEUREN[] = {"#67000D", "#A50F15", "#D7301
                                                    "#FC8D59", "#FDBB84", "#FEE08B"};
 inline constexpr size_t AANTALGENERATIEKLEUREN =
     sizeof GENERATIEKLEUREN / sizeof GENERATIEKLEUREN[0];
+// The first case, apart from every generation after it, and drawn larger.
+inline constexpr char EERSTEKLEUR[] = "#000000";
 inline constexpr char VOETKLEUR[] = "#606060"; // the foot line that says where results came from
 
 #endif

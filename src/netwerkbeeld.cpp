@@ -99,14 +99,20 @@ uitbraak kiesuitbraak(const ingelezen &n) {
             u.contacten.push_back(c);
         }
     std::vector<dotknoop> zieken;
+    dotknoop eerste{}; // the first case, drawn last of all; no name where it is not infected
     for (int32_t p = 0; p < n.personen; p++) {
         const std::string naam = std::to_string(p);
         if (!n.besmet[p] && buur[p]) {
             u.knopen.push_back({naam, {{"fillcolor", GEZONDKLEUR, 0}}});
-        } else if (n.besmet[p] && generatie[p] >= 0) {
-            // Generations 0 to laatste spread evenly over the palette.
-            const size_t i = static_cast<size_t>(generatie[p]) * AANTALGENERATIEKLEUREN /
-                             static_cast<size_t>(u.laatste + 1);
+        } else if (n.besmet[p] && generatie[p] == 0) {
+            eerste = {naam,
+                      {{"fillcolor", EERSTEKLEUR, 0},
+                       {"width", "0.16", 0},
+                       {"tooltip", tekst(T::generatie, {"0"}), 0}}};
+        } else if (n.besmet[p] && generatie[p] > 0) {
+            // Generations 1 to laatste spread evenly over the palette.
+            const size_t i = static_cast<size_t>(generatie[p] - 1) * AANTALGENERATIEKLEUREN /
+                             static_cast<size_t>(u.laatste);
             zieken.push_back(
                 {naam,
                  {{"fillcolor", GENERATIEKLEUREN[i], 0},
@@ -117,21 +123,25 @@ uitbraak kiesuitbraak(const ingelezen &n) {
         }
         u.besmet += n.besmet[p];
     }
-    // The infected last, so that the outbreak is drawn on top.
+    // The infected last, so that the outbreak is drawn on top, and the first case on top of it.
+    if (!eerste.naam.empty())
+        zieken.push_back(eerste);
     u.wegpersonen = u.personen - static_cast<int64_t>(u.knopen.size() + zieken.size());
     u.knopen.insert(u.knopen.end(), zieken.begin(), zieken.end());
     u.wegcontacten = static_cast<int64_t>(n.contacten.size() - u.contacten.size());
     return u;
 }
 
-// The legend of the generations 0 to laatste: a dot per colour used, with the generations it
-// stands for, as kiesuitbraak spreads them.
+// The legend of the first case and the generations 1 to laatste: a dot per colour used, with
+// the generations it stands for, as kiesuitbraak spreads them.
 std::string generatielegenda(int32_t laatste) {
-    const int64_t n = AANTALGENERATIEKLEUREN, g = laatste + 1;
-    std::string legenda = html(tekst(T::generatie, {""}));
-    for (int64_t i = 0; i < n; i++) {
-        // Colour i stands for the generations x with floor(x n / g) = i.
-        const int64_t van = (i * g + n - 1) / n, tot = ((i + 1) * g + n - 1) / n - 1;
+    const int64_t n = AANTALGENERATIEKLEUREN, g = laatste;
+    std::string legenda = gekleurd(EERSTEKLEUR, PUNT) + html(tekst(T::eerstegeval)) + "   ";
+    if (g > 0)
+        legenda += html(tekst(T::generatie, {""}));
+    for (int64_t i = 0; g > 0 && i < n; i++) {
+        // Colour i stands for the generations x from 1 with floor((x - 1) n / g) = i.
+        const int64_t van = (i * g + n - 1) / n + 1, tot = ((i + 1) * g + n - 1) / n;
         if (van > tot)
             continue;
         legenda += gekleurd(GENERATIEKLEUREN[i], PUNT) + std::to_string(van) +

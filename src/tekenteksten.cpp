@@ -24,6 +24,7 @@ constexpr tekstregel TEKSTEN[] = {
      "%s of the %s persons infected, with their direct contacts"},
     {T::besmet, "besmet", "infected"},
     {T::generatie, "generatie %s", "generation %s"},
+    {T::eerstegeval, "eerste geval", "first case"},
     {T::generatiekleur,
      "Besmetten gekleurd naar generatie: stappen vanaf het eerste geval, persoon %s.",
      "The infected coloured by generation: steps from the first case, person %s."},

@@ -18,6 +18,7 @@ enum class T {
     netwerkbesmet,
     besmet,
     generatie,
+    eerstegeval,
     generatiekleur,
     gezond,
     weggelaten,

@@ -1191,6 +1191,38 @@ TEST(Teken, TheNetworkPictureOfARealRunHoldsItsOutbreak) {
         << tekst;
 }
 
+TEST(Teken, TheFirstCaseKeepsAColourOfItsOwn) {
+    if (!heeft("faketime") || !tekenhulpmiddelen())
+        GTEST_SKIP() << "needs faketime, gnuplot-nox and graphviz";
+    // The run of 12:00:01, whose last person starts an outbreak of 13 generations, more than
+    // there are colours: they share colours in pairs or more, but the first case keeps one of
+    // its own, which the legend names.
+    afloop run = draai(tijdelijkemap(), klok("2026-03-01 12:00:01"));
+    ASSERT_TRUE(goedafgelopen(run)) << run.fout;
+    afloop a = teken(run.map, "", "--formaat svg --taal en");
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    std::string tekst;
+    for (const std::string &t : svgteksten(run.map + "/brasmolint-netwerk.svg"))
+        tekst += t + " ";
+    std::map<std::string, std::set<std::string>> generatiesvan; // colour -> its generations
+    std::string eerstekleur;
+    for (const std::string &r : regels(generatiesinplaatje(run.map + "/brasmolint-netwerk.svg"))) {
+        std::istringstream in(r);
+        std::string persoon, generatie, kleur;
+        in >> persoon >> generatie >> kleur;
+        generatiesvan[kleur].insert(generatie);
+        if (persoon == "4999")
+            eerstekleur = kleur;
+    }
+    ASSERT_GT(generatiesvan.size(), 2u);
+    EXPECT_EQ(generatiesvan[eerstekleur], std::set<std::string>{"0"});
+    bool gedeeld = false;
+    for (const auto &[kleur, generaties] : generatiesvan)
+        gedeeld = gedeeld || generaties.size() > 1;
+    EXPECT_TRUE(gedeeld) << "a run whose generations each have a colour tests nothing here";
+    EXPECT_NE(tekst.find("first case"), std::string::npos) << tekst;
+}
+
 // ---- where the results came from ----
 
 namespace {
