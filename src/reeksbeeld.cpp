@@ -67,7 +67,8 @@ std::string xbereik(const reeksgegevens &g) {
 std::string reeksbeeld(const reeksgegevens &g, formaat f) {
     // Columns: level, share kept, mean with its 95 % bounds (3-5), P10 and P90 (6-7), chance of
     // a large outbreak with its bounds (8-10), their mean size with its bounds (11-13), the
-    // theory's chance (14); then the half-widths of the three bands (15-17).
+    // theory's chance (14); then the half-widths of the three bands (15-17); the theory's size
+    // of a large outbreak (18).
     tabel samen;
     for (const niveaurij &r : g.rijen) {
         const cijfers &c = r.c;
@@ -76,7 +77,7 @@ std::string reeksbeeld(const reeksgegevens &g, formaat f) {
                          bandrand(c.besmetgem, c.besmetci, 1), c.p10, c.p90, c.grootkans,
                          c.grootlaag, c.groothoog, c.grootgem, bandrand(c.grootgem, c.grootci, -1),
                          bandrand(c.grootgem, c.grootci, 1), c.grootkanstheorie, c.besmetci,
-                         (c.groothoog - c.grootlaag) / 2, c.grootci});
+                         (c.groothoog - c.grootlaag) / 2, c.grootci, c.grootgemtheorie});
     }
     // At 64 runs most bands are narrower than a line, so each panel says how wide its widest
     // is; with one run there are no bands, and they stay out of the key as well.
@@ -87,7 +88,10 @@ std::string reeksbeeld(const reeksgegevens &g, formaat f) {
         een ? tekst(T::eenrun) : tekst(T::smal, {breedste(samen, 15), tekst(T::punten)});
     const std::string noot3 =
         een ? tekst(T::eenrun) : tekst(T::smal, {breedste(samen, 16), tekst(T::personen)});
-    std::string theorie;
+    std::string theorie, groottheorie;
+    if (heeftgetal(samen, 17))
+        groottheorie = ", \"\" using 2:18 with lines linewidth 2 dashtype 3 linecolor rgb \"" +
+                       std::string(THEORIEKLEUR) + "\" " + sleutel(tekst(T::theorie));
     if (heeftgetal(samen, 13))
         theorie = ", \"\" using 2:14 with lines linewidth 2 dashtype 3 linecolor rgb \"" +
                   std::string(THEORIEKLEUR) + "\" " + sleutel(tekst(T::theorie));
@@ -140,7 +144,7 @@ std::string reeksbeeld(const reeksgegevens &g, formaat f) {
          std::string(GROOTTEKLEUR) + "\" fillstyle transparent solid 0.3 noborder " +
          sleutel(een ? "" : tekst(T::grootteband)) + schaalnaar(13) +
          ", \"\" using 2:11 with linespoints linewidth 2 pointtype 5 pointsize 0.8" + kleur +
-         GROOTTEKLEUR + "\" " + sleutel(tekst(T::grootte)) + "\n";
+         GROOTTEKLEUR + "\" " + sleutel(tekst(T::grootte)) + groottheorie + "\n";
     return s + "unset multiplot\n";
 }
 

@@ -914,6 +914,7 @@ reeksgegevens handgegevens(double theorie, double laag, double hoog) {
         c.behouden = 40 + 0.6 * l;
         c.besmetgem = c.grootgem = c.grootkans = c.rgemeten = c.rtheorie = l;
         c.grootkanstheorie = theorie;
+        c.grootgemtheorie = 50 * theorie; // NaN with the theory's chance
         g.rijen.push_back({l, c, nullptr});
         g.kritiek.push_back({l, {c.behouden, 20, laag, hoog, 10, theorie}});
     }
@@ -945,7 +946,10 @@ TEST(Teken, TheTheoryAndTheCriticalIntervalAreDrawnWhereTheirFiguresAre) {
     std::string kaart = svgvan(kaartbeeld(met, formaat::svg));
     std::string reekszonder = svgvan(reeksbeeld(zonder, formaat::svg));
     std::string kaartzonder = svgvan(kaartbeeld(zonder, formaat::svg));
-    EXPECT_NE(reeks.find("\ntheorie\n"), std::string::npos) << reeks;
+    // In the panels of the take-off chance and of the large outbreaks' size.
+    const size_t eerste = reeks.find("\ntheorie\n");
+    ASSERT_NE(eerste, std::string::npos) << reeks;
+    EXPECT_NE(reeks.find("\ntheorie\n", eerste + 1), std::string::npos) << reeks;
     EXPECT_NE(kaart.find("95 %-interval van de kritieke kans (breedste: ± 1.0)\n"),
               std::string::npos)
         << kaart;
