@@ -154,6 +154,8 @@ constexpr tekstregel TEKSTEN[] = {
      "newly infected in that generation, mean per large outbreak [persons]"},
     {T::generatieniveau, "niveau %s (%s %% van de contacten): piek in generatie %s",
      "level %s (%s %% of the contacts): peak in generation %s"},
+    {T::vroegegroei, "theorie, vroege groei van elke uitbraak: T <k> R^{g-1}",
+     "theory, early growth of any outbreak: T <k> R^{g-1}"},
     {T::geengroot, "Niveau %s: geen grote uitbraken.", "Level %s: no large outbreaks."},
     {T::rtitel, "Het reproductiegetal R: reeks van %s", "The reproduction number R: series of %s"},
     {T::ronder, "onder R = 1 doven uitbraken uit", "below R = 1 outbreaks die out"},

@@ -93,6 +93,7 @@ enum class T {
     as_generatie,
     as_nieuw,
     generatieniveau,
+    vroegegroei,
     geengroot,
     rtitel,
     ronder,

@@ -59,6 +59,30 @@ std::string curve(const std::string &blok, size_t i, const std::string &titel) {
            " pointsize 0.7 linecolor rgb \"" + NIVEAUKLEUREN[i] + "\" " + sleutel(titel);
 }
 
+// What theory puts in generation 0 to tot of an outbreak at chance T whose first case is
+// infected, on a network of the contact counts graden with R in theory r: the first case, then
+// T <k> R^(g - 1) in generation g, as long as every infected person meets persons not reached
+// before; and only up to plafond persons, past which it grows out of the picture. Empty where
+// nobody has a contact or R does not exist.
+tabel vroegegroei(const telling &graden, double T, double r, int32_t tot, double plafond) {
+    double personen = 0, contacten = 0;
+    for (int32_t d = 0; d < graden.lengte; d++) {
+        personen += static_cast<double>(graden.aantal[d]);
+        contacten += static_cast<double>(d) * static_cast<double>(graden.aantal[d]);
+    }
+    tabel t;
+    if (!(contacten > 0) || std::isnan(r))
+        return t;
+    const double k = contacten / personen;
+    for (int32_t gen = 0; gen <= tot; gen++) {
+        const double y = gen == 0 ? 1.0 : T * k * std::pow(r, gen - 1);
+        if (y > plafond)
+            break;
+        t.push_back({double(gen), y});
+    }
+    return t;
+}
+
 // x with n decimals, as printf rounds it.
 std::string decimalen(double x, int n) {
     char s[64];
@@ -268,6 +292,15 @@ std::string generatiesbeeld(const reeksgegevens &g, formaat f) {
                 curve(blok, i,
                       tekst(T::generatieniveau,
                             {niveau, decimalen(rijen[i]->c.behouden, 0), std::to_string(piek)}));
+        // Theory's early growth of an outbreak whose first case is infected, up to the peak.
+        const tabel vroeg = vroegegroei(o.graden, g.kans / 100.0, rijen[i]->c.rtheorie, piek,
+                                        double(hoogste) / double(o.groot));
+        if (!vroeg.empty()) {
+            const std::string theorie = "theorie" + std::to_string(i + 1);
+            data += datablok(theorie.c_str(), vroeg);
+            plot += ", $" + theorie + " using 1:2 with lines linewidth 1 dashtype 3 linecolor rgb \"" +
+                    NIVEAUKLEUREN[i] + "\" " + sleutel(i == 0 ? tekst(T::vroegegroei) : "");
+        }
     }
     const std::string titel = g.grens == GROOTGRENS
                                   ? tekst(T::generaties)

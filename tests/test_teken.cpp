@@ -1022,6 +1022,10 @@ TEST(Teken, ASeriesOfAnotherCutIsDrawnAndNamedByIt) {
         EXPECT_NE(tekst[grens][beeld].find("\n" + titel + "\n"), std::string::npos)
             << titel << " missing in\n"
             << tekst[grens][beeld];
+    // Theory's early growth beside the generations of every level with large outbreaks.
+    EXPECT_NE(tekst["100"]["generaties"].find("theorie, vroege groei van elke uitbraak: T <k> R"),
+              std::string::npos)
+        << tekst["100"]["generaties"];
     // The small sizes' axis ends at the cut, named; the default's ends at 100.
     EXPECT_NE(tekst["40"]["verdeling"].find("\n20\n40\n"), std::string::npos);
     EXPECT_NE(tekst["100"]["verdeling"].find("\n20\n50\n100\n"), std::string::npos);
