@@ -36,11 +36,11 @@ optelling *cel(int32_t k, int32_t l) {
     return &optellingen[k * telrooster.aantalniveaus + l];
 }
 
-// x with one decimal, or "NA" where it does not exist.
-const char *decimaal(char buf[32], double x) {
+// x with decimalen decimals, or "NA" where it does not exist.
+const char *decimaal(char buf[32], double x, int decimalen = 1) {
     if (std::isnan(x))
         return "NA";
-    std::snprintf(buf, 32, "%.1f", x);
+    std::snprintf(buf, 32, "%.*f", decimalen, x);
     return buf;
 }
 
@@ -106,14 +106,14 @@ const char *metgrenzen(char buf[112], double x, double laag, double hoog) {
     return buf;
 }
 
-// "x ± h" for a figure and its interval's half-width, or x alone where there is no interval,
-// padded so that x stands where it stands on the other rows.
-const char *metinterval(char buf[80], double x, double h) {
+// "x ± h" for a figure and its interval's half-width, both with decimalen decimals, or x alone
+// where there is no interval, padded so that x stands where it stands on the other rows.
+const char *metinterval(char buf[80], double x, double h, int decimalen = 1) {
     char a[32], b[32];
     if (std::isnan(x) || std::isnan(h))
-        std::snprintf(buf, 80, "%s%8s", decimaal(a, x), "");
+        std::snprintf(buf, 80, "%s%8s", decimaal(a, x, decimalen), "");
     else
-        std::snprintf(buf, 80, "%s ± %5s", decimaal(a, x), decimaal(b, h));
+        std::snprintf(buf, 80, "%s ± %5s", decimaal(a, x, decimalen), decimaal(b, h, decimalen));
     return buf;
 }
 
@@ -138,9 +138,10 @@ void rtabel(std::FILE *f, int32_t k) {
         char niveau[32], buf[6][32], r[80];
         std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
         const char *cellen[AANTALRKOLOMMEN] = {niveau,
-                                               decimaal(buf[0], c.reerste),
-                                               metinterval(r, c.rgemeten, c.rgemetenci),
-                                               decimaal(buf[1], c.rtheorie),
+                                               decimaal(buf[0], c.reerste, RDECIMALEN),
+                                               metinterval(r, c.rgemeten, c.rgemetenci,
+                                                           RDECIMALEN),
+                                               decimaal(buf[1], c.rtheorie, RDECIMALEN),
                                                decimaal(buf[2], c.grootkans),
                                                decimaal(buf[3], c.grootkanstheorie),
                                                decimaal(buf[4], c.grootgem),
@@ -193,10 +194,16 @@ double deel(int64_t teller, int64_t noemer) {
     return noemer > 0 ? tiende(teller, noemer) : std::nan("");
 }
 
+// The same at RDECIMALEN decimals, for R.
+double rdeel(int64_t teller, int64_t noemer) {
+    static_assert(RDECIMALEN == 3, "duizendste rounds to three decimals");
+    return noemer > 0 ? duizendste(teller, noemer) : std::nan("");
+}
+
 // The figures of R and of theory of o at the chance kans (in %).
 void rekentheorie(const optelling *o, int32_t kans, cijfers *c) {
-    c->reerste = deel(o->generatie1, o->eerstebesmet);
-    c->rgemeten = deel(o->generatie2, o->generatie1);
+    c->reerste = rdeel(o->generatie1, o->eerstebesmet);
+    c->rgemeten = rdeel(o->generatie2, o->generatie1);
     c->rgemetenci = ratiointerval(o->runs, o->generatie1, o->generatie2, o->generatie1kwadraat,
                                   o->generatiekruis, o->generatie2kwadraat);
     voorspelling v;
@@ -356,12 +363,12 @@ int ruimmeer(optelling *o) {
     return 0;
 }
 
-// Writes the n figures x as the rest of a row, each after a tab with its decimal, and ends
-// the row. Returns 0, or -1 when a write failed.
-int schrijfrest(std::FILE *f, const double *x, size_t n) {
+// Writes the n figures x as the rest of a row, each after a tab with decimalen[i] decimals (one
+// each where decimalen is nullptr), and ends the row. Returns 0, or -1 when a write failed.
+int schrijfrest(std::FILE *f, const double *x, size_t n, const int *decimalen = nullptr) {
     for (size_t i = 0; i < n; i++) {
         char buf[32];
-        if (std::fprintf(f, "\t%s", decimaal(buf, x[i])) < 0)
+        if (std::fprintf(f, "\t%s", decimaal(buf, x[i], decimalen ? decimalen[i] : 1)) < 0)
             return -1;
     }
     return std::fputc('\n', f) == EOF ? -1 : 0;
@@ -574,9 +581,12 @@ int schrijfsamenvatting(std::FILE *f) {
                 c.groothoog,      c.grootgem,   c.grootci,   c.reerste,
                 c.rgemeten,       c.rgemetenci, c.rtheorie,  c.grootkanstheorie,
                 c.grootgemtheorie};
+            constexpr int R = RDECIMALEN;
+            constexpr int decimalen[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, R, R, R, R, 1, 1};
+            static_assert(std::size(decimalen) == std::size(figuren), "a decimal per figure");
             if (std::fprintf(f, "%d\t%d", telrooster.kansen[k], telrooster.niveaus[l]) < 0)
                 return -1;
-            if (schrijfrest(f, figuren, std::size(figuren)) != 0)
+            if (schrijfrest(f, figuren, std::size(figuren), decimalen) != 0)
                 return -1;
         }
     return 0;
@@ -646,8 +656,8 @@ void toon(std::FILE *f) {
         "gekozen, zodat contacten elkaar overlappen.\n"
         "NA: dat cijfer bestaat niet (een interval uit een run, een gemiddelde grootte\n"
         "zonder grote uitbraken, een verhouding zonder besmetten).\n"
-        "Aandelen, gemiddelden en verhoudingen van gehele getallen zijn op een decimaal\n"
-        "afgerond uit hun exacte waarde, een halve van nul af.\n",
+        "Aandelen, gemiddelden en verhoudingen van gehele getallen zijn op een decimaal,\n"
+        "R op drie, afgerond uit hun exacte waarde, een halve van nul af.\n",
         grootgrens);
     if (telrooster.aantalkansen < 2)
         return;

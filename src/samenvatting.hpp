@@ -76,10 +76,14 @@ int telgeneratie(int32_t k, int32_t l, int32_t generatie, int64_t besmet, int64_
 // or -1 with errno set.
 int telgraad(int32_t k, int32_t l, int32_t graad, int64_t aantal);
 
+// The decimals of the summary's R figures (reerste, rgemeten, rgemetenci, rtheorie); every other
+// figure has one. R moves by hundredths from level to level, which one decimal would hide.
+constexpr int RDECIMALEN = 3;
+
 // The summary's figures of one chance and level; NaN where a figure does not exist. The shares,
 // means and ratios of whole numbers (behouden, besmetgem, grootkans, grootgem, reerste,
-// rgemeten) are rounded to one decimal as the files write them, half away from zero from their
-// exact values (tiende); the other figures are as computed.
+// rgemeten) are rounded as the files write them, half away from zero from their exact values:
+// to one decimal (tiende), R to RDECIMALEN (duizendste); the other figures are as computed.
 struct cijfers {
     double behouden;  // mean share of contacts kept, in %
     double besmetgem; // mean outbreak size over all first cases

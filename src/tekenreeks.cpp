@@ -21,21 +21,22 @@
 
 namespace {
 
-// x as the series' files write it: at one decimal, NaN (NA) as it is.
-double alsgeschreven(double x) {
+// x as the series' files write it: at decimalen decimals, NaN (NA) as it is.
+double alsgeschreven(double x, int decimalen = 1) {
     if (std::isnan(x))
         return x;
     char s[64];
-    std::snprintf(s, sizeof s, "%.1f", x);
+    std::snprintf(s, sizeof s, "%.*f", decimalen, x);
     return std::strtod(s, nullptr);
 }
 
 cijfers alsgeschreven(cijfers c) {
-    for (double *x :
-         {&c.behouden, &c.besmetgem, &c.besmetci, &c.p10, &c.mediaan, &c.p90, &c.grootkans,
-          &c.grootlaag, &c.groothoog, &c.grootgem, &c.grootci, &c.reerste, &c.rgemeten,
-          &c.rgemetenci, &c.rtheorie, &c.grootkanstheorie, &c.grootgemtheorie})
+    for (double *x : {&c.behouden, &c.besmetgem, &c.besmetci, &c.p10, &c.mediaan, &c.p90,
+                      &c.grootkans, &c.grootlaag, &c.groothoog, &c.grootgem, &c.grootci,
+                      &c.grootkanstheorie, &c.grootgemtheorie})
         *x = alsgeschreven(*x);
+    for (double *x : {&c.reerste, &c.rgemeten, &c.rgemetenci, &c.rtheorie})
+        *x = alsgeschreven(*x, RDECIMALEN);
     return c;
 }
 

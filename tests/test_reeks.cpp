@@ -85,19 +85,23 @@ void zelfde(const afloop &a, const afloop &b, const std::string &wat) {
     EXPECT_EQ(a.uit, b.uit) << wat;
 }
 
-// x with one decimal, as the files write it.
-std::string decimaal(double x) {
+// x with one decimal, or as many as asked, as the files write it.
+std::string decimaal(double x, int decimalen = 1) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", x);
+    std::snprintf(buf, sizeof buf, "%.*f", decimalen, x);
     return buf;
 }
 
-// teller / noemer (both whole, noemer above 0) with one decimal, rounded half away from zero in
-// whole numbers, as the files write a ratio of sums.
-std::string exact(long long teller, long long noemer) {
-    long long t = teller < 0 ? -teller : teller, tienden = (20 * t + noemer) / (2 * noemer);
-    return (teller < 0 && tienden > 0 ? "-" : "") + std::to_string(tienden / 10) + "." +
-           std::to_string(tienden % 10);
+// teller / noemer (both whole, noemer above 0) with one decimal, or three, rounded half away
+// from zero in whole numbers, as the files write a ratio of sums.
+std::string exact(long long teller, long long noemer, int decimalen = 1) {
+    const long long schaal = decimalen == 3 ? 1000 : 10;
+    long long t = teller < 0 ? -teller : teller,
+              eenheden = (2 * schaal * t + noemer) / (2 * noemer);
+    std::string rest = std::to_string(eenheden % schaal);
+    rest.insert(0, decimalen - rest.size(), '0');
+    return (teller < 0 && eenheden > 0 ? "-" : "") + std::to_string(eenheden / schaal) + "." +
+           rest;
 }
 
 // x with one decimal, rounded half away from zero.
@@ -420,10 +424,11 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
                                              decimaal(100 * (c + h)),
                                              x > 0 ? exact(grootsom, groot) : "NA",
                                              x > 0 ? decimaal(T5 * se) : "NA",
-                                             exact(a1, e),
-                                             exact(a2, a1),
-                                             decimaal(T5 * rse),
-                                             decimaal(T * (k2 - k1) / k1),
+                                             // R with three decimals.
+                                             exact(a1, e, 3),
+                                             exact(a2, a1, 3),
+                                             decimaal(T5 * rse, 3),
+                                             decimaal(T * (k2 - k1) / k1, 3),
                                              decimaal(100 * theorie),
                                              decimaal(5000 * theorie)};
         EXPECT_EQ(samenvatting[i], verwacht)

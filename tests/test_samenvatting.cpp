@@ -116,15 +116,16 @@ TEST(Reken, TheTakeOffIntervalCountsTheRunsAsClusters) {
 TEST(Reken, ExactHalvesRoundAwayFromZero) {
     // Two runs built so that every ratio of whole numbers is an exact half at one decimal,
     // where a double lies a hair below it: 30.05 % kept, a mean of 9.95, large outbreaks of
-    // 178.45 on average, 0.15 % of first cases taking off at the other level, R first 9.95 and
-    // R measured 178.45.
+    // 178.45 on average, 0.15 % of first cases taking off at the other level; R, at three
+    // decimals, is an exact half there as a double too, which printf would round to even: R
+    // first 16 / 256 = 0.0625 and R measured 5 / 16 = 0.3125.
     rooster r = roostervan({37}, {50, 60});
     ASSERT_EQ(begintelling(&r), 0);
     for (int32_t i = 0; i < 2; i++) {
         meting m = rij(40000, 12020, 49750, 20, 3569);
-        m.eerstebesmet = 200;
-        m.generatie1 = 1990;
-        m.generatie2 = 1990 * 3569 / 20 + (i == 0 ? 0 : 1);
+        m.eerstebesmet = 128;
+        m.generatie1 = 8;
+        m.generatie2 = i == 0 ? 2 : 3;
         ASSERT_EQ(telrij(0, 0, &m), 0);
         meting n = rij(40000, 20000, 49750, 7 + i, (7 + i) * 150);
         ASSERT_EQ(telrij(0, 1, &n), 0);
@@ -136,8 +137,8 @@ TEST(Reken, ExactHalvesRoundAwayFromZero) {
     EXPECT_EQ(v.at(2), "30.1") << "behouden_p";
     EXPECT_EQ(v.at(3), "10.0") << "besmet_gem";
     EXPECT_EQ(v.at(11), "178.5") << "groot_gem";
-    EXPECT_EQ(v.at(13), "10.0") << "r_eerste";
-    EXPECT_EQ(v.at(14), "178.5") << "r_gemeten";
+    EXPECT_EQ(v.at(13), "0.063") << "r_eerste";
+    EXPECT_EQ(v.at(14), "0.313") << "r_gemeten";
     EXPECT_EQ(w.at(8), "0.2") << "groot_kans";
     // The series file's groot_gem too, which its reader holds a row to.
     char *buf = nullptr;
