@@ -162,7 +162,7 @@ void kritiekrooster(int64_t seconden) {
                 int32_t afstand = k - 30 + r.niveaus[l] / 10;
                 int32_t klein =
                     200000 - 100 * afstand * afstand + static_cast<int32_t>(i * 7 % 13) * 50;
-                meting m{20000, 10000, 0, klein + 1000 * k, 5 * k, 1000 * k, 0, 0, 0, 0};
+                meting m{20000, 10000, 0, klein + 1000 * k, 5 * k, 1000 * k, 0, 0, 0, 0, 0};
                 if (telrij(k, l, &m) != 0)
                     std::abort();
             }
@@ -202,6 +202,15 @@ void netwerk_lezen(benchmark::State &s) {
     s.counters["regels"] = static_cast<double>(n.regels);
     s.counters["contacten"] = static_cast<double>(n.contacten.size());
 }
+// The triangles of the built level-100 network of ZAAD, which a series counts at every level
+// beside its outbreaks (uitbraken/gebouwd): what the count adds to a row.
+void bm_driehoeken(benchmark::State &s) {
+    static struct netwerk n;
+    netwerk(100);
+    netwerk_vangraaf(&n);
+    for (auto _ : s)
+        benchmark::DoNotOptimize(driehoeken(n));
+}
 
 // Every case reports the median (and mean and spread) of HERHALINGEN repetitions; the whole
 // runs take ITERATIES iterations each, the stages as many as the library finds it needs.
@@ -224,6 +233,7 @@ void meld() {
     herhaald(benchmark::RegisterBenchmark("groeisnelheid/generaties", bm_generaties));
     herhaald(benchmark::RegisterBenchmark("uitbraken/gebouwd", bm_uitbraken, false));
     herhaald(benchmark::RegisterBenchmark("uitbraken/uitlijst", bm_uitbraken, true));
+    herhaald(benchmark::RegisterBenchmark("driehoeken/gebouwd", bm_driehoeken));
     herhaald(benchmark::RegisterBenchmark("dot/snel", bm_dot, dot));
     herhaald(benchmark::RegisterBenchmark("dot/letterlijk", bm_dot, letterlijk::dot));
     herhaald(benchmark::RegisterBenchmark("doorloop/snel", doorloop_snel))->Iterations(ITERATIES);

@@ -152,6 +152,7 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
         }
         m.over = n.contacten;
         telgraden(n, &u[k]);
+        m.driehoeken = driehoeken(n);
         const int32_t *eerstegevallen = nullptr; // every person, in order
         if (reeksgevallen < n.personen) {
             eigensteekproef(n.personen, reeksgevallen, &gevallen);

@@ -53,6 +53,7 @@ struct meting {
     int64_t eerstebesmet;  // first cases infected by their own draw
     int64_t generatie1;    // persons of generation 1, over all outbreaks
     int64_t generatie2;    // persons of generation 2, over all outbreaks
+    int64_t driehoeken;    // triangles of the network after thinning
 };
 
 // One contact level of a run with the sizes of its outbreaks, as a worker hands it over. The

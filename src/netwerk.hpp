@@ -56,4 +56,7 @@ uint64_t vingerafdruk(int32_t aantalpersonen, const contact *c, int64_t aantal);
 // The number of partners of the person with the most.
 uint32_t hoogstegraad(const netwerk &n);
 
+// The number of triangles of n: sets of three persons each in contact with the other two.
+int64_t driehoeken(const netwerk &n);
+
 #endif

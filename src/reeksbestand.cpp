@@ -18,14 +18,14 @@
 const char REEKSKOP[] =
     "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
     "besmet_som\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\teerste_besmet\t"
-    "generatie1_som\tgeneratie2_som\n";
+    "generatie1_som\tgeneratie2_som\tdriehoeken\n";
 const char VERDELINGKOP[] = "kans_p\tcontact_p\tgrootte\taantal\n";
 const char GENERATIESKOP[] = "kans_p\tcontact_p\tgeneratie\tbesmet_som\tgroot_som\n";
 const char GRADENKOP[] = "kans_p\tcontact_p\tgraad\taantal\n";
 const char SAMENVATTINGKOP[] =
     "kans_p\tcontact_p\tbehouden_p\tbesmet_gem\tbesmet_ci\tbesmet_p10\tbesmet_med\tbesmet_p90\t"
     "groot_kans\tgroot_kans_laag\tgroot_kans_hoog\tgroot_gem\tgroot_gem_ci\tr_eerste\tr_gemeten\t"
-    "r_gemeten_ci\tr_theorie\tgroot_kans_theorie\tgroot_gem_theorie\n";
+    "r_gemeten_ci\tr_theorie\tgroot_kans_theorie\tgroot_gem_theorie\ttransitiviteit\n";
 const char KRITIEKKOP[] = "contact_p\tbehouden_p\tkritieke_kans\tkritieke_kans_laag\t"
                           "kritieke_kans_hoog\tgroot_kans_daar\tkritieke_kans_theorie\n";
 
@@ -43,7 +43,7 @@ int (*const UITRIJEN[AANTALUIT])(std::FILE *) = {
     schrijfgraden, schrijfsamenvatting, schrijfkritiek};
 int32_t aantaluit; // output files of this series: all four, or all but the critical chances
 
-constexpr int32_t MAXVELDEN = 14;                                    // fields of a series row
+constexpr int32_t MAXVELDEN = 15; // fields of a series row
 
 // Splits regel at its tabs into at most MAXVELDEN fields, copied into buf (MAXREGEL bytes).
 // Returns the number of fields, or -1 when there are more or the line is too long.
@@ -72,7 +72,8 @@ bool binnen(const char *veld, int64_t laag, int64_t hoog, int64_t *n) {
 // Checks the generation and degree fields of a series row against its other fields: every
 // large outbreak's first case is infected, so at least groot_n and at most besmet_som first
 // cases are; the three generations lie within besmet_som; each contact counts at both ends,
-// and a count's square is at least the count. nullptr, or what is wrong.
+// and a count's square is at least the count; the triangles close at most all connected
+// triples. nullptr, or what is wrong.
 const char *leesgeneratievelden(const meting *m) {
     if (m->eerstebesmet < m->groot || m->eerstebesmet > m->besmetsom ||
         (m->besmetsom > 0 && m->eerstebesmet == 0))
@@ -81,6 +82,9 @@ const char *leesgeneratievelden(const meting *m) {
         return "generatie1_som en generatie2_som passen niet bij eerste_besmet en besmet_som";
     if (m->graadkwadraat < 2 * m->over || m->graadkwadraat % 2 != 0)
         return "graad_kwadraat_som past niet bij contacten_over";
+    // A triangle closes three of the connected triples, sum d (d - 1) / 2.
+    if (3 * m->driehoeken > m->graadkwadraat / 2 - m->over)
+        return "driehoeken past niet bij graad_kwadraat_som en contacten_over";
     return nullptr;
 }
 
@@ -195,14 +199,13 @@ double grootgemiddelde(int64_t som, int64_t groot) {
 }
 
 int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, const meting *m) {
-    return std::fprintf(f,
-                        "%lld\t%d\t%d\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
-                        "\t%" PRId64 "\t%" PRId64 "\t%.1f\t%" PRId64 "\t%" PRId64 "\t%" PRId64
-                        "\t%" PRId64 "\n",
-                        static_cast<long long>(seconde), kans, niveau, m->gebouwd, m->over,
-                        m->besmet, m->besmetsom, m->groot, m->grootsom,
-                        grootgemiddelde(m->grootsom, m->groot), m->graadkwadraat, m->eerstebesmet,
-                        m->generatie1, m->generatie2);
+    return std::fprintf(
+        f,
+        "%lld\t%d\t%d\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
+        "\t%.1f\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\n",
+        static_cast<long long>(seconde), kans, niveau, m->gebouwd, m->over, m->besmet, m->besmetsom,
+        m->groot, m->grootsom, grootgemiddelde(m->grootsom, m->groot), m->graadkwadraat,
+        m->eerstebesmet, m->generatie1, m->generatie2, m->driehoeken);
 }
 
 const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t *niveau,
@@ -210,7 +213,7 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
     char buf[MAXREGEL];
     const char *v[MAXVELDEN];
     if (splits(regel, buf, v) != MAXVELDEN)
-        return "geen 14 velden gescheiden door tabs";
+        return "geen 15 velden gescheiden door tabs";
     // The fields' indices: groot_gem, the one with decimals, among the whole numbers.
     constexpr int GROOTGEM = 9;
     int64_t w[MAXVELDEN];
@@ -231,14 +234,15 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
                                         personen * graad * graad,
                                         gevallen,
                                         gevallen * personen,
-                                        gevallen * personen};
+                                        gevallen * personen,
+                                        personen * graad * graad};
     for (int k = 0; k < MAXVELDEN; k++)
         if (k != GROOTGEM && !binnen(v[k], 0, hoogste[k], &w[k]))
             return "een veld is geen geheel getal binnen zijn bereik";
     *seconde = w[0];
     *kans = static_cast<int32_t>(w[1]);
     *niveau = static_cast<int32_t>(w[2]);
-    *m = meting{w[3], w[4], w[5], w[6], w[7], w[8], w[10], w[11], w[12], w[13]};
+    *m = meting{w[3], w[4], w[5], w[6], w[7], w[8], w[10], w[11], w[12], w[13], w[14]};
     if (m->over > m->gebouwd)
         return "meer contacten over dan gebouwd";
     if (gemiddelde(m->besmetsom, gevallen) != m->besmet)

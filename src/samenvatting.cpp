@@ -139,8 +139,7 @@ void rtabel(std::FILE *f, int32_t k) {
         std::snprintf(niveau, sizeof niveau, "%d", telrooster.niveaus[l]);
         const char *cellen[AANTALRKOLOMMEN] = {niveau,
                                                decimaal(buf[0], c.reerste, RDECIMALEN),
-                                               metinterval(r, c.rgemeten, c.rgemetenci,
-                                                           RDECIMALEN),
+                                               metinterval(r, c.rgemeten, c.rgemetenci, RDECIMALEN),
                                                decimaal(buf[1], c.rtheorie, RDECIMALEN),
                                                decimaal(buf[2], c.grootkans),
                                                decimaal(buf[3], c.grootkanstheorie),
@@ -187,6 +186,9 @@ void telgeneratievelden(optelling *o, const meting *m) {
     o->generatie1kwadraat += static_cast<int128>(m->generatie1) * m->generatie1;
     o->generatiekruis += static_cast<int128>(m->generatie1) * m->generatie2;
     o->generatie2kwadraat += static_cast<int128>(m->generatie2) * m->generatie2;
+    o->driehoeken += m->driehoeken;
+    // sum d (d - 1) / 2 = (sum d^2 - sum d) / 2, and sum d is twice the contacts.
+    o->tripels += m->graadkwadraat / 2 - m->over;
 }
 
 // The ratio teller / noemer at one decimal (tiende), NaN where noemer is 0.
@@ -194,7 +196,7 @@ double deel(int64_t teller, int64_t noemer) {
     return noemer > 0 ? tiende(teller, noemer) : std::nan("");
 }
 
-// The same at RDECIMALEN decimals, for R.
+// The same at RDECIMALEN decimals, for R and the transitivity.
 double rdeel(int64_t teller, int64_t noemer) {
     static_assert(RDECIMALEN == 3, "duizendste rounds to three decimals");
     return noemer > 0 ? duizendste(teller, noemer) : std::nan("");
@@ -211,6 +213,7 @@ void rekentheorie(const optelling *o, int32_t kans, cijfers *c) {
     c->rtheorie = v.r;
     c->grootkanstheorie = 100 * v.grootkans;
     c->grootgemtheorie = reekspersonen * v.grootkans;
+    c->transitiviteit = rdeel(3 * o->driehoeken, o->tripels);
 }
 
 // The critical chance in theory of level index l, as a fraction, from its contact counts
@@ -576,13 +579,13 @@ int schrijfsamenvatting(std::FILE *f) {
             cijfers c;
             reken(cel(k, l), &c);
             const double figuren[] = {
-                c.behouden,       c.besmetgem,  c.besmetci,  c.p10,
-                c.mediaan,        c.p90,        c.grootkans, c.grootlaag,
-                c.groothoog,      c.grootgem,   c.grootci,   c.reerste,
-                c.rgemeten,       c.rgemetenci, c.rtheorie,  c.grootkanstheorie,
-                c.grootgemtheorie};
+                c.behouden,        c.besmetgem,     c.besmetci,  c.p10,
+                c.mediaan,         c.p90,           c.grootkans, c.grootlaag,
+                c.groothoog,       c.grootgem,      c.grootci,   c.reerste,
+                c.rgemeten,        c.rgemetenci,    c.rtheorie,  c.grootkanstheorie,
+                c.grootgemtheorie, c.transitiviteit};
             constexpr int R = RDECIMALEN;
-            constexpr int decimalen[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, R, R, R, R, 1, 1};
+            constexpr int decimalen[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, R, R, R, R, 1, 1, R};
             static_assert(std::size(decimalen) == std::size(figuren), "a decimal per figure");
             if (std::fprintf(f, "%d\t%d", telrooster.kansen[k], telrooster.niveaus[l]) < 0)
                 return -1;

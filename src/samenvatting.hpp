@@ -37,6 +37,8 @@ struct optelling {
     telling generaties;        // persons per generation, all outbreaks
     telling grootgeneraties;   // persons per generation, the large outbreaks
     telling graden;            // persons per contact count after thinning
+    int64_t driehoeken;        // the runs' driehoeken added up
+    int64_t tripels;           // their connected triples, sum d (d - 1) / 2, added up
 };
 
 // A stretch of consecutive seconds counted.
@@ -76,8 +78,9 @@ int telgeneratie(int32_t k, int32_t l, int32_t generatie, int64_t besmet, int64_
 // or -1 with errno set.
 int telgraad(int32_t k, int32_t l, int32_t graad, int64_t aantal);
 
-// The decimals of the summary's R figures (reerste, rgemeten, rgemetenci, rtheorie); every other
-// figure has one. R moves by hundredths from level to level, which one decimal would hide.
+// The decimals of the summary's R figures (reerste, rgemeten, rgemetenci, rtheorie) and of its
+// transitivity; every other figure has one. R moves by hundredths from level to level, which one
+// decimal would hide.
 constexpr int RDECIMALEN = 3;
 
 // The summary's figures of one chance and level; NaN where a figure does not exist. The shares,
@@ -102,6 +105,8 @@ struct cijfers {
     double rtheorie;         // R in theory, from the level's pooled contact counts
     double grootkanstheorie; // the take-off chance in theory, in %
     double grootgemtheorie;  // the size of a large outbreak in theory
+    double transitiviteit;   // 3 triangles over the connected triples, pooled over the runs,
+                             // at RDECIMALEN decimals
 };
 
 // The figures of o, which counts at least one run.

@@ -35,7 +35,7 @@ cijfers alsgeschreven(cijfers c) {
                       &c.grootkans, &c.grootlaag, &c.groothoog, &c.grootgem, &c.grootci,
                       &c.grootkanstheorie, &c.grootgemtheorie})
         *x = alsgeschreven(*x);
-    for (double *x : {&c.reerste, &c.rgemeten, &c.rgemetenci, &c.rtheorie})
+    for (double *x : {&c.reerste, &c.rgemeten, &c.rgemetenci, &c.rtheorie, &c.transitiviteit})
         *x = alsgeschreven(*x, RDECIMALEN);
     return c;
 }

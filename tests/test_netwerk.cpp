@@ -56,6 +56,9 @@ const handnetwerk DRIEHOEKEN{"TweeDriehoekenEnEenBrug",
                              6,
                              {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {2, 3}}};
 
+// Every pair of four persons: four triangles.
+const handnetwerk K4{"K4", 4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+
 // Draws handed out from a list, for a thinning whose every draw the test sets.
 std::vector<uint64_t> lijsttrekkingen;
 size_t lijstpos;
@@ -108,6 +111,26 @@ TEST(Netwerk, ThinningWalksRowsInOrderAndStopsAtADrawBelowTheLevelOrAHole) {
     lijstpos = 0;
     netwerk_dun(vol, c.data(), 0, uitlijst, &over);
     EXPECT_TRUE(over.empty());
+}
+
+TEST(Netwerk, TrianglesAreCountedOnceEach) {
+    const struct {
+        const handnetwerk *h;
+        int64_t driehoeken;
+    } gevallen[] = {{&DRIEHOEKEN, 2}, {&STER, 0}, {&PAD, 0}, {&K4, 4}};
+    for (const auto &g : gevallen) {
+        netwerk n;
+        netwerk_vancontacten(&n, g.h->personen, g.h->contacten.data(),
+                             static_cast<int64_t>(g.h->contacten.size()));
+        EXPECT_EQ(driehoeken(n), g.driehoeken) << g.h->naam;
+    }
+    // The rows in another order, and a person without contacts at either end, change nothing.
+    std::vector<contact> omgekeerd;
+    for (auto e = K4.contacten.rbegin(); e != K4.contacten.rend(); ++e)
+        omgekeerd.push_back({(*e)[1] + 1, (*e)[0] + 1});
+    netwerk n;
+    netwerk_vancontacten(&n, 6, omgekeerd.data(), static_cast<int64_t>(omgekeerd.size()));
+    EXPECT_EQ(driehoeken(n), 4);
 }
 
 TEST(Netwerk, FingerprintKnowsTheContactsNotTheirOrderOrDirection) {

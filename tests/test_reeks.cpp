@@ -36,7 +36,7 @@ const std::string VERWACHT = BRASMOLINT_VERWACHT; // recorded outputs of brasmol
 
 const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
                         "besmet_som\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\t"
-                        "eerste_besmet\tgeneratie1_som\tgeneratie2_som";
+                        "eerste_besmet\tgeneratie1_som\tgeneratie2_som\tdriehoeken";
 const std::string GEBRUIK =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
     "                          [--personen N | --netwerk BESTAND] [--gevallen N] EERSTE [AANTAL]\n"
@@ -100,8 +100,7 @@ std::string exact(long long teller, long long noemer, int decimalen = 1) {
               eenheden = (2 * schaal * t + noemer) / (2 * noemer);
     std::string rest = std::to_string(eenheden % schaal);
     rest.insert(0, decimalen - rest.size(), '0');
-    return (teller < 0 && eenheden > 0 ? "-" : "") + std::to_string(eenheden / schaal) + "." +
-           rest;
+    return (teller < 0 && eenheden > 0 ? "-" : "") + std::to_string(eenheden / schaal) + "." + rest;
 }
 
 // x with one decimal, rounded half away from zero.
@@ -186,7 +185,7 @@ TEST_P(Naspelen, OneSecondGivesTheMeansThatBrasmolintPrints) {
     ASSERT_EQ(samenvatting.size(), 10u);
     for (size_t k = 0; k < 10; k++) {
         std::vector<std::string> v = velden(r[1 + k]);
-        ASSERT_EQ(v.size(), 14u) << r[1 + k];
+        ASSERT_EQ(v.size(), 15u) << r[1 + k];
         EXPECT_EQ(v[0], g.seconde);
         EXPECT_EQ(v[1], "37");
         EXPECT_EQ(v[2], std::to_string(10 * (k + 1)));
@@ -253,6 +252,14 @@ TEST_P(Letterlijk, EveryColumnAndTheDistributionAreThoseOfTheStraightforwardForm
             graad[contactenvan(i)]++;
             kwadraten += contactenvan(i) * contactenvan(i);
         }
+        // Every triangle i < q < r once: two partners of i above it that are partners too.
+        long driehoeken = 0;
+        for (int32_t i = 0; i < PERSONEN; i++)
+            for (int32_t q : lijst[i].contacten)
+                for (int32_t r : lijst[i].contacten)
+                    if (q > i && r > q)
+                        driehoeken += std::count(std::begin(lijst[q].contacten),
+                                                 std::end(lijst[q].contacten), r);
         std::vector<int64_t> alle, grote;
         int32_t besmet = letterlijk::groeisnelheid_generaties(&alle, &grote, 100);
         long som = 0, groot = 0, grootsom = 0;
@@ -267,11 +274,12 @@ TEST_P(Letterlijk, EveryColumnAndTheDistributionAreThoseOfTheStraightforwardForm
         }
         alle.resize(std::max<size_t>(alle.size(), 3));
         char rij[256];
-        std::snprintf(
-            rij, sizeof rij, "%u\t%d\t%d\t%d\t%d\t%d\t%ld\t%ld\t%ld\t%.1f\t%ld\t%d\t%ld\t%ld\n",
-            g.seconde, g.kans, niveau, gebouwd, over, besmet, som, groot, grootsom,
-            groot > 0 ? static_cast<double>(grootsom) / static_cast<double>(groot) : 0.0, kwadraten,
-            PERSONEN - telling[0], static_cast<long>(alle[1]), static_cast<long>(alle[2]));
+        std::snprintf(rij, sizeof rij,
+                      "%u\t%d\t%d\t%d\t%d\t%d\t%ld\t%ld\t%ld\t%.1f\t%ld\t%d\t%ld\t%ld\t%ld\n",
+                      g.seconde, g.kans, niveau, gebouwd, over, besmet, som, groot, grootsom,
+                      groot > 0 ? static_cast<double>(grootsom) / static_cast<double>(groot) : 0.0,
+                      kwadraten, PERSONEN - telling[0], static_cast<long>(alle[1]),
+                      static_cast<long>(alle[2]), driehoeken);
         rijen += rij;
         std::string voor = std::to_string(g.kans) + "\t" + std::to_string(niveau) + "\t";
         for (size_t k = 0; k == 0 || (k < alle.size() && alle[k] > 0); k++)
@@ -389,6 +397,12 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
         for (const auto &r : v)
             rrest += std::pow(std::stod(r[13]) - g2 / g1 * std::stod(r[12]), 2);
         double rse = std::sqrt(rrest / (n * (n - 1))) / (g1 / n);
+        // Transitivity: 3 triangles over the connected triples, sum d (d - 1) / 2, of all runs.
+        long long driehoeken = 0, tripels = 0;
+        for (const auto &r : v) {
+            driehoeken += std::stoll(r[14]);
+            tripels += (std::stoll(r[10]) - 2 * std::stoll(r[4])) / 2;
+        }
         // Theory from the degree counts, the root by the fixed-point iteration from 0.
         double personen = 0, k1 = 0, k2 = 0, T = std::stod(volgorde[i].first) / 100;
         for (auto [k, aantal] : graden[volgorde[i]]) {
@@ -411,26 +425,16 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
             g0u += aantal / personen * std::pow(u, k);
         // Below the critical chance u creeps up to 1, and a hair of rounding is left over.
         double theorie = std::max(0.0, T * (1 - g0u));
-        std::vector<std::string> verwacht = {volgorde[i].first,
-                                             volgorde[i].second,
-                                             decimaal(100 * kept / n),
-                                             exact(besmetsom, 5000 * 6),
-                                             decimaal(T5 * std::sqrt(ss / (n - 1)) / std::sqrt(n)),
-                                             decimaal(kw(0.1)),
-                                             decimaal(kw(0.5)),
-                                             decimaal(kw(0.9)),
-                                             exact(100 * groot, 5000 * 6),
-                                             decimaal(x > 0 ? 100 * (c - h) : 0),
-                                             decimaal(100 * (c + h)),
-                                             x > 0 ? exact(grootsom, groot) : "NA",
-                                             x > 0 ? decimaal(T5 * se) : "NA",
-                                             // R with three decimals.
-                                             exact(a1, e, 3),
-                                             exact(a2, a1, 3),
-                                             decimaal(T5 * rse, 3),
-                                             decimaal(T * (k2 - k1) / k1, 3),
-                                             decimaal(100 * theorie),
-                                             decimaal(5000 * theorie)};
+        std::vector<std::string> verwacht = {
+            volgorde[i].first, volgorde[i].second, decimaal(100 * kept / n),
+            exact(besmetsom, 5000 * 6), decimaal(T5 * std::sqrt(ss / (n - 1)) / std::sqrt(n)),
+            decimaal(kw(0.1)), decimaal(kw(0.5)), decimaal(kw(0.9)), exact(100 * groot, 5000 * 6),
+            decimaal(x > 0 ? 100 * (c - h) : 0), decimaal(100 * (c + h)),
+            x > 0 ? exact(grootsom, groot) : "NA", x > 0 ? decimaal(T5 * se) : "NA",
+            // R with three decimals.
+            exact(a1, e, 3), exact(a2, a1, 3), decimaal(T5 * rse, 3),
+            decimaal(T * (k2 - k1) / k1, 3), decimaal(100 * theorie), decimaal(5000 * theorie),
+            exact(3 * driehoeken, tripels, 3)};
         EXPECT_EQ(samenvatting[i], verwacht)
             << "chance " << volgorde[i].first << ", level " << volgorde[i].second;
         grootkans[volgorde[i].first + "/" + volgorde[i].second] = exact(100 * groot, 5000 * 6);

@@ -30,7 +30,8 @@ rooster roostervan(std::vector<int32_t> kansen, std::vector<int32_t> niveaus) {
 
 // A level's row of a run; besmet as groeisnelheid would round the sum.
 meting rij(int32_t gebouwd, int32_t over, int32_t besmetsom, int32_t groot, int32_t grootsom) {
-    return meting{gebouwd, over, gemiddelde(besmetsom, PERSONEN), besmetsom, groot, grootsom, 0, 0, 0, 0};
+    return meting{
+        gebouwd, over, gemiddelde(besmetsom, PERSONEN), besmetsom, groot, grootsom, 0, 0, 0, 0, 0};
 }
 
 // What f wrote, as a string.
@@ -184,11 +185,12 @@ TEST(Reken, WhatDoesNotExistIsNaN) {
     EXPECT_TRUE(std::isnan(c.grootci));
     // In the summary file: NA.
     std::string s = geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
-    // No first case infected and no contact counted: no R, and no theory.
+    // No first case infected and no contact counted: no R, no theory and no connected triple.
     EXPECT_EQ(s,
-              "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\n"
+              "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA"
+              "\tNA\n"
               "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\tNA\tNA\t150.0\tNA\tNA\tNA\tNA\tNA"
-              "\tNA\tNA\n");
+              "\tNA\tNA\tNA\n");
 }
 
 TEST(Reken, RAndTheTheoryOfThreeRunsWorkedOutByHand) {
@@ -283,7 +285,7 @@ TEST(Toon, EveryRowShowsTheSummaryFilesFigures) {
     ASSERT_EQ(b.size(), 5u);
     for (size_t i = 1; i < b.size(); i++) {
         std::vector<std::string> v = velden(b[i]);
-        ASSERT_EQ(v.size(), 19u) << b[i];
+        ASSERT_EQ(v.size(), 20u) << b[i];
         EXPECT_NE(v[5], v[7]) << b[i];
         if (v[11] != "NA") {
             EXPECT_NE(v[4], v[12]) << b[i];
