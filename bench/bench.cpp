@@ -90,13 +90,7 @@ void bm_uitbraken(benchmark::State &s, bool uitlijst) {
     netwerk(100);
     netwerk_vangraaf(&n);
     if (uitlijst) {
-        lijst.clear();
-        for (int32_t i = 0; i < n.personen; i++)
-            for (uint32_t j = 0; j < n.rijen[i].aantal; j++) {
-                int32_t q = static_cast<int32_t>(n.buur[n.rijen[i].begin + j]);
-                if (q > i)
-                    lijst.push_back(contact{i, q});
-            }
+        netwerk_contacten(n, &lijst);
         netwerk_vancontacten(&n, PERSONEN, lijst.data(), static_cast<int64_t>(lijst.size()));
     }
     std::vector<int64_t> alle, groot;

@@ -37,6 +37,7 @@ struct opdracht {
     int32_t gevallen;     // --gevallen: first cases drawn per run and level; 0 for every person
     const char *netwerk;  // --netwerk: the file of the network to run on; nullptr for none
     int32_t grensgegeven; // 1: the cut was given (--grens)
+    int32_t herschik;     // 1: --herschik: each level's network rewired after thinning
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:

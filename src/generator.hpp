@@ -4,6 +4,7 @@
 #define GENERATOR_HPP
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "besmetting.hpp"
@@ -16,6 +17,10 @@ inline constexpr char GENERATORNAAM[] = "std::mt19937_64";
 // same draws whatever ran before, in whichever process. Outbreaks then infect a reached person
 // when a draw modulo 100 is below kans.
 void eigenzaai(int64_t seconde, int32_t kans, int32_t niveau);
+
+// A generator of its own for the row of that key, in stream stroom (1 or more): apart from the
+// row's own draws, which eigenzaai seeds, so that what draws from it takes none of theirs.
+std::mt19937_64 eigenstroom(int64_t seconde, int32_t kans, int32_t niveau, uint32_t stroom);
 
 // The next draw modulo bound (1 or more). 2^64 is no multiple of most bounds, but the bias of
 // the remainder is below one in 10^16 for any bound of this program.

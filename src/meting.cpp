@@ -6,6 +6,7 @@
 
 #include "besmetting.hpp"
 #include "generator.hpp"
+#include "herschikken.hpp"
 
 int32_t grootgrens = GROOTGRENS;
 int32_t reekspersonen = PERSONEN;
@@ -120,6 +121,52 @@ const char *pakuit(const char *p, const char *eind, niveauuitslag *u) {
 }
 
 bestandsnetwerk *reeksnetwerk;
+int32_t reeksherschik;
+
+namespace {
+
+// Makes level niveau's network of the row in n: thinned, and with reeksherschik rewired; notes
+// the contacts built in m and draws the first cases into *gevallen (*eerstegevallen nullptr for
+// every person, in order). Returns the source of the outbreaks' draws: the model's rand() on
+// its own network, the generator of its own otherwise. A rewired network of the model takes
+// the generator of its own too, after the outbreaks on the network as thinned took their
+// rand() draws: the next level is then built from the draws it is built from without the
+// rewiring, and has the same contacts.
+const trekbron &niveaunetwerk(int64_t seconde, int32_t kans, int32_t niveau, netwerk *n, meting *m,
+                              std::vector<int32_t> *gevallen, const int32_t **eerstegevallen) {
+    static std::vector<contact> over;
+    int32_t aantalpersonen = 0;
+    if (reeksnetwerk != nullptr) {
+        const bestandsnetwerk &b = *reeksnetwerk;
+        netwerk_dun(b.vol, b.contacten.data(), niveau, eigentrek, &over);
+        m->gebouwd = b.vol.contacten;
+        aantalpersonen = b.vol.personen;
+    } else {
+        initgraaf();
+        verbind();
+        m->gebouwd = aantalcontacten();
+        reduceer(niveau);
+        netwerk_vangraaf(n);
+        aantalpersonen = n->personen;
+    }
+    *eerstegevallen = nullptr;
+    if (reeksgevallen < aantalpersonen) {
+        eigensteekproef(aantalpersonen, reeksgevallen, gevallen);
+        *eerstegevallen = gevallen->data();
+    }
+    if (reeksnetwerk == nullptr && !reeksherschik)
+        return RANDBRON;
+    if (reeksnetwerk == nullptr) {
+        veeg(*n, *eerstegevallen, reeksgevallen, RANDBRON, nullptr, nullptr, 0);
+        netwerk_contacten(*n, &over);
+    }
+    if (reeksherschik)
+        herschik(&over, seconde, kans, niveau);
+    netwerk_vancontacten(n, aantalpersonen, over.data(), static_cast<int64_t>(over.size()));
+    return EIGENBRON;
+}
+
+} // namespace
 
 void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
              niveauuitslag *u) {
@@ -131,37 +178,20 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
     // brasmolint seeds with the clock's seconds cut to the generator's unsigned seed.
     zaai(static_cast<unsigned>(seconde));
     static netwerk n;
-    static std::vector<contact> over;
     static std::vector<int32_t> gevallen;
     for (int32_t k = 0; k < aantal; k++) {
         meting &m = u[k].m;
         // What the model does not do draws from a generator of its own, seeded from the row.
         eigenzaai(seconde, kans, niveaus[k]);
-        if (reeksnetwerk != nullptr) {
-            const bestandsnetwerk &b = *reeksnetwerk;
-            netwerk_dun(b.vol, b.contacten.data(), niveaus[k], eigentrek, &over);
-            netwerk_vancontacten(&n, b.vol.personen, over.data(),
-                                 static_cast<int64_t>(over.size()));
-            m.gebouwd = b.vol.contacten;
-        } else {
-            initgraaf();
-            verbind();
-            m.gebouwd = aantalcontacten();
-            reduceer(niveaus[k]);
-            netwerk_vangraaf(&n);
-        }
+        const int32_t *eerstegevallen = nullptr;
+        const trekbron &bron =
+            niveaunetwerk(seconde, kans, niveaus[k], &n, &m, &gevallen, &eerstegevallen);
         m.over = n.contacten;
         telgraden(n, &u[k]);
         m.driehoeken = driehoeken(n);
-        const int32_t *eerstegevallen = nullptr; // every person, in order
-        if (reeksgevallen < n.personen) {
-            eigensteekproef(n.personen, reeksgevallen, &gevallen);
-            eerstegevallen = gevallen.data();
-        }
         u[k].generaties.clear();
         u[k].grootgeneraties.clear();
-        m.besmetsom = veeg(n, eerstegevallen, reeksgevallen,
-                           reeksnetwerk != nullptr ? EIGENBRON : RANDBRON, &u[k].generaties,
+        m.besmetsom = veeg(n, eerstegevallen, reeksgevallen, bron, &u[k].generaties,
                            &u[k].grootgeneraties, grootgrens);
         m.besmet = gemiddelde(m.besmetsom, reeksgevallen);
         u[k].grootgeneraties.resize(u[k].generaties.size());

@@ -86,6 +86,10 @@ struct bestandsnetwerk {
 // The series' network of one's own; nullptr when the model builds one for every level.
 extern bestandsnetwerk *reeksnetwerk;
 
+// 1: every level's network is rewired after thinning (--herschik, herschikken.hpp), 0: not.
+// Set once, before any run is measured or any file is read.
+extern int32_t reeksherschik;
+
 // The sweep of a brasmolint run started in second seconde, with the infection chance kans (in
 // whole percent) in place of the model's 37 and the levels niveaus[0..aantal-1] in that order
 // in place of 10, 20, ..., 100: seeded as that run is, so with the model's chance and levels
@@ -98,7 +102,11 @@ extern bestandsnetwerk *reeksnetwerk;
 // drawn without replacement and taken in order of number. With reeksnetwerk, each level thins
 // the network of one's own as the model's walk thins its own, and the outbreaks take their
 // draws, the thinning's and the first cases' from the generator of their own, seeded from the
-// second, the chance and the level (generator.hpp); rand() is not drawn at all then.
+// second, the chance and the level (generator.hpp); rand() is not drawn at all then. With
+// reeksherschik, the thinned network is rewired before it is measured, from a stream of its own,
+// and its outbreaks take their draws from the generator of its own; on the model's network the
+// outbreaks of the network as thinned take their rand() draws first, so that every level is
+// thinned as without the rewiring.
 void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
              niveauuitslag *u);
 

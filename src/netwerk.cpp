@@ -105,6 +105,14 @@ uint64_t vingerafdruk(int32_t aantalpersonen, const contact *c, int64_t aantal) 
     return h;
 }
 
+void netwerk_contacten(const netwerk &n, std::vector<contact> *c) {
+    c->clear();
+    for (int32_t i = 0; i < n.personen; i++)
+        for (uint32_t j = n.rijen[i].begin; j < n.rijen[i].begin + n.rijen[i].aantal; j++)
+            if (static_cast<int32_t>(n.buur[j]) > i)
+                c->push_back(contact{i, static_cast<int32_t>(n.buur[j])});
+}
+
 uint32_t hoogstegraad(const netwerk &n) {
     uint32_t hoogste = 0;
     for (const rijkop &r : n.rijen)

@@ -54,6 +54,9 @@ void hulp() {
         "                   (standaard 5000)\n"
         "  --gevallen N     N eerste gevallen per run en niveau, zonder teruglegging getrokken\n"
         "                   (standaard iedereen)\n"
+        "  --herschik       verbindt na het dunnen de contacten willekeurig opnieuw, elk zijn\n"
+        "                   aantal houdend (10 verwisselingen per contact, uit std::mt19937_64):\n"
+        "                   dezelfde graden zonder de clustering van buren\n"
         "  --hervat         zet een onderbroken reeks voort vanuit %s\n"
         "  --voeg-samen MAP...\n"
         "                   voegt de reeksen in de mappen MAP samen in deze map, precies zoals\n"
@@ -268,6 +271,7 @@ int main(int argc, char **argv) {
         reekspersonen = o.personen;
     }
     reeksgevallen = o.gevallen > 0 ? o.gevallen : reekspersonen;
+    reeksherschik = o.herschik;
     // Every run, every file and the resumed records of a series count large outbreaks by it.
     grootgrens = o.grens;
 

@@ -3,12 +3,14 @@
 // exactly on small hand-made networks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "besmetting.hpp"
 #include "generator.hpp"
+#include "herschikken.hpp"
 #include "netwerk.hpp"
 
 namespace {
@@ -131,6 +133,55 @@ TEST(Netwerk, TrianglesAreCountedOnceEach) {
     netwerk n;
     netwerk_vancontacten(&n, 6, omgekeerd.data(), static_cast<int64_t>(omgekeerd.size()));
     EXPECT_EQ(driehoeken(n), 4);
+}
+
+namespace {
+
+// Each person's number of contacts in c, of n persons.
+std::vector<int32_t> gradenvan(int32_t n, const std::vector<contact> &c) {
+    std::vector<int32_t> d(static_cast<size_t>(n), 0);
+    for (const contact &e : c) {
+        d[e[0]]++;
+        d[e[1]]++;
+    }
+    return d;
+}
+
+} // namespace
+
+TEST(Herschik, KeepsEveryDegreeMakesNoSelfOrDoubleContactAndBreaksTheTriangles) {
+    // A ring of 30 in which each person knows the next two: 60 contacts, 30 triangles.
+    std::vector<contact> ring;
+    for (int32_t i = 0; i < 30; i++)
+        for (int32_t j : {1, 2})
+            ring.push_back({i, (i + j) % 30});
+    std::vector<contact> c = ring;
+    herschik(&c, 1772366400, 37, 100);
+    ASSERT_EQ(c.size(), ring.size());
+    EXPECT_EQ(gradenvan(30, c), gradenvan(30, ring));
+    std::vector<uint64_t> paren;
+    for (const contact &e : c) {
+        EXPECT_NE(e[0], e[1]) << "a contact with itself";
+        paren.push_back(static_cast<uint64_t>(std::min(e[0], e[1])) << 32 | std::max(e[0], e[1]));
+    }
+    std::sort(paren.begin(), paren.end());
+    EXPECT_EQ(std::adjacent_find(paren.begin(), paren.end()), paren.end()) << "a contact twice";
+    netwerk voor, na;
+    netwerk_vancontacten(&voor, 30, ring.data(), 60);
+    netwerk_vancontacten(&na, 30, c.data(), 60);
+    EXPECT_EQ(driehoeken(voor), 30);
+    // A random network of these degrees holds about (4 - 1)^3 / 6 = 4.5.
+    EXPECT_LT(driehoeken(na), 12);
+    // The same key gives the same rewiring, another level another.
+    std::vector<contact> weer = ring, ander = ring;
+    herschik(&weer, 1772366400, 37, 100);
+    herschik(&ander, 1772366400, 37, 90);
+    EXPECT_EQ(weer, c);
+    EXPECT_NE(ander, c);
+    // In K4 every swap would double a contact: it stays as it is.
+    std::vector<contact> k4 = K4.contacten;
+    herschik(&k4, 1772366400, 37, 100);
+    EXPECT_EQ(k4, K4.contacten);
 }
 
 TEST(Netwerk, FingerprintKnowsTheContactsNotTheirOrderOrDirection) {

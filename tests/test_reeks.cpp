@@ -39,7 +39,8 @@ const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacte
                         "eerste_besmet\tgeneratie1_som\tgeneratie2_som\tdriehoeken";
 const std::string GEBRUIK =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
-    "                          [--personen N | --netwerk BESTAND] [--gevallen N] EERSTE [AANTAL]\n"
+    "                          [--personen N | --netwerk BESTAND] [--gevallen N] [--herschik]\n"
+    "                          EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 const char VOORTGANG[] = "brasmolint-reeks.voortgang";
 // What a series or a join says in a folder where the other one runs.
@@ -2038,6 +2039,80 @@ TEST(Bevolking, PartsOnOneNetworkJoinAndOnAnotherAreRefused) {
     EXPECT_EQ(inhoudvan(w + "/ander"), "");
 }
 
+// ---- rewiring ----
+
+TEST(Herschik, KeepsEveryContactCountAndRemovesTheClustering) {
+    const std::string grid = "--kans 37 --niveaus 100,10 1772366400 2";
+    afloop a = reeks(tijdelijkemap(), grid);
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    afloop b = reeks(tijdelijkemap(), "--herschik " + grid);
+    ASSERT_TRUE(goedafgelopen(b)) << b.fout;
+    // Every level of both seconds is thinned as without it: the same contact counts.
+    EXPECT_EQ(lees(b.map + "/brasmolint-graden.tsv"), lees(a.map + "/brasmolint-graden.tsv"));
+    std::vector<std::vector<std::string>> x = rijen(lees(a.map + "/brasmolint-reeks.tsv")),
+                                          y = rijen(lees(b.map + "/brasmolint-reeks.tsv"));
+    ASSERT_EQ(x.size(), 4u);
+    ASSERT_EQ(y.size(), 4u);
+    for (size_t i = 0; i < x.size(); i++) {
+        for (size_t k : {0, 1, 2, 3, 4, 10})
+            EXPECT_EQ(y[i][k], x[i][k]) << "row " << i << ", column " << k;
+        // Some 1,700 triangles at level 100 as built, a few dozen left: a twentieth at most.
+        EXPECT_GT(std::stoll(x[i][14]), 300) << "row " << i;
+        EXPECT_LT(20 * std::stoll(y[i][14]), std::stoll(x[i][14])) << "row " << i;
+    }
+    afloop c = controleer(b.map);
+    EXPECT_EQ(WEXITSTATUS(c.status), 0) << c.fout;
+    nlohmann::json j = nlohmann::json::parse(lees(b.map + "/brasmolint-reeks.json"));
+    EXPECT_EQ(j["herschik"], (nlohmann::json{{"rondes", 10}, {"generator", "std::mt19937_64"}}));
+    EXPECT_FALSE(
+        nlohmann::json::parse(lees(a.map + "/brasmolint-reeks.json")).contains("herschik"));
+    // The same rows with any workers.
+    afloop d = reeks(tijdelijkemap(), "-j 1 --herschik " + grid);
+    ASSERT_TRUE(goedafgelopen(d)) << d.fout;
+    zelfdebestanden(b.map, d.map, 5);
+}
+
+TEST(Herschik, PartsJoinOnlyWithPartsRewiredAsTheyAreAndASeriesResumesOnlyAsItRan) {
+    std::string w = tijdelijkemap();
+    for (const char *d : {"a", "b", "c", "heel", "hier", "ander"})
+        ASSERT_EQ(mkdir((w + "/" + d).c_str(), 0777), 0);
+    const std::string grid = "--herschik --niveaus 100,40 ";
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/a", grid + "1772366400 2")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/b", grid + "1772366402 1")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/c", "--niveaus 100,40 1772366403 1")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/heel", grid + "1772366400 3")));
+    afloop samen = voeruit(w + "/hier", "'" + REEKS + "' --voeg-samen ../a ../b");
+    ASSERT_TRUE(goedafgelopen(samen)) << samen.fout;
+    zelfdebestanden(w + "/heel", w + "/hier", 5);
+    EXPECT_TRUE(
+        nlohmann::json::parse(lees(w + "/hier/brasmolint-reeks.json")).contains("herschik"));
+    for (const char *delen : {"../a ../c", "../c ../a"}) {
+        afloop ander = voeruit(w + "/ander", "'" + REEKS + "' --voeg-samen " + delen);
+        EXPECT_EQ(WEXITSTATUS(ander.status), 2) << delen;
+        EXPECT_NE(ander.fout.find("herschikt is: hun runs zijn niet van hetzelfde netwerk"),
+                  std::string::npos)
+            << ander.fout;
+        EXPECT_EQ(inhoudvan(w + "/ander"), "") << delen;
+    }
+    // A series killed with --herschik resumes with it, and not without it; one killed without
+    // it not with it.
+    for (const std::string &optie : {std::string("--herschik"), std::string("")}) {
+        std::string map = tijdelijkemap();
+        doodna(map, 3, optie);
+        std::string voor = lees(map + "/" + VOORTGANG);
+        ASSERT_NE(voor.find("\nklaar "), std::string::npos) << "killed before a run was done";
+        EXPECT_EQ(voor.find("\nherschik\n") != std::string::npos, !optie.empty()) << voor;
+        afloop a =
+            reeks(map, "--hervat " + std::string(optie.empty() ? "--herschik " : "") + DEELREEKS);
+        EXPECT_EQ(WEXITSTATUS(a.status), 2) << optie << ": " << a.fout;
+        EXPECT_NE(a.fout.find("hoort bij een reeks met andere argumenten"), std::string::npos)
+            << optie << ": " << a.fout;
+        EXPECT_EQ(lees(map + "/" + VOORTGANG), voor) << optie;
+        afloop b = reeks(map, "--hervat " + optie + " " + DEELREEKS);
+        ASSERT_TRUE(goedafgelopen(b)) << optie << ": " << b.fout;
+    }
+}
+
 // A command line that only its one fault makes refuse: exit 2, its message, nothing written.
 struct bevolkingsfout {
     const char *naam;
@@ -2076,6 +2151,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "N van --grens is geen geheel getal van 1 tot en met 1000: '1001'"},
         bevolkingsfout{"PersonenEnNetwerk", "--personen 1000 --netwerk netwerk.txt",
                        "--personen en --netwerk sluiten elkaar uit"},
+        bevolkingsfout{"HerschikTweeKeer", "--herschik --netwerk netwerk.txt --herschik",
+                       "--herschik staat twee keer op de regel"},
         bevolkingsfout{"NetwerkOntbreekt", "--netwerk weg.txt", "weg.txt"},
         bevolkingsfout{"NetwerkIsEenMap", "--netwerk map", "map"},
         bevolkingsfout{"NetwerkIsEenPijp", "--netwerk pijp", "named pipe"},

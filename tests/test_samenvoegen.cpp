@@ -381,7 +381,7 @@ TEST_P(Weigering, IsStatus2WithTheFileAndLineAndWritesNothing) {
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), 2);
     std::vector<std::string> f = regels(a.fout);
-    ASSERT_EQ(f.size(), 4u) << a.fout; // the message and the usage's three lines
+    ASSERT_EQ(f.size(), 5u) << a.fout; // the message and the usage's four lines
     EXPECT_EQ(f[0], std::string("brasmolint-reeks: ") + g.melding);
     EXPECT_EQ(f[1].rfind("gebruik: brasmolint-reeks ", 0), 0u) << f[1];
     EXPECT_EQ(a.uit, "");
