@@ -83,8 +83,8 @@ void bm_dot(benchmark::State &s, int (*schrijf)()) {
 // The outbreaks of one network, with their generations as a series counts them, per infected
 // person reached: the built level-100 network of ZAAD walked from its records' rows with
 // rand's draws, or the same contacts as a file gives them, a list walked with the generator of
-// its own.
-void bm_uitbraken(benchmark::State &s, bool uitlijst) {
+// its own; and that list with the outbreaks passed on per contact.
+void bm_uitbraken(benchmark::State &s, bool uitlijst, overdracht wijze) {
     static struct netwerk n;
     static std::vector<contact> lijst;
     netwerk(100);
@@ -103,7 +103,7 @@ void bm_uitbraken(benchmark::State &s, bool uitlijst) {
         else
             zaai(ZAAD);
         besmet += veeg(n, nullptr, n.personen, uitlijst ? EIGENBRON : RANDBRON, &alle, &groot,
-                       GROOTGRENS);
+                       GROOTGRENS, wijze);
     }
     // Seconds per infected person reached: the time over the infected, summed over iterations.
     s.counters["per_besmette"] = benchmark::Counter(
@@ -225,8 +225,12 @@ void meld() {
     herhaald(benchmark::RegisterBenchmark("groeisnelheid/letterlijk", bm_groeisnelheid,
                                           letterlijk::groeisnelheid));
     herhaald(benchmark::RegisterBenchmark("groeisnelheid/generaties", bm_generaties));
-    herhaald(benchmark::RegisterBenchmark("uitbraken/gebouwd", bm_uitbraken, false));
-    herhaald(benchmark::RegisterBenchmark("uitbraken/uitlijst", bm_uitbraken, true));
+    herhaald(benchmark::RegisterBenchmark("uitbraken/gebouwd", bm_uitbraken, false,
+                                          overdracht::persoon));
+    herhaald(benchmark::RegisterBenchmark("uitbraken/uitlijst", bm_uitbraken, true,
+                                          overdracht::persoon));
+    herhaald(benchmark::RegisterBenchmark("uitbraken/percontact", bm_uitbraken, true,
+                                          overdracht::contact));
     herhaald(benchmark::RegisterBenchmark("driehoeken/gebouwd", bm_driehoeken));
     herhaald(benchmark::RegisterBenchmark("dot/snel", bm_dot, dot));
     herhaald(benchmark::RegisterBenchmark("dot/letterlijk", bm_dot, letterlijk::dot));

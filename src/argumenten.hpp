@@ -38,6 +38,7 @@ struct opdracht {
     const char *netwerk;  // --netwerk: the file of the network to run on; nullptr for none
     int32_t grensgegeven; // 1: the cut was given (--grens)
     int32_t herschik;     // 1: --herschik: each level's network rewired after thinning
+    int32_t percontact;   // 1: --overdracht contact: outbreaks pass on per contact
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:

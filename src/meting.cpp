@@ -122,16 +122,17 @@ const char *pakuit(const char *p, const char *eind, niveauuitslag *u) {
 
 bestandsnetwerk *reeksnetwerk;
 int32_t reeksherschik;
+overdracht reeksoverdracht = overdracht::persoon;
 
 namespace {
 
 // Makes level niveau's network of the row in n: thinned, and with reeksherschik rewired; notes
 // the contacts built in m and draws the first cases into *gevallen (*eerstegevallen nullptr for
 // every person, in order). Returns the source of the outbreaks' draws: the model's rand() on
-// its own network, the generator of its own otherwise. A rewired network of the model takes
-// the generator of its own too, after the outbreaks on the network as thinned took their
-// rand() draws: the next level is then built from the draws it is built from without the
-// rewiring, and has the same contacts.
+// its own network passed on per person, the generator of its own otherwise. The model's
+// network rewired, or passed on per contact, takes the generator of its own too, after the
+// model's outbreaks on the network as thinned took their rand() draws: the next level is then
+// built from the draws it is built from without either, and has the same contacts.
 const trekbron &niveaunetwerk(int64_t seconde, int32_t kans, int32_t niveau, netwerk *n, meting *m,
                               std::vector<int32_t> *gevallen, const int32_t **eerstegevallen) {
     static std::vector<contact> over;
@@ -154,10 +155,12 @@ const trekbron &niveaunetwerk(int64_t seconde, int32_t kans, int32_t niveau, net
         eigensteekproef(aantalpersonen, reeksgevallen, gevallen);
         *eerstegevallen = gevallen->data();
     }
-    if (reeksnetwerk == nullptr && !reeksherschik)
+    if (reeksnetwerk == nullptr && !reeksherschik && reeksoverdracht == overdracht::persoon)
         return RANDBRON;
     if (reeksnetwerk == nullptr) {
         veeg(*n, *eerstegevallen, reeksgevallen, RANDBRON, nullptr, nullptr, 0);
+        if (!reeksherschik)
+            return EIGENBRON;
         netwerk_contacten(*n, &over);
     }
     if (reeksherschik)
@@ -192,7 +195,7 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
         u[k].generaties.clear();
         u[k].grootgeneraties.clear();
         m.besmetsom = veeg(n, eerstegevallen, reeksgevallen, bron, &u[k].generaties,
-                           &u[k].grootgeneraties, grootgrens);
+                           &u[k].grootgeneraties, grootgrens, reeksoverdracht);
         m.besmet = gemiddelde(m.besmetsom, reeksgevallen);
         u[k].grootgeneraties.resize(u[k].generaties.size());
         telgroot(&m.groot, &m.grootsom);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "besmetting.hpp"
 #include "graaf.hpp"
 #include "netwerk.hpp"
 
@@ -89,6 +90,11 @@ extern bestandsnetwerk *reeksnetwerk;
 // 1: every level's network is rewired after thinning (--herschik, herschikken.hpp), 0: not.
 // Set once, before any run is measured or any file is read.
 extern int32_t reeksherschik;
+
+// How every outbreak of the series passes on (besmetting.hpp): overdracht::persoon, the
+// model's, unless --overdracht contact. Set once, before any run is measured or any file is
+// read; the theory's figures follow it.
+extern overdracht reeksoverdracht;
 
 // The sweep of a brasmolint run started in second seconde, with the infection chance kans (in
 // whole percent) in place of the model's 37 and the levels niveaus[0..aantal-1] in that order

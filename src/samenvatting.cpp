@@ -209,7 +209,10 @@ void rekentheorie(const optelling *o, int32_t kans, cijfers *c) {
     c->rgemetenci = ratiointerval(o->runs, o->generatie1, o->generatie2, o->generatie1kwadraat,
                                   o->generatiekruis, o->generatie2kwadraat);
     voorspelling v;
-    voorspel(o->graden.aantal, o->graden.lengte, kans / 100.0, &v);
+    // Per contact the first case is infected without a draw.
+    const double T = kans / 100.0;
+    voorspel(o->graden.aantal, o->graden.lengte, T, reeksoverdracht == overdracht::contact ? 1 : T,
+             &v);
     c->rtheorie = v.r;
     c->grootkanstheorie = 100 * v.grootkans;
     c->grootgemtheorie = reekspersonen * v.grootkans;

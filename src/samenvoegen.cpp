@@ -720,6 +720,7 @@ void leesgrens(int32_t d) {
         reeksgraad = wie.netwerk.empty() ? MAXCONTACTEN : wie.personen - 1;
         netwerkdeel = wie.netwerk;
         reeksherschik = wie.herschik;
+        reeksoverdracht = wie.percontact ? overdracht::contact : overdracht::persoon;
         std::snprintf(grensdeel, sizeof grensdeel, "%s", naam);
     } else if (grens != grootgrens) {
         weiger("%s heeft grens %d, waar %s grens %d heeft: hun grote uitbraken zijn niet "
@@ -735,6 +736,11 @@ void leesgrens(int32_t d) {
         weiger("%s is %sherschikt, waar %s %sherschikt is: hun runs zijn niet van hetzelfde "
                "netwerk",
                naam, wie.herschik ? "" : "niet ", grensdeel, reeksherschik ? "" : "niet ");
+    } else if (wie.percontact != (reeksoverdracht == overdracht::contact)) {
+        weiger("%s geeft besmetting door per %s, waar %s dat per %s doet: hun uitbraken zijn niet "
+               "dezelfde",
+               naam, wie.percontact ? "contact" : "persoon", grensdeel,
+               reeksoverdracht == overdracht::contact ? "contact" : "persoon");
     }
 }
 

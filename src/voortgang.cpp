@@ -89,6 +89,8 @@ char *maakkop(const opdracht *o, size_t *lengte) {
         std::fprintf(f, "gevallen %d\n", reeksgevallen);
     if (reeksherschik)
         std::fputs("herschik\n", f);
+    if (reeksoverdracht == overdracht::contact)
+        std::fputs("overdracht contact\n", f);
     std::fputs("niveaus ", f);
     schrijflijst(f, o->r.niveaus, o->r.aantalniveaus);
     if (std::fclose(f) != 0) {
@@ -515,8 +517,8 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
                 std::snprintf(melding, ruimte,
                               "%s hoort bij een reeks met andere argumenten; hervat met "
                               "dezelfde EERSTE, AANTAL, --kans, --niveaus, --grens, "
-                              "--personen, --gevallen, --netwerk (hetzelfde netwerk) en "
-                              "--herschik, of "
+                              "--personen, --gevallen, --netwerk (hetzelfde netwerk), "
+                              "--herschik en --overdracht, of "
                               "verwijder het",
                               VOORTGANGBESTAND);
             errno = 0;

@@ -44,6 +44,34 @@ double verwachtegrootte(int32_t n, const std::vector<contact> &c, double p) {
     return som / n;
 }
 
+// The same passed on per contact: every first case infected, each contact kept with chance p,
+// and an outbreak from s the part of s in the network of the kept contacts. Summed over every
+// set of kept contacts (2^contacts of them).
+double verwachtegroottepercontact(int32_t n, const std::vector<contact> &c, double p) {
+    const size_t m = c.size();
+    double som = 0;
+    for (uint32_t open = 0; open < (1u << m); open++) {
+        double kans = 1;
+        for (size_t e = 0; e < m; e++)
+            kans *= (open >> e & 1) ? p : 1 - p;
+        std::vector<int32_t> deel(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; i++)
+            deel[i] = i;
+        for (bool anders = true; anders;) {
+            anders = false;
+            for (size_t e = 0; e < m; e++)
+                if ((open >> e & 1) && deel[c[e][0]] != deel[c[e][1]]) {
+                    deel[c[e][0]] = deel[c[e][1]] = std::min(deel[c[e][0]], deel[c[e][1]]);
+                    anders = true;
+                }
+        }
+        for (int32_t s = 0; s < n; s++)
+            for (int32_t i = 0; i < n; i++)
+                som += kans * (deel[i] == deel[s]);
+    }
+    return som / n;
+}
+
 // The networks of the tests, as lists.
 struct handnetwerk {
     const char *naam;
@@ -227,21 +255,28 @@ TEST_P(EigenUitbraak, MeanSizeIsTheExactExpectation) {
     netwerk n;
     netwerk_vancontacten(&n, h.personen, h.contacten.data(),
                          static_cast<int64_t>(h.contacten.size()));
-    constexpr int RIJEN = 4000;
-    double som = 0, kwadraten = 0;
-    for (int r = 0; r < RIJEN; r++) {
-        eigenzaai(r, g.kans, 100);
-        veeg(n, nullptr, n.personen, EIGENBRON, nullptr, nullptr, 0);
-        for (int32_t s : grootte) {
-            som += s;
-            kwadraten += static_cast<double>(s) * s;
+    // Per person and per contact, each against its own expectation.
+    for (overdracht wijze : {overdracht::persoon, overdracht::contact}) {
+        constexpr int RIJEN = 4000;
+        double som = 0, kwadraten = 0;
+        for (int r = 0; r < RIJEN; r++) {
+            eigenzaai(r, g.kans, 100);
+            veeg(n, nullptr, n.personen, EIGENBRON, nullptr, nullptr, 0, wijze);
+            for (int32_t s : grootte) {
+                som += s;
+                kwadraten += static_cast<double>(s) * s;
+            }
         }
+        double aantal = static_cast<double>(RIJEN) * h.personen;
+        double gem = som / aantal;
+        double sd = std::sqrt((kwadraten / aantal - gem * gem) / aantal);
+        const bool percontact = wijze == overdracht::contact;
+        double verwacht = percontact
+                              ? verwachtegroottepercontact(h.personen, h.contacten, g.kans / 100.0)
+                              : verwachtegrootte(h.personen, h.contacten, g.kans / 100.0);
+        EXPECT_NEAR(gem, verwacht, 4 * sd)
+            << h.naam << " at " << g.kans << " %" << (percontact ? " per contact" : "");
     }
-    double aantal = static_cast<double>(RIJEN) * h.personen;
-    double gem = som / aantal;
-    double sd = std::sqrt((kwadraten / aantal - gem * gem) / aantal);
-    double verwacht = verwachtegrootte(h.personen, h.contacten, g.kans / 100.0);
-    EXPECT_NEAR(gem, verwacht, 4 * sd) << h.naam << " at " << g.kans << " %";
 }
 
 INSTANTIATE_TEST_SUITE_P(Handgemaakt, EigenUitbraak,
@@ -259,4 +294,30 @@ TEST(EigenUitbraak, TheExactExpectationHoldsOnAStarByHand) {
     double p = 0.37;
     double hand = (p * (1 + 5 * p) + 5 * p * (1 + p * (1 + 4 * p))) / 6;
     EXPECT_NEAR(verwachtegrootte(STER.personen, STER.contacten, p), hand, 1e-12);
+    // Per contact the first case is infected: 1 + 5p from the centre, 1 + p (1 + 4p) from a
+    // leaf.
+    double percontact = (1 + 5 * p + 5 * (1 + p * (1 + 4 * p))) / 6;
+    EXPECT_NEAR(verwachtegroottepercontact(STER.personen, STER.contacten, p), percontact, 1e-12);
+}
+
+TEST(EigenUitbraak, PerContactTheFirstCaseIsInfectedAndAContactReachedInVainMayPassItLater) {
+    // A triangle 0-1-2 from 0: the draws 0 (0-1 fails), 1 (0-2 passes), 1 (2-1 passes): all
+    // three infected, 1 along its second contact; per person the first draw, 0, infects no one.
+    const std::vector<contact> c{{0, 1}, {0, 2}, {1, 2}};
+    netwerk n;
+    netwerk_vancontacten(&n, 3, c.data(), 3);
+    // Seeds whose first three draws at chance 50 fall as the case needs.
+    int32_t zaad = -1;
+    for (int32_t r = 0; r < 1000 && zaad < 0; r++) {
+        eigenzaai(r, 50, 100);
+        const uint64_t a = eigentrek(100), b = eigentrek(100), d = eigentrek(100);
+        if (a >= 50 && b < 50 && d < 50)
+            zaad = r;
+    }
+    ASSERT_GE(zaad, 0);
+    const int32_t eerste = 0;
+    eigenzaai(zaad, 50, 100);
+    EXPECT_EQ(veeg(n, &eerste, 1, EIGENBRON, nullptr, nullptr, 0, overdracht::contact), 3);
+    eigenzaai(zaad, 50, 100);
+    EXPECT_EQ(veeg(n, &eerste, 1, EIGENBRON, nullptr, nullptr, 0), 0);
 }

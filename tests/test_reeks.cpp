@@ -40,7 +40,7 @@ const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacte
 const std::string GEBRUIK =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
     "                          [--personen N | --netwerk BESTAND] [--gevallen N] [--herschik]\n"
-    "                          EERSTE [AANTAL]\n"
+    "                          [--overdracht persoon|contact] EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 const char VOORTGANG[] = "brasmolint-reeks.voortgang";
 // What a series or a join says in a folder where the other one runs.
@@ -2072,11 +2072,22 @@ TEST(Herschik, KeepsEveryContactCountAndRemovesTheClustering) {
     zelfdebestanden(b.map, d.map, 5);
 }
 
-TEST(Herschik, PartsJoinOnlyWithPartsRewiredAsTheyAreAndASeriesResumesOnlyAsItRan) {
+// An option that changes how every row is measured: --herschik, --overdracht contact.
+struct meetoptie {
+    const char *naam;
+    const char *optie;
+    const char *melding;  // what a join of a part measured otherwise says
+    const char *kopregel; // its line in the progress file's header
+};
+
+class Meetoptie : public ::testing::TestWithParam<meetoptie> {};
+
+TEST_P(Meetoptie, PartsJoinOnlyWithPartsMeasuredAlikeAndASeriesResumesOnlyAsItRan) {
+    const meetoptie g = GetParam();
     std::string w = tijdelijkemap();
     for (const char *d : {"a", "b", "c", "heel", "hier", "ander"})
         ASSERT_EQ(mkdir((w + "/" + d).c_str(), 0777), 0);
-    const std::string grid = "--herschik --niveaus 100,40 ";
+    const std::string grid = std::string(g.optie) + " --niveaus 100,40 ";
     ASSERT_TRUE(goedafgelopen(reeks(w + "/a", grid + "1772366400 2")));
     ASSERT_TRUE(goedafgelopen(reeks(w + "/b", grid + "1772366402 1")));
     ASSERT_TRUE(goedafgelopen(reeks(w + "/c", "--niveaus 100,40 1772366403 1")));
@@ -2084,26 +2095,29 @@ TEST(Herschik, PartsJoinOnlyWithPartsRewiredAsTheyAreAndASeriesResumesOnlyAsItRa
     afloop samen = voeruit(w + "/hier", "'" + REEKS + "' --voeg-samen ../a ../b");
     ASSERT_TRUE(goedafgelopen(samen)) << samen.fout;
     zelfdebestanden(w + "/heel", w + "/hier", 5);
-    EXPECT_TRUE(
-        nlohmann::json::parse(lees(w + "/hier/brasmolint-reeks.json")).contains("herschik"));
+    // The join's record names it as the series' does.
+    nlohmann::json x = nlohmann::json::parse(lees(w + "/hier/brasmolint-reeks.json")),
+                   y = nlohmann::json::parse(lees(w + "/heel/brasmolint-reeks.json"));
+    EXPECT_TRUE(y.contains(g.naam)) << y.dump();
+    EXPECT_EQ(x.value(g.naam, nlohmann::json()), y.value(g.naam, nlohmann::json()));
     for (const char *delen : {"../a ../c", "../c ../a"}) {
         afloop ander = voeruit(w + "/ander", "'" + REEKS + "' --voeg-samen " + delen);
         EXPECT_EQ(WEXITSTATUS(ander.status), 2) << delen;
-        EXPECT_NE(ander.fout.find("herschikt is: hun runs zijn niet van hetzelfde netwerk"),
-                  std::string::npos)
-            << ander.fout;
+        EXPECT_NE(ander.fout.find(g.melding), std::string::npos) << ander.fout;
         EXPECT_EQ(inhoudvan(w + "/ander"), "") << delen;
     }
-    // A series killed with --herschik resumes with it, and not without it; one killed without
+    // A series killed with the option resumes with it, and not without it; one killed without
     // it not with it.
-    for (const std::string &optie : {std::string("--herschik"), std::string("")}) {
+    for (const std::string &optie : {std::string(g.optie), std::string("")}) {
         std::string map = tijdelijkemap();
         doodna(map, 3, optie);
         std::string voor = lees(map + "/" + VOORTGANG);
         ASSERT_NE(voor.find("\nklaar "), std::string::npos) << "killed before a run was done";
-        EXPECT_EQ(voor.find("\nherschik\n") != std::string::npos, !optie.empty()) << voor;
+        EXPECT_EQ(voor.find("\n" + std::string(g.kopregel) + "\n") != std::string::npos,
+                  !optie.empty())
+            << voor;
         afloop a =
-            reeks(map, "--hervat " + std::string(optie.empty() ? "--herschik " : "") + DEELREEKS);
+            reeks(map, "--hervat " + (optie.empty() ? std::string(g.optie) : "") + " " + DEELREEKS);
         EXPECT_EQ(WEXITSTATUS(a.status), 2) << optie << ": " << a.fout;
         EXPECT_NE(a.fout.find("hoort bij een reeks met andere argumenten"), std::string::npos)
             << optie << ": " << a.fout;
@@ -2112,6 +2126,15 @@ TEST(Herschik, PartsJoinOnlyWithPartsRewiredAsTheyAreAndASeriesResumesOnlyAsItRa
         ASSERT_TRUE(goedafgelopen(b)) << optie << ": " << b.fout;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Meetoptie,
+    ::testing::Values(meetoptie{"herschik", "--herschik",
+                                "herschikt is: hun runs zijn niet van hetzelfde netwerk",
+                                "herschik"},
+                      meetoptie{"overdracht", "--overdracht contact",
+                                "hun uitbraken zijn niet dezelfde", "overdracht contact"}),
+    [](const ::testing::TestParamInfo<meetoptie> &i) { return std::string(i.param.naam); });
 
 // A command line that only its one fault makes refuse: exit 2, its message, nothing written.
 struct bevolkingsfout {
@@ -2153,6 +2176,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "--personen en --netwerk sluiten elkaar uit"},
         bevolkingsfout{"HerschikTweeKeer", "--herschik --netwerk netwerk.txt --herschik",
                        "--herschik staat twee keer op de regel"},
+        bevolkingsfout{"OverdrachtAnderWoord", "--overdracht bond",
+                       "--overdracht vraagt persoon of contact: 'bond'"},
+        bevolkingsfout{"OverdrachtZonderWoord",
+                       "--overdracht=", "--overdracht vraagt persoon of contact: ''"},
         bevolkingsfout{"NetwerkOntbreekt", "--netwerk weg.txt", "weg.txt"},
         bevolkingsfout{"NetwerkIsEenMap", "--netwerk map", "map"},
         bevolkingsfout{"NetwerkIsEenPijp", "--netwerk pijp", "named pipe"},

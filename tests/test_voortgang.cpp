@@ -65,7 +65,7 @@ class Voortgang : public ::testing::Test {
         syncs = 0;
         syncfout = 0;
         o = opdracht{1772366400, 3, 1,          eigenrooster(), 0, 0,       0, nullptr, 0,
-                     nullptr,    0, GROOTGRENS, PERSONEN,       0, nullptr, 0, 0};
+                     nullptr,    0, GROOTGRENS, PERSONEN,       0, nullptr, 0, 0,       0};
         u.resize(static_cast<size_t>(o.r.aantalniveaus));
     }
     void TearDown() override {
