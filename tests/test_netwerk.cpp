@@ -15,6 +15,23 @@
 
 namespace {
 
+// The parts of n persons joined by the contacts c[e] for which open(e): each person labelled
+// by the lowest member of its part, until nothing changes.
+template <typename F> std::vector<int32_t> delen(int32_t n, const std::vector<contact> &c, F open) {
+    std::vector<int32_t> deel(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; i++)
+        deel[i] = i;
+    for (bool anders = true; anders;) {
+        anders = false;
+        for (size_t e = 0; e < c.size(); e++)
+            if (open(e) && deel[c[e][0]] != deel[c[e][1]]) {
+                deel[c[e][0]] = deel[c[e][1]] = std::min(deel[c[e][0]], deel[c[e][1]]);
+                anders = true;
+            }
+    }
+    return deel;
+}
+
 // The mean outbreak size over every person as first case, exactly: each person is infected
 // with chance p when reached, so an outbreak from s is s's part of the subnetwork of infected
 // persons, when s is one. Summed over every set of infected persons (2^n of them).
@@ -24,18 +41,8 @@ double verwachtegrootte(int32_t n, const std::vector<contact> &c, double p) {
         double kans = 1;
         for (int32_t i = 0; i < n; i++)
             kans *= (besmet >> i & 1) ? p : 1 - p;
-        // The parts of the infected: label each by its lowest member, until nothing changes.
-        std::vector<int32_t> deel(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n; i++)
-            deel[i] = i;
-        for (bool anders = true; anders;) {
-            anders = false;
-            for (const contact &e : c)
-                if ((besmet >> e[0] & 1) && (besmet >> e[1] & 1) && deel[e[0]] != deel[e[1]]) {
-                    deel[e[0]] = deel[e[1]] = std::min(deel[e[0]], deel[e[1]]);
-                    anders = true;
-                }
-        }
+        std::vector<int32_t> deel = delen(
+            n, c, [&](size_t e) { return (besmet >> c[e][0] & 1) && (besmet >> c[e][1] & 1); });
         for (int32_t s = 0; s < n; s++)
             if (besmet >> s & 1)
                 for (int32_t i = 0; i < n; i++)
@@ -54,17 +61,7 @@ double verwachtegroottepercontact(int32_t n, const std::vector<contact> &c, doub
         double kans = 1;
         for (size_t e = 0; e < m; e++)
             kans *= (open >> e & 1) ? p : 1 - p;
-        std::vector<int32_t> deel(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n; i++)
-            deel[i] = i;
-        for (bool anders = true; anders;) {
-            anders = false;
-            for (size_t e = 0; e < m; e++)
-                if ((open >> e & 1) && deel[c[e][0]] != deel[c[e][1]]) {
-                    deel[c[e][0]] = deel[c[e][1]] = std::min(deel[c[e][0]], deel[c[e][1]]);
-                    anders = true;
-                }
-        }
+        std::vector<int32_t> deel = delen(n, c, [&](size_t e) { return (open >> e & 1) != 0; });
         for (int32_t s = 0; s < n; s++)
             for (int32_t i = 0; i < n; i++)
                 som += kans * (deel[i] == deel[s]);

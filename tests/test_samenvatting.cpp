@@ -222,6 +222,14 @@ TEST(Reken, RAndTheTheoryOfThreeRunsWorkedOutByHand) {
     EXPECT_NEAR(c.rtheorie, 1.2, 1e-12);
     EXPECT_NEAR(c.grootkanstheorie, 60 * (1 - 8.0 / 27), 1e-9);
     EXPECT_NEAR(c.grootgemtheorie, 3000 * (1 - 8.0 / 27), 1e-7);
+    // Passed on per contact the first case is infected without a draw: 1 - 8/27 take off.
+    reeksoverdracht = overdracht::contact;
+    cijfers d;
+    reken(&optellingen[0], &d);
+    reeksoverdracht = overdracht::persoon;
+    EXPECT_NEAR(d.rtheorie, 1.2, 1e-12);
+    EXPECT_NEAR(d.grootkanstheorie, 100 * (1 - 8.0 / 27), 1e-9);
+    EXPECT_NEAR(d.grootgemtheorie, 5000 * (1 - 8.0 / 27), 1e-7);
     reken(&optellingen[1], &c);
     EXPECT_NEAR(c.rtheorie, 0.74, 1e-12);
     EXPECT_EQ(c.grootkanstheorie, 0);
