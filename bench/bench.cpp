@@ -121,8 +121,8 @@ void bm_gemeen(benchmark::State &s) {
 // The outbreaks of one network, with their generations as a series counts them, per infected
 // person reached: the built level-100 network of ZAAD walked from its records' rows with
 // rand's draws, or the same contacts as a file gives them, a list walked with the generator of
-// its own.
-void bm_uitbraken(benchmark::State &s, bool uitlijst) {
+// its own; and that list with the outbreaks passed on per contact.
+void bm_uitbraken(benchmark::State &s, bool uitlijst, overdracht wijze) {
     static struct netwerk n;
     static std::vector<contact> c;
     if (uitlijst) {
@@ -141,7 +141,7 @@ void bm_uitbraken(benchmark::State &s, bool uitlijst) {
         else
             zaai(ZAAD);
         besmet += veeg(n, nullptr, n.personen, uitlijst ? EIGENBRON : RANDBRON, &alle, &groot,
-                       GROOTGRENS);
+                       GROOTGRENS, wijze);
     }
     // Seconds per infected person reached: the time over the infected, summed over iterations.
     s.counters["per_besmette"] = benchmark::Counter(
@@ -194,7 +194,7 @@ void kritiekrooster(int64_t seconden) {
                 int32_t afstand = k - 30 + r.niveaus[l] / 10;
                 int32_t klein =
                     200000 - 100 * afstand * afstand + static_cast<int32_t>(i * 7 % 13) * 50;
-                meting m{20000, 10000, 0, klein + 1000 * k, 5 * k, 1000 * k, 0, 0, 0, 0};
+                meting m{20000, 10000, 0, klein + 1000 * k, 5 * k, 1000 * k, 0, 0, 0, 0, 0};
                 if (telrij(k, l, &m) != 0)
                     std::abort();
             }
@@ -234,6 +234,15 @@ void netwerk_lezen(benchmark::State &s) {
     s.counters["regels"] = static_cast<double>(n.regels);
     s.counters["contacten"] = static_cast<double>(n.contacten.size());
 }
+// The triangles of the built level-100 network of ZAAD, which a series counts at every level
+// beside its outbreaks (uitbraken/gebouwd): what the count adds to a row.
+void bm_driehoeken(benchmark::State &s) {
+    static struct netwerk n;
+    netwerk(100);
+    netwerk_vangraaf(&n);
+    for (auto _ : s)
+        benchmark::DoNotOptimize(driehoeken(n));
+}
 
 // Every case reports the median (and mean and spread) of HERHALINGEN repetitions; the whole
 // runs take ITERATIES iterations each, the stages as many as the library finds it needs.
@@ -254,8 +263,13 @@ void meld() {
     herhaald(benchmark::RegisterBenchmark("groeisnelheid/letterlijk", bm_groeisnelheid,
                                           letterlijk::groeisnelheid));
     herhaald(benchmark::RegisterBenchmark("groeisnelheid/generaties", bm_generaties));
-    herhaald(benchmark::RegisterBenchmark("uitbraken/gebouwd", bm_uitbraken, false));
-    herhaald(benchmark::RegisterBenchmark("uitbraken/uitlijst", bm_uitbraken, true));
+    herhaald(benchmark::RegisterBenchmark("uitbraken/gebouwd", bm_uitbraken, false,
+                                          overdracht::persoon));
+    herhaald(benchmark::RegisterBenchmark("uitbraken/uitlijst", bm_uitbraken, true,
+                                          overdracht::persoon));
+    herhaald(benchmark::RegisterBenchmark("uitbraken/percontact", bm_uitbraken, true,
+                                          overdracht::contact));
+    herhaald(benchmark::RegisterBenchmark("driehoeken/gebouwd", bm_driehoeken));
     herhaald(benchmark::RegisterBenchmark("beperking/gemeen", bm_gemeen));
     for (int32_t b = WILLEKEURIG; b < AANTALBEPERKINGEN; b++)
         herhaald(benchmark::RegisterBenchmark((std::string("beperking/") + BEPERKINGNAMEN[b]).c_str(),

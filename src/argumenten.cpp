@@ -13,7 +13,8 @@
 const char GEBRUIK[] =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
     "                          [--personen N | --netwerk BESTAND] [--gevallen N] [--toon LIJST]\n"
-    "                          [--beperking NAAM[,NAAM...] --behouden LIJST] EERSTE [AANTAL]\n"
+    "                          [--beperking NAAM[,NAAM...] --behouden LIJST] [--herschik]\n"
+    "                          [--overdracht persoon|contact] EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 
 namespace {
@@ -220,11 +221,11 @@ int houdbijpersonen(opdracht *o, int32_t personen, char *melding, size_t ruimte)
 
 int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimte) {
     *o = opdracht{0,       1, 0, eigenrooster(), 0,        0, 0, nullptr, 0, nullptr, 0,
-                  GROOTGRENS, PERSONEN, 0, nullptr, 0, {}, 0, {}, 0, {}, 0};
+                  GROOTGRENS, PERSONEN, 0, nullptr, 0, {}, 0, {}, 0, {}, 0, 0, 0};
     const char *woorden[2] = {nullptr, nullptr}; // EERSTE and AANTAL as given
     int n = 0;
     bool opties = true, kansen = false, niveaus = false, werkers = false, samen = false,
-         grens = false, personen = false, toon = false;
+         grens = false, personen = false, toon = false, overdrachtgegeven = false;
     const char *grenswaarde = nullptr, *gevallenwaarde = nullptr; // as given
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
@@ -249,6 +250,18 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
             werkers = true;
         } else if (opties && std::strcmp(a, "--hervat") == 0) {
             o->hervat = 1;
+        } else if (opties && std::strcmp(a, "--herschik") == 0) {
+            // Twice is a slip of the hand, not a stronger rewiring.
+            if (o->herschik)
+                return meld(melding, ruimte, "--herschik staat twee keer op de regel");
+            o->herschik = 1;
+        } else if (opties && heet(a, "--overdracht")) {
+            const char *w = waarde(argc, argv, &i, 12);
+            if (w == nullptr || (std::strcmp(w, "persoon") != 0 && std::strcmp(w, "contact") != 0))
+                return meld(melding, ruimte, "--overdracht vraagt persoon of contact: '%s'",
+                            w == nullptr ? "" : w);
+            o->percontact = std::strcmp(w, "contact") == 0;
+            overdrachtgegeven = true;
         } else if (opties &&
                    (std::strcmp(a, "--kans") == 0 || std::strncmp(a, "--kans=", 7) == 0)) {
             if (optielijst("--kans", waarde(argc, argv, &i, 6), o->r.kansen, &o->r.aantalkansen,
@@ -318,7 +331,8 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
         const char *optie = o->herkomst ? "--herkomst" : "--controleer";
         if (n > 0 || kansen || niveaus || grens || werkers || o->hervat || personen ||
             gevallenwaarde != nullptr || o->netwerk != nullptr || o->aantalbeperkingen > 0 ||
-            o->aantalbehouden > 0 || toon)
+            o->aantalbehouden > 0 || toon || o->herschik ||
+            overdrachtgegeven)
             return meld(melding, ruimte, "%s neemt alleen een MAP, geen andere argumenten", optie);
         if (o->controle[0] == '\0')
             return meld(melding, ruimte, "%s: MAP is een lege naam", optie);
@@ -328,7 +342,8 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
         // A join takes its seconds, chances, levels and cut from the parts.
         if (n > 0 || kansen || niveaus || grens || werkers || o->hervat || personen ||
             gevallenwaarde != nullptr || o->netwerk != nullptr || o->aantalbeperkingen > 0 ||
-            o->aantalbehouden > 0 || toon)
+            o->aantalbehouden > 0 || toon || o->herschik ||
+            overdrachtgegeven)
             return meld(melding, ruimte,
                         "--voeg-samen neemt alleen mappen, geen andere argumenten");
         if (o->aantalmappen == 0)

@@ -44,6 +44,8 @@ struct opdracht {
     int32_t aantalbeperkingen;              // how many; 0 without --beperking
     int32_t behouden[MAXNIVEAUS];           // --behouden: the shares kept in %, in that order
     int32_t aantalbehouden;                 // how many; 0 without --behouden
+    int32_t herschik;     // 1: --herschik: each level's network rewired after thinning
+    int32_t percontact;   // 1: --overdracht contact: outbreaks pass on per contact
 };
 
 // Reads the decimal digits at *s as a whole number from 0 to hoogste and moves *s past them:

@@ -138,7 +138,7 @@ void rekenkritiekdeel(int32_t k, int32_t b, kritiekdeel *c) {
         sommen[s] = o.besmetsom - o.grootsom;
         aantallen[s] = reeksgevallen * o.runs - o.groot;
         voorspelling v;
-        voorspel(o.graden.aantal, o.graden.lengte, kansen[k] / 100.0, &v);
+        voorspel(o.graden.aantal, o.graden.lengte, kansen[k] / 100.0, 1.0, &v);
         r[s] = v.r;
     }
     c->behouden = c->laag = c->hoog = c->theorie = std::nan("");
@@ -565,7 +565,7 @@ void meetbeperkingen(int64_t seconde, int32_t kans, niveauuitslag *u) {
             beperk(p.beperkingen[b], vol, c, e.gemeen, p.behouden[s], &over);
             netwerk_vancontacten(&n, vol.personen, over.data(), static_cast<int64_t>(over.size()));
             u->m.gebouwd = vol.contacten;
-            meetnetwerk(n, EIGENBRON, u);
+            meetnetwerk(n, EIGENBRON, trekgevallen(n.personen), u);
         }
 }
 

@@ -84,20 +84,31 @@ int32_t padplaatsen;
 // infection bit, of which at least one per person and one more wait; *genomen becomes the
 // number of draws taken. Returns the number infected.
 //
+// Per contact (PERCONTACT) the same walk passes the outbreak on per contact instead: the first
+// case is infected without a draw, and an infected person's contact to a partner not infected
+// yet takes a draw and infects that partner when it does, so a partner reached in vain may be
+// infected along another contact later. That is the first case's part of the network with
+// each contact kept at the chance. It takes a draw per contact of an infected person at most,
+// twice the contacts and one more wait then. The model's path is the one instantiated with
+// PERCONTACT false: the choice costs it nothing.
+//
 // Whether a partner was visited and whether its draw infects are coin tosses that the
 // processor cannot predict, so the step does not branch on the first: it writes the stamp
 // whatever it was and moves to the next draw only for a partner not visited before. The one
 // branch left per partner is "infected, so descend", taken for about 37 in 100 new partners.
 // Kept out of veeg (noinline) so that the walk's state has the registers to itself; inlined,
 // the compiler keeps part of it on the stack.
+template <bool PERCONTACT>
 __attribute__((noinline)) int32_t uitbraak(const netwerk &n, int32_t eerstegeval, uint32_t k,
                                            const uint8_t *t, int32_t *genomen) {
     const uint8_t *begin = t;
     const rijkop *rijen = n.rijen.data();
     const uint32_t *buur = n.buur.data();
     uint32_t *bezocht = bezoek.data();
+    // Per person, visited is what spares a second draw; per contact, infected is.
+    uint32_t *gezien = PERCONTACT ? besmetting.data() : bezocht;
     bezocht[eerstegeval] = k;
-    if (*t++ == 0) {
+    if (!PERCONTACT && *t++ == 0) {
         *genomen = 1;
         return 0;
     }
@@ -107,7 +118,7 @@ __attribute__((noinline)) int32_t uitbraak(const netwerk &n, int32_t eerstegeval
     const uint32_t *p = buur + rijen[eerstegeval].begin;
     const uint32_t *einde = p + rijen[eerstegeval].aantal;
     if (p == einde) {
-        *genomen = 1;
+        *genomen = static_cast<int32_t>(t - begin);
         return 1;
     }
     // The loop's body is entered from the top only with a partner left: the first row is
@@ -119,7 +130,7 @@ __attribute__((noinline)) int32_t uitbraak(const netwerk &n, int32_t eerstegeval
             // the mask and the step, and keeps the step at one compare and one flag.
             uintptr_t q = *p++;
             __builtin_prefetch(buur + rijen[q].begin); // the row a descent would take next
-            uintptr_t nieuw = bezocht[q] != k;
+            uintptr_t nieuw = gezien[q] != k;
             bezocht[q] = k;
             uintptr_t besmet = *t & nieuw;
             t += nieuw;
@@ -261,19 +272,25 @@ void maakklaar(int32_t aantal, uint32_t hoogste) {
 } // namespace
 
 int64_t veeg(const netwerk &n, const int32_t *gevallen, int32_t aantal, const trekbron &bron,
-             std::vector<int64_t> *alle, std::vector<int64_t> *groot, int32_t grens) {
+             std::vector<int64_t> *alle, std::vector<int64_t> *groot, int32_t grens,
+             overdracht wijze) {
     assert(aantal <= n.personen);
     maakklaar(n.personen, hoogstegraad(n));
     grootte.resize(static_cast<size_t>(aantal));
+    const bool percontact = wijze == overdracht::contact;
+    // An outbreak takes at most one draw per person (per contact: per contact of an infected
+    // person, each counted at both ends), and the walk reads the bit after its last draw
+    // whatever it takes (it does not branch on it): one more than that.
+    const int64_t trekkingen = (percontact ? 2 * n.contacten : n.personen) + 1;
+    assert(trekkingen <= INT32_MAX);
     int64_t som = 0;
     for (int32_t c = 0; c < aantal; c++) {
         int32_t eerstegeval = gevallen != nullptr ? gevallen[c] : c;
-        // An outbreak takes at most one draw per person, and the walk reads the bit after its
-        // last draw whatever it takes (it does not branch on it): one more than the persons.
-        const uint8_t *t = bron.klaar(n.personen + 1);
+        const uint8_t *t = bron.klaar(static_cast<int32_t>(trekkingen));
         int32_t genomen = 0;
         uint32_t k = static_cast<uint32_t>(c) + 1;
-        grootte[c] = uitbraak(n, eerstegeval, k, t, &genomen);
+        grootte[c] = percontact ? uitbraak<true>(n, eerstegeval, k, t, &genomen)
+                                : uitbraak<false>(n, eerstegeval, k, t, &genomen);
         som += grootte[c];
         bron.genomen(genomen);
         if (alle != nullptr && grootte[c] > 0)

@@ -29,6 +29,12 @@ struct trekbron {
 // The model's source: std::rand() through the store of graaf, at the chance kansgrens.
 extern const trekbron RANDBRON;
 
+// How an outbreak passes on. persoon, the model's: each person reached is infected with the
+// chance, once, and passes it on to all its contacts (site percolation). contact: the first
+// case is infected, and each contact of an infected person passes it on with the chance,
+// independently (bond percolation, as SIR with a fixed infectious period).
+enum class overdracht : int32_t { persoon = 0, contact = 1 };
+
 // Size of the outbreak from the c-th first case of the last sweep, for readers that want more
 // than the mean.
 extern std::vector<int32_t> grootte;
@@ -41,9 +47,11 @@ extern std::vector<int32_t> grootte;
 // from its first case along infected persons (the first case is generation 0). alle[g] gains
 // each outbreak's persons of generation g, groot[g] those of the outbreaks that infected grens
 // or more; both grow as far as needed and are added to, not cleared. The same draws and sizes
-// with the generations as without.
+// with the generations as without. With wijze overdracht::contact each outbreak passes on per
+// contact, its draws one per contact of an infected person to a partner not yet infected.
 int64_t veeg(const netwerk &n, const int32_t *gevallen, int32_t aantal, const trekbron &bron,
-             std::vector<int64_t> *alle, std::vector<int64_t> *groot, int32_t grens);
+             std::vector<int64_t> *alle, std::vector<int64_t> *groot, int32_t grens,
+             overdracht wijze = overdracht::persoon);
 
 // Reserves what the sweeps of the records need for that many persons, each with at most
 // MAXCONTACTEN contacts, so that no sweep runs out of memory halfway: false, with errno ENOMEM,

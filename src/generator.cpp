@@ -67,6 +67,15 @@ void eigenzaai(int64_t seconde, int32_t kans, int32_t behouden, int32_t beperkin
     zaaivan(zaad, kans);
 }
 
+std::mt19937_64 eigenstroom(int64_t seconde, int32_t kans, int32_t niveau, uint32_t stroom) {
+    assert(stroom > 0);
+    // A fifth word: a seed sequence of another length seeds another state.
+    uint64_t s = static_cast<uint64_t>(seconde);
+    std::seed_seq zaad{static_cast<uint32_t>(s), static_cast<uint32_t>(s >> 32),
+                       static_cast<uint32_t>(kans), static_cast<uint32_t>(niveau), stroom};
+    return std::mt19937_64(zaad);
+}
+
 uint64_t eigentrek(uint64_t bound) {
     assert(bound > 0 && biteind == bitpos); // no bits taken ahead that this draw would skip
     return generator() % bound;

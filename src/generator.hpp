@@ -4,6 +4,7 @@
 #define GENERATOR_HPP
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "besmetting.hpp"
@@ -20,6 +21,10 @@ void eigenzaai(int64_t seconde, int32_t kans, int32_t niveau);
 // The same for the row of a restriction strategy (beperking.hpp) at a share kept: a key of
 // four, so that no strategy's row draws what a level of the same second and chance draws.
 void eigenzaai(int64_t seconde, int32_t kans, int32_t behouden, int32_t beperking);
+
+// A generator of its own for the row of that key, in stream stroom (1 or more): apart from the
+// row's own draws, which eigenzaai seeds, so that what draws from it takes none of theirs.
+std::mt19937_64 eigenstroom(int64_t seconde, int32_t kans, int32_t niveau, uint32_t stroom);
 
 // The next draw modulo bound (1 or more). 2^64 is no multiple of most bounds, but the bias of
 // the remainder is below one in 10^16 for any bound of this program.

@@ -21,6 +21,7 @@
 
 #include "bestand.hpp"
 #include "generator.hpp"
+#include "herschikken.hpp"
 #include "reeksbestand.hpp"
 #include "versie.hpp"
 #include "voortgang.hpp"
@@ -405,7 +406,24 @@ std::string leesrooster(const json &j, herkomst *r) {
     if (!geheel(j.value("grens", json()), 1, personen, &grens))
         return "geen grens van 1 tot en met " + std::to_string(personen);
     r->grens = static_cast<int32_t>(grens);
-    r->wie = bevolking{static_cast<int32_t>(personen), static_cast<int32_t>(gevallen), ""};
+    r->wie = bevolking{static_cast<int32_t>(personen), static_cast<int32_t>(gevallen), "", 0, 0};
+    // A record without it, of a series not rewired or of a version before rewiring: not.
+    if (j.contains("herschik")) {
+        const json &s = j["herschik"];
+        int64_t rondes = 0;
+        if (!s.is_object() || s.size() != 2 ||
+            !geheel(s.value("rondes", json()), 1, INT64_MAX, &rondes) ||
+            s.value("generator", json()) != GENERATORNAAM)
+            return "geen herschik met rondes en generator";
+        r->wie.herschik = 1;
+    }
+    // The same for the transmission: without it, the model's.
+    if (j.contains("overdracht")) {
+        const json &o = j["overdracht"];
+        if (o != "persoon" && o != "contact")
+            return "geen overdracht persoon of contact";
+        r->wie.percontact = o == "contact";
+    }
     r->netwerk = j.value("netwerk", json());
     if (!r->netwerk.is_null()) {
         const json &n = r->netwerk;
@@ -637,7 +655,7 @@ int herkomst_leesdeel(const char *map, int32_t *grens, bevolking *wie, char *mel
     deelrecord = 0;
     // A part of an older version knew no other cut and no other population.
     *grens = GROOTGRENS;
-    *wie = bevolking{PERSONEN, PERSONEN, ""};
+    *wie = bevolking{PERSONEN, PERSONEN, "", 0, 0};
     int gelezen = leesrecord(deelpad, &deel, melding, ruimte);
     if (gelezen != 0)
         return gelezen;
@@ -797,6 +815,11 @@ std::string recordtekst(const char *const *namen, int32_t aantal) {
     r["personen"] = reekspersonen;
     r["gevallen"] = reeksgevallen;
     r["netwerk"] = h.netwerk;
+    // Only where it was done, so that the record of any other series stays as it was.
+    if (reeksherschik)
+        r["herschik"] = {{"rondes", HERSCHIKRONDEN}, {"generator", GENERATORNAAM}};
+    if (reeksoverdracht == overdracht::contact)
+        r["overdracht"] = "contact";
     r["begonnen"] = tekst(h.begonnen);
     r["klaar"] = tekst(h.klaar);
     r["machines"] = h.machines;

@@ -45,6 +45,8 @@ struct bevolking {
     int32_t personen;    // the persons of its network
     int32_t gevallen;    // the first cases of each run and level
     std::string netwerk; // the fingerprint of its network of one's own; "" for the model's
+    int32_t herschik;    // 1: its networks were rewired after thinning (--herschik)
+    int32_t percontact;  // 1: its outbreaks passed on per contact (--overdracht contact)
 };
 
 // For a join: reads the record in folder map of the next part, before any of its files, and

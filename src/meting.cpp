@@ -6,6 +6,7 @@
 
 #include "besmetting.hpp"
 #include "generator.hpp"
+#include "herschikken.hpp"
 
 int32_t grootgrens = GROOTGRENS;
 int32_t reekspersonen = PERSONEN;
@@ -120,21 +121,70 @@ const char *pakuit(const char *p, const char *eind, niveauuitslag *u) {
 }
 
 bestandsnetwerk *reeksnetwerk;
+int32_t reeksherschik;
+overdracht reeksoverdracht = overdracht::persoon;
 
-void meetnetwerk(const netwerk &n, const trekbron &bron, niveauuitslag *u) {
+namespace {
+
+// Makes level niveau's network of the row in n: thinned, and with reeksherschik rewired; notes
+// the contacts built in m and draws the first cases (trekgevallen) into *eerstegevallen.
+// Returns the source of the outbreaks' draws: the model's rand() on
+// its own network passed on per person, the generator of its own otherwise. The model's
+// network rewired, or passed on per contact, takes the generator of its own too, after the
+// model's outbreaks on the network as thinned took their rand() draws: the next level is then
+// built from the draws it is built from without either, and has the same contacts.
+const trekbron &niveaunetwerk(int64_t seconde, int32_t kans, int32_t niveau, netwerk *n, meting *m,
+                              const int32_t **eerstegevallen) {
+    static std::vector<contact> over;
+    int32_t aantalpersonen = 0;
+    if (reeksnetwerk != nullptr) {
+        const bestandsnetwerk &b = *reeksnetwerk;
+        netwerk_dun(b.vol, b.contacten.data(), niveau, eigentrek, &over);
+        m->gebouwd = b.vol.contacten;
+        aantalpersonen = b.vol.personen;
+    } else {
+        initgraaf();
+        verbind();
+        m->gebouwd = aantalcontacten();
+        reduceer(niveau);
+        netwerk_vangraaf(n);
+        aantalpersonen = n->personen;
+    }
+    *eerstegevallen = trekgevallen(aantalpersonen);
+    if (reeksnetwerk == nullptr && !reeksherschik && reeksoverdracht == overdracht::persoon)
+        return RANDBRON;
+    if (reeksnetwerk == nullptr) {
+        veeg(*n, *eerstegevallen, reeksgevallen, RANDBRON, nullptr, nullptr, 0);
+        if (!reeksherschik)
+            return EIGENBRON;
+        netwerk_contacten(*n, &over);
+    }
+    if (reeksherschik)
+        herschik(&over, seconde, kans, niveau);
+    netwerk_vancontacten(n, aantalpersonen, over.data(), static_cast<int64_t>(over.size()));
+    return EIGENBRON;
+}
+
+} // namespace
+
+const int32_t *trekgevallen(int32_t personen) {
+    static std::vector<int32_t> gevallen;
+    if (reeksgevallen >= personen)
+        return nullptr;
+    eigensteekproef(personen, reeksgevallen, &gevallen);
+    return gevallen.data();
+}
+
+void meetnetwerk(const netwerk &n, const trekbron &bron, const int32_t *eerstegevallen,
+                 niveauuitslag *u) {
     meting &m = u->m;
     m.over = n.contacten;
     telgraden(n, u);
-    const int32_t *eerstegevallen = nullptr; // every person, in order
-    static std::vector<int32_t> gevallen;
-    if (reeksgevallen < n.personen) {
-        eigensteekproef(n.personen, reeksgevallen, &gevallen);
-        eerstegevallen = gevallen.data();
-    }
+    m.driehoeken = driehoeken(n);
     u->generaties.clear();
     u->grootgeneraties.clear();
     m.besmetsom = veeg(n, eerstegevallen, reeksgevallen, bron, &u->generaties,
-                       &u->grootgeneraties, grootgrens);
+                       &u->grootgeneraties, grootgrens, reeksoverdracht);
     m.besmet = gemiddelde(m.besmetsom, reeksgevallen);
     u->grootgeneraties.resize(u->generaties.size());
     telgroot(&m.groot, &m.grootsom);
@@ -158,24 +208,12 @@ void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aant
     // brasmolint seeds with the clock's seconds cut to the generator's unsigned seed.
     zaai(static_cast<unsigned>(seconde));
     static netwerk n;
-    static std::vector<contact> over;
     for (int32_t k = 0; k < aantal; k++) {
         meting &m = u[k].m;
         // What the model does not do draws from a generator of its own, seeded from the row.
         eigenzaai(seconde, kans, niveaus[k]);
-        if (reeksnetwerk != nullptr) {
-            const bestandsnetwerk &b = *reeksnetwerk;
-            netwerk_dun(b.vol, b.contacten.data(), niveaus[k], eigentrek, &over);
-            netwerk_vancontacten(&n, b.vol.personen, over.data(),
-                                 static_cast<int64_t>(over.size()));
-            m.gebouwd = b.vol.contacten;
-        } else {
-            initgraaf();
-            verbind();
-            m.gebouwd = aantalcontacten();
-            reduceer(niveaus[k]);
-            netwerk_vangraaf(&n);
-        }
-        meetnetwerk(n, reeksnetwerk != nullptr ? EIGENBRON : RANDBRON, &u[k]);
+        const int32_t *eerstegevallen = nullptr;
+        const trekbron &bron = niveaunetwerk(seconde, kans, niveaus[k], &n, &m, &eerstegevallen);
+        meetnetwerk(n, bron, eerstegevallen, &u[k]);
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "besmetting.hpp"
 #include "graaf.hpp"
 #include "netwerk.hpp"
 
@@ -53,6 +54,7 @@ struct meting {
     int64_t eerstebesmet;  // first cases infected by their own draw
     int64_t generatie1;    // persons of generation 1, over all outbreaks
     int64_t generatie2;    // persons of generation 2, over all outbreaks
+    int64_t driehoeken;    // triangles of the network after thinning
 };
 
 // One contact level of a run with the sizes of its outbreaks, as a worker hands it over. The
@@ -85,12 +87,27 @@ struct bestandsnetwerk {
 // The series' network of one's own; nullptr when the model builds one for every level.
 extern bestandsnetwerk *reeksnetwerk;
 
+// The first cases of a network of that many persons: nullptr for every person, in order, or
+// reeksgevallen of them drawn by eigensteekproef from the generator of its own, in a table that
+// the next call reuses.
+const int32_t *trekgevallen(int32_t personen);
+
 // Measures the network n, thinned already, into u, its contacts as built left to the caller
-// (u->m.gebouwd): the contact counts, the outbreaks from reeksgevallen first cases (every person
-// in order, or that many drawn by eigensteekproef) with their draws from bron, their sizes and
-// generations, those of the large ones by grootgrens.
+// (u->m.gebouwd): the contact counts and triangles, the outbreaks from the first cases
+// eerstegevallen (trekgevallen) passed on as reeksoverdracht says, with their draws from bron,
+// their sizes and generations, those of the large ones by grootgrens.
 struct trekbron;
-void meetnetwerk(const netwerk &n, const trekbron &bron, niveauuitslag *u);
+void meetnetwerk(const netwerk &n, const trekbron &bron, const int32_t *eerstegevallen,
+                 niveauuitslag *u);
+
+// 1: every level's network is rewired after thinning (--herschik, herschikken.hpp), 0: not.
+// Set once, before any run is measured or any file is read.
+extern int32_t reeksherschik;
+
+// How every outbreak of the series passes on (besmetting.hpp): overdracht::persoon, the
+// model's, unless --overdracht contact. Set once, before any run is measured or any file is
+// read; the theory's figures follow it.
+extern overdracht reeksoverdracht;
 
 // The sweep of a brasmolint run started in second seconde, with the infection chance kans (in
 // whole percent) in place of the model's 37 and the levels niveaus[0..aantal-1] in that order
@@ -104,7 +121,11 @@ void meetnetwerk(const netwerk &n, const trekbron &bron, niveauuitslag *u);
 // drawn without replacement and taken in order of number. With reeksnetwerk, each level thins
 // the network of one's own as the model's walk thins its own, and the outbreaks take their
 // draws, the thinning's and the first cases' from the generator of their own, seeded from the
-// second, the chance and the level (generator.hpp); rand() is not drawn at all then.
+// second, the chance and the level (generator.hpp); rand() is not drawn at all then. With
+// reeksherschik, the thinned network is rewired before it is measured, from a stream of its own,
+// and its outbreaks take their draws from the generator of its own; on the model's network the
+// outbreaks of the network as thinned take their rand() draws first, so that every level is
+// thinned as without the rewiring.
 void meetrun(int64_t seconde, int32_t kans, const int32_t *niveaus, int32_t aantal,
              niveauuitslag *u);
 

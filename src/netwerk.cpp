@@ -105,9 +105,39 @@ uint64_t vingerafdruk(int32_t aantalpersonen, const contact *c, int64_t aantal) 
     return h;
 }
 
+void netwerk_contacten(const netwerk &n, std::vector<contact> *c) {
+    c->clear();
+    for (int32_t i = 0; i < n.personen; i++)
+        for (uint32_t j = n.rijen[i].begin; j < n.rijen[i].begin + n.rijen[i].aantal; j++)
+            if (static_cast<int32_t>(n.buur[j]) > i)
+                c->push_back(contact{i, static_cast<int32_t>(n.buur[j])});
+}
+
 uint32_t hoogstegraad(const netwerk &n) {
     uint32_t hoogste = 0;
     for (const rijkop &r : n.rijen)
         hoogste = r.aantal > hoogste ? r.aantal : hoogste;
     return hoogste;
+}
+
+int64_t driehoeken(const netwerk &n) {
+    // Each triangle u < v < w once: u's partners marked with u, then for every partner v above
+    // u, the partners w above v that carry u's mark. That costs the sum over contacts of one
+    // row, without sorting or searching a row; the rows need no order.
+    std::vector<uint32_t> merk(static_cast<size_t>(n.personen), n.geenbuur);
+    int64_t aantal = 0;
+    for (uint32_t u = 0; u < static_cast<uint32_t>(n.personen); u++) {
+        const rijkop &ru = n.rijen[u];
+        for (uint32_t j = ru.begin; j < ru.begin + ru.aantal; j++)
+            merk[n.buur[j]] = u;
+        for (uint32_t j = ru.begin; j < ru.begin + ru.aantal; j++) {
+            const uint32_t v = n.buur[j];
+            if (v <= u)
+                continue;
+            const rijkop &rv = n.rijen[v];
+            for (uint32_t k = rv.begin; k < rv.begin + rv.aantal; k++)
+                aantal += n.buur[k] > v && merk[n.buur[k]] == u;
+        }
+    }
+    return aantal;
 }

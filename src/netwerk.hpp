@@ -53,7 +53,13 @@ void netwerk_dun(const netwerk &vol, const contact *c, int32_t niveau, uint64_t 
 // direction, so that a series knows a part of another network.
 uint64_t vingerafdruk(int32_t aantalpersonen, const contact *c, int64_t aantal);
 
+// The contacts of n, each once as its lower person first, in row order, into c.
+void netwerk_contacten(const netwerk &n, std::vector<contact> *c);
+
 // The number of partners of the person with the most.
 uint32_t hoogstegraad(const netwerk &n);
+
+// The number of triangles of n: sets of three persons each in contact with the other two.
+int64_t driehoeken(const netwerk &n);
 
 #endif

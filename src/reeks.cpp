@@ -81,6 +81,14 @@ void hulp() {
         "  --behouden LIJST het deel van de contacten dat elke beperking behoudt, in procenten;\n"
         "                   per seconde dunnen alle beperkingen hetzelfde eerste netwerk uit,\n"
         "                   met trekkingen uit std::mt19937_64\n"
+        "  --herschik       verbindt na het dunnen de contacten willekeurig opnieuw, elk zijn\n"
+        "                   aantal houdend (10 verwisselingen per contact, uit std::mt19937_64):\n"
+        "                   dezelfde graden zonder de clustering van buren\n"
+        "  --overdracht persoon|contact\n"
+        "                   persoon (standaard, die van het model): elke bereikte persoon wordt\n"
+        "                   met de kans besmet en geeft het aan al zijn contacten door; contact:\n"
+        "                   het eerste geval is besmet en elk contact van een besmette geeft het\n"
+        "                   met de kans door, trekkingen uit std::mt19937_64\n"
         "  --hervat         zet een onderbroken reeks voort vanuit %s\n"
         "  --voeg-samen MAP...\n"
         "                   voegt de reeksen in de mappen MAP samen in deze map, precies zoals\n"
@@ -357,6 +365,8 @@ int main(int argc, char **argv) {
         reekspersonen = o.personen;
     }
     reeksgevallen = o.gevallen > 0 ? o.gevallen : reekspersonen;
+    reeksherschik = o.herschik;
+    reeksoverdracht = o.percontact ? overdracht::contact : overdracht::persoon;
     // Every run, every file and the resumed records of a series count large outbreaks by it.
     grootgrens = o.grens;
 

@@ -18,14 +18,14 @@
 const char REEKSKOP[] =
     "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
     "besmet_som\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\teerste_besmet\t"
-    "generatie1_som\tgeneratie2_som\n";
+    "generatie1_som\tgeneratie2_som\tdriehoeken\n";
 const char VERDELINGKOP[] = "kans_p\tcontact_p\tgrootte\taantal\n";
 const char GENERATIESKOP[] = "kans_p\tcontact_p\tgeneratie\tbesmet_som\tgroot_som\n";
 const char GRADENKOP[] = "kans_p\tcontact_p\tgraad\taantal\n";
 const char SAMENVATTINGKOP[] =
     "kans_p\tcontact_p\tbehouden_p\tbesmet_gem\tbesmet_ci\tbesmet_p10\tbesmet_med\tbesmet_p90\t"
     "groot_kans\tgroot_kans_laag\tgroot_kans_hoog\tgroot_gem\tgroot_gem_ci\tr_eerste\tr_gemeten\t"
-    "r_gemeten_ci\tr_theorie\tgroot_kans_theorie\tgroot_gem_theorie\n";
+    "r_gemeten_ci\tr_theorie\tgroot_kans_theorie\tgroot_gem_theorie\ttransitiviteit\n";
 const char KRITIEKKOP[] = "contact_p\tbehouden_p\tkritieke_kans\tkritieke_kans_laag\t"
                           "kritieke_kans_hoog\tgroot_kans_daar\tkritieke_kans_theorie\n";
 
@@ -43,8 +43,8 @@ int (*const UITRIJEN[AANTALUIT])(std::FILE *) = {
     schrijfgraden, schrijfsamenvatting, schrijfkritiek};
 int32_t aantaluit; // output files of this series: all four, or all but the critical chances
 
-constexpr int32_t MAXVELDEN = 14;    // fields of a series row
-constexpr int32_t METINGVELDEN = 11; // of them a level's measurement, from contacten_gebouwd on
+constexpr int32_t MAXVELDEN = 15;    // fields of a series row
+constexpr int32_t METINGVELDEN = 12; // of them a level's measurement, from contacten_gebouwd on
 
 // Splits regel at its tabs into at most MAXVELDEN fields, copied into buf (MAXREGEL bytes).
 // Returns the number of fields, or -1 when there are more or the line is too long.
@@ -73,7 +73,8 @@ bool binnen(const char *veld, int64_t laag, int64_t hoog, int64_t *n) {
 // Checks the generation and degree fields of a series row against its other fields: every
 // large outbreak's first case is infected, so at least groot_n and at most besmet_som first
 // cases are; the three generations lie within besmet_som; each contact counts at both ends,
-// and a count's square is at least the count. nullptr, or what is wrong.
+// and a count's square is at least the count; the triangles close at most all connected
+// triples. nullptr, or what is wrong.
 const char *leesgeneratievelden(const meting *m) {
     if (m->eerstebesmet < m->groot || m->eerstebesmet > m->besmetsom ||
         (m->besmetsom > 0 && m->eerstebesmet == 0))
@@ -82,6 +83,9 @@ const char *leesgeneratievelden(const meting *m) {
         return "generatie1_som en generatie2_som passen niet bij eerste_besmet en besmet_som";
     if (m->graadkwadraat < 2 * m->over || m->graadkwadraat % 2 != 0)
         return "graad_kwadraat_som past niet bij contacten_over";
+    // A triangle closes three of the connected triples, sum d (d - 1) / 2.
+    if (3 * m->driehoeken > m->graadkwadraat / 2 - m->over)
+        return "driehoeken past niet bij graad_kwadraat_som en contacten_over";
     return nullptr;
 }
 
@@ -126,11 +130,12 @@ const char *leesmetingvelden(const char *const *v, meting *m) {
                                            personen * graad * graad,
                                            gevallen,
                                            gevallen * personen,
-                                           gevallen * personen};
+                                           gevallen * personen,
+                                           personen * graad * graad};
     for (int k = 0; k < METINGVELDEN; k++)
         if (k != GROOTGEM && !binnen(v[k], 0, hoogste[k], &w[k]))
             return "een veld is geen geheel getal binnen zijn bereik";
-    *m = meting{w[0], w[1], w[2], w[3], w[4], w[5], w[7], w[8], w[9], w[10]};
+    *m = meting{w[0], w[1], w[2], w[3], w[4], w[5], w[7], w[8], w[9], w[10], w[11]};
     if (m->over > m->gebouwd)
         return "meer contacten over dan gebouwd";
     if (gemiddelde(m->besmetsom, gevallen) != m->besmet)
@@ -263,18 +268,23 @@ int schrijfmeting(std::FILE *f, const meting *m) {
     return std::fprintf(f,
                         "%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
                         "\t%" PRId64 "\t%s\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
-                        "\n",
+                        "\t%" PRId64 "\n",
                         m->gebouwd, m->over, m->besmet, m->besmetsom, m->groot, m->grootsom,
                         grootgemiddelde(gem, m->grootsom, m->groot), m->graadkwadraat,
-                        m->eerstebesmet, m->generatie1, m->generatie2);
+                        m->eerstebesmet, m->generatie1, m->generatie2, m->driehoeken);
 }
 
 const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t *niveau,
                     meting *m) {
     char buf[MAXREGEL];
     const char *v[MAXVELDEN];
-    if (splits(regel, buf, v) != MAXVELDEN)
-        return "geen 14 velden gescheiden door tabs";
+    const int velden = splits(regel, buf, v);
+    // Versions before wrote no triangles; a count of them cannot be made up.
+    if (velden == MAXVELDEN - 1)
+        return "14 velden, zonder driehoeken: een bestand van een oudere versie van "
+               "brasmolint-reeks";
+    if (velden != MAXVELDEN)
+        return "geen 15 velden gescheiden door tabs";
     int64_t w[3];
     const int64_t hoogste[3] = {INT64_MAX, HOOGSTE, HOOGSTE};
     for (int k = 0; k < 3; k++)
@@ -290,7 +300,7 @@ const char *leesmeting(const char *velden, meting *m) {
     char buf[MAXREGEL];
     const char *v[MAXVELDEN];
     if (splits(velden, buf, v) != METINGVELDEN)
-        return "geen 11 velden vanaf contacten_gebouwd gescheiden door tabs";
+        return "geen 12 velden vanaf contacten_gebouwd gescheiden door tabs";
     return leesmetingvelden(v, m);
 }
 

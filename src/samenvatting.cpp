@@ -47,6 +47,7 @@ struct kolom {
     double cijfers::*half;   // the interval's half-width, "x ± h"; nullptr for none
     double cijfers::*laag;   // or its bounds, "x [laag-hoog]"; nullptr for none
     double cijfers::*hoog;
+    int decimalen = 1; // of the figure and its interval
 };
 constexpr kolom NIVEAU = {"contact", "[%]", 7, nullptr, nullptr, nullptr, nullptr};
 constexpr kolom KOLOMMEN[] = {
@@ -63,9 +64,10 @@ constexpr int AANTALKOLOMMEN = sizeof KOLOMMEN / sizeof KOLOMMEN[0];
 // The table of R and of theory, below each chance's table.
 constexpr kolom RKOLOMMEN[] = {
     NIVEAU,
-    {"r_eerste", "[n]", 10, &cijfers::reerste, nullptr, nullptr, nullptr},
-    {"r_gemeten", "[n] ± 95 %", 16, &cijfers::rgemeten, &cijfers::rgemetenci, nullptr, nullptr},
-    {"r_theorie", "[n]", 11, &cijfers::rtheorie, nullptr, nullptr, nullptr},
+    {"r_eerste", "[n]", 10, &cijfers::reerste, nullptr, nullptr, nullptr, RDECIMALEN},
+    {"r_gemeten", "[n] ± 95 %", 18, &cijfers::rgemeten, &cijfers::rgemetenci, nullptr, nullptr,
+     RDECIMALEN},
+    {"r_theorie", "[n]", 11, &cijfers::rtheorie, nullptr, nullptr, nullptr, RDECIMALEN},
     {"groot_kans", "[%]", 12, &cijfers::grootkans, nullptr, nullptr, nullptr},
     {"groot_kans_theorie", "[%]", 20, &cijfers::grootkanstheorie, nullptr, nullptr, nullptr},
     {"groot_gem", "[n]", 11, &cijfers::grootgem, nullptr, nullptr, nullptr},
@@ -78,7 +80,7 @@ constexpr kolom BEKNOPT[] = {
     {"behouden", "[%]", 10, &cijfers::behouden, nullptr, nullptr, nullptr},
     {"besmet_gem", "[n] ± 95 %", 16, &cijfers::besmetgem, &cijfers::besmetci, nullptr, nullptr},
     {"groot_kans", "[%]", 12, &cijfers::grootkans, nullptr, nullptr, nullptr},
-    {"r_gemeten", "[n]", 11, &cijfers::rgemeten, nullptr, nullptr, nullptr},
+    {"r_gemeten", "[n]", 11, &cijfers::rgemeten, nullptr, nullptr, nullptr, RDECIMALEN},
     {"groot_gem", "[n] ± 95 %", 17, &cijfers::grootgem, &cijfers::grootci, nullptr, nullptr}};
 constexpr int AANTALBEKNOPT = sizeof BEKNOPT / sizeof BEKNOPT[0];
 // The critical chances, a row per level with the figures of kritiek.
@@ -133,14 +135,14 @@ const char *metgrenzen(char buf[112], double x, double laag, double hoog) {
     return buf;
 }
 
-// "x ± h" for a figure and its interval's half-width, or x alone where there is no interval,
-// padded so that x stands where it stands on the other rows.
-const char *metinterval(char buf[80], double x, double h) {
+// "x ± h" for a figure and its interval's half-width, both with decimalen decimals, or x alone
+// where there is no interval, padded so that x stands where it stands on the other rows.
+const char *metinterval(char buf[80], double x, double h, int decimalen = 1) {
     char a[32], b[32];
     if (std::isnan(x) || std::isnan(h))
-        std::snprintf(buf, 80, "%s%8s", decimaal(a, x), "");
+        std::snprintf(buf, 80, "%s%8s", decimaal(a, x, decimalen), "");
     else
-        std::snprintf(buf, 80, "%s ± %5s", decimaal(a, x), decimaal(b, h));
+        std::snprintf(buf, 80, "%s ± %5s", decimaal(a, x, decimalen), decimaal(b, h, decimalen));
     return buf;
 }
 
@@ -189,6 +191,9 @@ void telgeneratievelden(optelling *o, const meting *m) {
     o->generatie1kwadraat += static_cast<int128>(m->generatie1) * m->generatie1;
     o->generatiekruis += static_cast<int128>(m->generatie1) * m->generatie2;
     o->generatie2kwadraat += static_cast<int128>(m->generatie2) * m->generatie2;
+    o->driehoeken += m->driehoeken;
+    // sum d (d - 1) / 2 = (sum d^2 - sum d) / 2, and sum d is twice the contacts.
+    o->tripels += m->graadkwadraat / 2 - m->over;
 }
 
 // The ratio teller / noemer at one decimal (tiende), NaN where noemer is 0.
@@ -196,17 +201,27 @@ double deel(int64_t teller, int64_t noemer) {
     return noemer > 0 ? tiende(teller, noemer) : std::nan("");
 }
 
+// The same at RDECIMALEN decimals, for R and the transitivity.
+double rdeel(int64_t teller, int64_t noemer) {
+    static_assert(RDECIMALEN == 3, "duizendste rounds to three decimals");
+    return noemer > 0 ? duizendste(teller, noemer) : std::nan("");
+}
+
 // The figures of R and of theory of o at the chance kans (in %).
 void rekentheorie(const optelling *o, int32_t kans, cijfers *c) {
-    c->reerste = deel(o->generatie1, o->eerstebesmet);
-    c->rgemeten = deel(o->generatie2, o->generatie1);
+    c->reerste = rdeel(o->generatie1, o->eerstebesmet);
+    c->rgemeten = rdeel(o->generatie2, o->generatie1);
     c->rgemetenci = ratiointerval(o->runs, o->generatie1, o->generatie2, o->generatie1kwadraat,
                                   o->generatiekruis, o->generatie2kwadraat);
     voorspelling v;
-    voorspel(o->graden.aantal, o->graden.lengte, kans / 100.0, &v);
+    // Per contact the first case is infected without a draw.
+    const double T = kans / 100.0;
+    voorspel(o->graden.aantal, o->graden.lengte, T, reeksoverdracht == overdracht::contact ? 1 : T,
+             &v);
     c->rtheorie = v.r;
     c->grootkanstheorie = 100 * v.grootkans;
     c->grootgemtheorie = reekspersonen * v.grootkans;
+    c->transitiviteit = rdeel(3 * o->driehoeken, o->tripels);
 }
 
 // The critical chance in theory of level index l, as a fraction, from its contact counts
@@ -319,17 +334,17 @@ int schrijfaantallen(std::FILE *f, telling optelling::*veld) {
 
 } // namespace
 
-const char *decimaal(char buf[32], double x) {
+const char *decimaal(char buf[32], double x, int decimalen) {
     if (std::isnan(x))
         return "NA";
-    std::snprintf(buf, 32, "%.1f", x);
+    std::snprintf(buf, 32, "%.*f", decimalen, x);
     return buf;
 }
 
-int schrijfrest(std::FILE *f, const double *x, size_t n) {
+int schrijfrest(std::FILE *f, const double *x, size_t n, const int *decimalen) {
     for (size_t i = 0; i < n; i++) {
         char buf[32];
-        if (std::fprintf(f, "\t%s", decimaal(buf, x[i])) < 0)
+        if (std::fprintf(f, "\t%s", decimaal(buf, x[i], decimalen ? decimalen[i] : 1)) < 0)
             return -1;
     }
     return std::fputc('\n', f) == EOF ? -1 : 0;
@@ -617,13 +632,17 @@ int schrijfsamenvatting(std::FILE *f) {
 
 int schrijfcijfers(std::FILE *f, const cijfers *c, int32_t vanaf) {
     const double figuren[] = {
-        c->behouden,       c->besmetgem,  c->besmetci,  c->p10,
-        c->mediaan,        c->p90,        c->grootkans, c->grootlaag,
-        c->groothoog,      c->grootgem,   c->grootci,   c->reerste,
-        c->rgemeten,       c->rgemetenci, c->rtheorie,  c->grootkanstheorie,
-        c->grootgemtheorie};
+        c->behouden,        c->besmetgem,     c->besmetci,  c->p10,
+        c->mediaan,         c->p90,           c->grootkans, c->grootlaag,
+        c->groothoog,       c->grootgem,      c->grootci,   c->reerste,
+        c->rgemeten,        c->rgemetenci,    c->rtheorie,  c->grootkanstheorie,
+        c->grootgemtheorie, c->transitiviteit};
+    constexpr int R = RDECIMALEN;
+    constexpr int decimalen[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, R, R, R, R, 1, 1, R};
+    static_assert(std::size(decimalen) == std::size(figuren), "a decimal per figure");
     assert(vanaf >= 0 && static_cast<size_t>(vanaf) < std::size(figuren));
-    return schrijfrest(f, figuren + vanaf, std::size(figuren) - static_cast<size_t>(vanaf));
+    return schrijfrest(f, figuren + vanaf, std::size(figuren) - static_cast<size_t>(vanaf),
+                       decimalen + vanaf);
 }
 
 int schrijfkritiek(std::FILE *f) {
@@ -661,10 +680,10 @@ const char *celtekst(char buf[MAXCEL], const kolom &k, const cijfers &c, int32_t
         return buf;
     }
     if (k.half != nullptr)
-        return metinterval(buf, c.*k.figuur, c.*k.half);
+        return metinterval(buf, c.*k.figuur, c.*k.half, k.decimalen);
     if (k.laag != nullptr)
         return metgrenzen(buf, c.*k.figuur, c.*k.laag, c.*k.hoog);
-    return decimaal(buf, c.*k.figuur);
+    return decimaal(buf, c.*k.figuur, k.decimalen);
 }
 
 // Chance index k's table of the aantal columns kolommen: the headers and a row per level.
@@ -719,12 +738,13 @@ void legenda(std::FILE *f) {
         "haar grootte volgens de percolatietheorie van toevallige netwerken met dezelfde\n"
         "aantallen contacten.\n"
         "Onder R = 1 sterven uitbraken uit, erboven kunnen ze groot worden. De simulatie ligt\n"
-        "iets onder de theorie: de bevolking is eindig, en buren worden vaak bij elkaar\n"
-        "gekozen, zodat contacten elkaar overlappen.\n"
+        "iets onder de theorie, vooral doordat buren vaak bij elkaar gekozen worden, zodat\n"
+        "contacten elkaar overlappen (transitiviteit; --herschik haalt dat weg), en minder\n"
+        "doordat de bevolking eindig is.\n"
         "NA: dat cijfer bestaat niet (een interval uit een run, een gemiddelde grootte\n"
         "zonder grote uitbraken, een verhouding zonder besmetten).\n"
-        "Aandelen, gemiddelden en verhoudingen van gehele getallen zijn op een decimaal\n"
-        "afgerond uit hun exacte waarde, een halve van nul af.\n",
+        "Aandelen, gemiddelden en verhoudingen van gehele getallen zijn op een decimaal,\n"
+        "R op drie, afgerond uit hun exacte waarde, een halve van nul af.\n",
         grootgrens);
 }
 

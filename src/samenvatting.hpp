@@ -38,6 +38,8 @@ struct optelling {
     telling generaties;        // persons per generation, all outbreaks
     telling grootgeneraties;   // persons per generation, the large outbreaks
     telling graden;            // persons per contact count after thinning
+    int64_t driehoeken;        // the runs' driehoeken added up
+    int64_t tripels;           // their connected triples, sum d (d - 1) / 2, added up
 };
 
 // A stretch of consecutive seconds counted.
@@ -77,10 +79,15 @@ int telgeneratie(int32_t k, int32_t l, int32_t generatie, int64_t besmet, int64_
 // or -1 with errno set.
 int telgraad(int32_t k, int32_t l, int32_t graad, int64_t aantal);
 
+// The decimals of the summary's R figures (reerste, rgemeten, rgemetenci, rtheorie) and of its
+// transitivity; every other figure has one. R moves by hundredths from level to level, which one
+// decimal would hide.
+constexpr int RDECIMALEN = 3;
+
 // The summary's figures of one chance and level; NaN where a figure does not exist. The shares,
 // means and ratios of whole numbers (behouden, besmetgem, grootkans, grootgem, reerste,
-// rgemeten) are rounded to one decimal as the files write them, half away from zero from their
-// exact values (tiende); the other figures are as computed.
+// rgemeten) are rounded as the files write them, half away from zero from their exact values:
+// to one decimal (tiende), R to RDECIMALEN (duizendste); the other figures are as computed.
 struct cijfers {
     double behouden;  // mean share of contacts kept, in %
     double besmetgem; // mean outbreak size over all first cases
@@ -99,6 +106,8 @@ struct cijfers {
     double rtheorie;         // R in theory, from the level's pooled contact counts
     double grootkanstheorie; // the take-off chance in theory, in %
     double grootgemtheorie;  // the size of a large outbreak in theory
+    double transitiviteit;   // 3 triangles over the connected triples, pooled over the runs,
+                             // at RDECIMALEN decimals
 };
 
 // The figures of o, which counts at least one run, a cell of the grid being added up.
@@ -112,12 +121,12 @@ void rekenbij(const optelling *o, int32_t kans, cijfers *c);
 // or -1 with errno set.
 int telin(optelling *o, const meting *m);
 
-// x with one decimal, or "NA" where it does not exist, in buf.
-const char *decimaal(char buf[32], double x);
+// x with decimalen decimals, or "NA" where it does not exist, in buf.
+const char *decimaal(char buf[32], double x, int decimalen = 1);
 
-// Writes the n figures x as the rest of a row, each after a tab with its decimal (decimaal), and
-// ends the row. Returns 0, or -1 when a write failed.
-int schrijfrest(std::FILE *f, const double *x, size_t n);
+// Writes the n figures x as the rest of a row, each after a tab with decimalen[i] decimals (one
+// each where decimalen is nullptr), and ends the row. Returns 0, or -1 when a write failed.
+int schrijfrest(std::FILE *f, const double *x, size_t n, const int *decimalen = nullptr);
 
 // Frees what o holds and empties it.
 void vergeetoptelling(optelling *o);

@@ -719,6 +719,8 @@ void leesgrens(int32_t d) {
         reeksgevallen = wie.gevallen;
         reeksgraad = wie.netwerk.empty() ? MAXCONTACTEN : wie.personen - 1;
         netwerkdeel = wie.netwerk;
+        reeksherschik = wie.herschik;
+        reeksoverdracht = wie.percontact ? overdracht::contact : overdracht::persoon;
         std::snprintf(grensdeel, sizeof grensdeel, "%s", naam);
     } else if (grens != grootgrens) {
         weiger("%s heeft grens %d, waar %s grens %d heeft: hun grote uitbraken zijn niet "
@@ -730,6 +732,15 @@ void leesgrens(int32_t d) {
                "%d eerste gevallen op %s is: hun runs zijn niet van hetzelfde netwerk",
                naam, wie.personen, wie.gevallen, netwerknaam(wie.netwerk).c_str(), grensdeel,
                reekspersonen, reeksgevallen, netwerknaam(netwerkdeel).c_str());
+    } else if (wie.herschik != reeksherschik) {
+        weiger("%s is %sherschikt, waar %s %sherschikt is: hun runs zijn niet van hetzelfde "
+               "netwerk",
+               naam, wie.herschik ? "" : "niet ", grensdeel, reeksherschik ? "" : "niet ");
+    } else if (wie.percontact != (reeksoverdracht == overdracht::contact)) {
+        weiger("%s geeft besmetting door per %s, waar %s dat per %s doet: hun uitbraken zijn niet "
+               "dezelfde",
+               naam, wie.percontact ? "contact" : "persoon", grensdeel,
+               reeksoverdracht == overdracht::contact ? "contact" : "persoon");
     }
 }
 

@@ -198,13 +198,27 @@ double ontwerpeffect(int64_t n, int64_t som, int128 kwadraten, int64_t per) {
     return d > 1 ? d : 1;
 }
 
-double tiende(int128 teller, int128 noemer) {
+namespace {
+
+// teller / noemer in whole units of 1 / schaal, rounded half away from zero, as the double
+// nearest to that decimal.
+double afgerond(int128 teller, int128 noemer, int32_t schaal) {
     assert(noemer > 0);
     int128 t = teller < 0 ? -teller : teller;
-    // floor(10 t / noemer + 1/2), in integers: the nearest tenth, a half upwards, away from 0.
-    int128 tienden = (20 * t + noemer) / (2 * noemer);
-    double x = static_cast<double>(tienden) / 10;
-    return teller < 0 && tienden != 0 ? -x : x;
+    // floor(schaal t / noemer + 1/2), in integers: the nearest unit, a half upwards, away from 0.
+    int128 eenheden = (2 * schaal * t + noemer) / (2 * noemer);
+    double x = static_cast<double>(eenheden) / schaal;
+    return teller < 0 && eenheden != 0 ? -x : x;
+}
+
+} // namespace
+
+double tiende(int128 teller, int128 noemer) {
+    return afgerond(teller, noemer, 10);
+}
+
+double duizendste(int128 teller, int128 noemer) {
+    return afgerond(teller, noemer, 1000);
 }
 
 double tiende(long double x) {

@@ -65,6 +65,10 @@ double ontwerpeffect(int64_t n, int64_t som, int128 kwadraten, int64_t per);
 // double of the ratio would lie a hair off an exact half, and round it the wrong way.
 double tiende(int128 teller, int128 noemer);
 
+// teller / noemer (noemer above 0) at three decimals, rounded as tiende rounds at one: for the
+// reproduction numbers, whose steps of 0.1 would hide what sets them apart.
+double duizendste(int128 teller, int128 noemer);
+
 // x at one decimal, rounded half away from zero, as tiende gives it: for figures that are
 // computed, not ratios of whole numbers.
 double tiende(long double x);

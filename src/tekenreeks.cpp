@@ -23,21 +23,22 @@ namespace {
 
 constexpr size_t MAXNAAM = 24; // characters of a network file's name that a title shows
 
-// x as the series' files write it: at one decimal, NaN (NA) as it is.
-double alsgeschreven(double x) {
+// x as the series' files write it: at decimalen decimals, NaN (NA) as it is.
+double alsgeschreven(double x, int decimalen = 1) {
     if (std::isnan(x))
         return x;
     char s[64];
-    std::snprintf(s, sizeof s, "%.1f", x);
+    std::snprintf(s, sizeof s, "%.*f", decimalen, x);
     return std::strtod(s, nullptr);
 }
 
 cijfers alsgeschreven(cijfers c) {
-    for (double *x :
-         {&c.behouden, &c.besmetgem, &c.besmetci, &c.p10, &c.mediaan, &c.p90, &c.grootkans,
-          &c.grootlaag, &c.groothoog, &c.grootgem, &c.grootci, &c.reerste, &c.rgemeten,
-          &c.rgemetenci, &c.rtheorie, &c.grootkanstheorie, &c.grootgemtheorie})
+    for (double *x : {&c.behouden, &c.besmetgem, &c.besmetci, &c.p10, &c.mediaan, &c.p90,
+                      &c.grootkans, &c.grootlaag, &c.groothoog, &c.grootgem, &c.grootci,
+                      &c.grootkanstheorie, &c.grootgemtheorie})
         *x = alsgeschreven(*x);
+    for (double *x : {&c.reerste, &c.rgemeten, &c.rgemetenci, &c.rtheorie, &c.transitiviteit})
+        *x = alsgeschreven(*x, RDECIMALEN);
     return c;
 }
 
@@ -70,7 +71,7 @@ std::string reeksvoet() {
 // file with its persons, or the persons of the model's network where they are not 5000, and the
 // first cases where they are not every person; nothing for the model's own.
 std::string reeksbevolking() {
-    bevolking wie{PERSONEN, PERSONEN, ""};
+    bevolking wie{PERSONEN, PERSONEN, "", 0, 0};
     std::string bestand;
     herkomst_deelbevolking(&wie, &bestand);
     std::string t;

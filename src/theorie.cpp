@@ -64,7 +64,7 @@ void afgeleiden(const graden &g, double x, double *g0, double *d1, double *d2) {
 
 } // namespace
 
-void voorspel(const int64_t *aantal, int32_t lengte, double T, voorspelling *v) {
+void voorspel(const int64_t *aantal, int32_t lengte, double T, double eerste, voorspelling *v) {
     graden g = momenten(aantal, lengte);
     if (!(g.k1 > 0)) {
         v->r = v->u = v->grootkans = std::nan("");
@@ -104,7 +104,7 @@ void voorspel(const int64_t *aantal, int32_t lengte, double T, voorspelling *v) 
     afgeleiden(g, u, &g0, &d1, &d2);
     v->u = u;
     // At u = 1 the shares may add up to a hair above 1: no outbreak takes off, exactly.
-    v->grootkans = u == 1 ? 0 : std::max(0.0, T * (1 - g0));
+    v->grootkans = u == 1 ? 0 : std::max(0.0, eerste * (1 - g0));
 }
 
 double verwachtegrootte(const int64_t *aantal, int32_t lengte, double T, double personen) {
@@ -112,7 +112,7 @@ double verwachtegrootte(const int64_t *aantal, int32_t lengte, double T, double 
     if (!(g.k1 > 0))
         return T;
     voorspelling v;
-    voorspel(aantal, lengte, T, &v);
+    voorspel(aantal, lengte, T, T, &v);
     double g0, d1, d2;
     afgeleiden(g, v.u, &g0, &d1, &d2);
     double rest = std::max(1 - T * d2 / g.k1, std::cbrt(1 / personen));

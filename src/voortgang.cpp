@@ -91,6 +91,10 @@ char *maakkop(const opdracht *o, size_t *lengte) {
     // them or without.
     if (o->aantalbeperkingen > 0)
         std::fputs("beperking\n", f);
+    if (reeksherschik)
+        std::fputs("herschik\n", f);
+    if (reeksoverdracht == overdracht::contact)
+        std::fputs("overdracht contact\n", f);
     std::fputs("niveaus ", f);
     schrijflijst(f, o->r.niveaus, o->r.aantalniveaus);
     if (std::fclose(f) != 0) {
@@ -517,7 +521,8 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
                 std::snprintf(melding, ruimte,
                               "%s hoort bij een reeks met andere argumenten; hervat met "
                               "dezelfde EERSTE, AANTAL, --kans, --niveaus, --grens, "
-                              "--personen, --gevallen en --netwerk (hetzelfde netwerk), of "
+                              "--personen, --gevallen, --netwerk (hetzelfde netwerk), "
+                              "--herschik en --overdracht, of "
                               "verwijder het",
                               VOORTGANGBESTAND);
             errno = 0;

@@ -107,7 +107,7 @@ TEST(Beperkingsreeks, EveryStrategyThinsTheModelsFirstNetworkOfTheSecondToExactl
     // 3 seconds, 2 chances, 4 strategies, 3 shares; wandeling has no rows.
     ASSERT_EQ(rijen.size(), 3u * 2 * 4 * 3);
     for (const auto &r : rijen) {
-        ASSERT_EQ(r.size(), 15u);
+        ASSERT_EQ(r.size(), 16u);
         EXPECT_EQ(r[GEBOUWD], gebouwd[r[SECONDE] + " " + r[KANSP]]) << r[SECONDE];
         EXPECT_EQ(std::stoll(r[OVER]),
                   behoudaantal(std::stoll(r[GEBOUWD]), std::stoi(r[BEHOUDEN])))

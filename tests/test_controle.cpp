@@ -240,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                "brasmolint-reeks-samenvatting.tsv"},
         schade{"SamenvattingEenKolomMinder",
                "sed -i '3s/\\t[^\\t]*$//' brasmolint-reeks-samenvatting.tsv",
-               "./brasmolint-reeks-samenvatting.tsv, regel 3: de rij heeft 18 kolommen, waar "
-               "brasmolint-reeks.tsv er 19 geeft"},
+               "./brasmolint-reeks-samenvatting.tsv, regel 3: de rij heeft 19 kolommen, waar "
+               "brasmolint-reeks.tsv er 20 geeft"},
         schade{"SamenvattingLeeg", ": > brasmolint-reeks-samenvatting.tsv",
                "./brasmolint-reeks-samenvatting.tsv is leeg"},
         schade{"SamenvattingMetCrlf", "sed -i 's/$/\\r/' brasmolint-reeks-samenvatting.tsv",

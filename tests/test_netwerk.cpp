@@ -3,15 +3,34 @@
 // exactly on small hand-made networks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "besmetting.hpp"
 #include "generator.hpp"
+#include "herschikken.hpp"
 #include "netwerk.hpp"
 
 namespace {
+
+// The parts of n persons joined by the contacts c[e] for which open(e): each person labelled
+// by the lowest member of its part, until nothing changes.
+template <typename F> std::vector<int32_t> delen(int32_t n, const std::vector<contact> &c, F open) {
+    std::vector<int32_t> deel(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; i++)
+        deel[i] = i;
+    for (bool anders = true; anders;) {
+        anders = false;
+        for (size_t e = 0; e < c.size(); e++)
+            if (open(e) && deel[c[e][0]] != deel[c[e][1]]) {
+                deel[c[e][0]] = deel[c[e][1]] = std::min(deel[c[e][0]], deel[c[e][1]]);
+                anders = true;
+            }
+    }
+    return deel;
+}
 
 // The mean outbreak size over every person as first case, exactly: each person is infected
 // with chance p when reached, so an outbreak from s is s's part of the subnetwork of infected
@@ -22,22 +41,30 @@ double verwachtegrootte(int32_t n, const std::vector<contact> &c, double p) {
         double kans = 1;
         for (int32_t i = 0; i < n; i++)
             kans *= (besmet >> i & 1) ? p : 1 - p;
-        // The parts of the infected: label each by its lowest member, until nothing changes.
-        std::vector<int32_t> deel(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n; i++)
-            deel[i] = i;
-        for (bool anders = true; anders;) {
-            anders = false;
-            for (const contact &e : c)
-                if ((besmet >> e[0] & 1) && (besmet >> e[1] & 1) && deel[e[0]] != deel[e[1]]) {
-                    deel[e[0]] = deel[e[1]] = std::min(deel[e[0]], deel[e[1]]);
-                    anders = true;
-                }
-        }
+        std::vector<int32_t> deel = delen(
+            n, c, [&](size_t e) { return (besmet >> c[e][0] & 1) && (besmet >> c[e][1] & 1); });
         for (int32_t s = 0; s < n; s++)
             if (besmet >> s & 1)
                 for (int32_t i = 0; i < n; i++)
                     som += kans * ((besmet >> i & 1) && deel[i] == deel[s]);
+    }
+    return som / n;
+}
+
+// The same passed on per contact: every first case infected, each contact kept with chance p,
+// and an outbreak from s the part of s in the network of the kept contacts. Summed over every
+// set of kept contacts (2^contacts of them).
+double verwachtegroottepercontact(int32_t n, const std::vector<contact> &c, double p) {
+    const size_t m = c.size();
+    double som = 0;
+    for (uint32_t open = 0; open < (1u << m); open++) {
+        double kans = 1;
+        for (size_t e = 0; e < m; e++)
+            kans *= (open >> e & 1) ? p : 1 - p;
+        std::vector<int32_t> deel = delen(n, c, [&](size_t e) { return (open >> e & 1) != 0; });
+        for (int32_t s = 0; s < n; s++)
+            for (int32_t i = 0; i < n; i++)
+                som += kans * (deel[i] == deel[s]);
     }
     return som / n;
 }
@@ -55,6 +82,9 @@ const handnetwerk PAD{"Pad", 6, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}};
 const handnetwerk DRIEHOEKEN{"TweeDriehoekenEnEenBrug",
                              6,
                              {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {2, 3}}};
+
+// Every pair of four persons: four triangles.
+const handnetwerk K4{"K4", 4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
 
 // Draws handed out from a list, for a thinning whose every draw the test sets.
 std::vector<uint64_t> lijsttrekkingen;
@@ -110,6 +140,75 @@ TEST(Netwerk, ThinningWalksRowsInOrderAndStopsAtADrawBelowTheLevelOrAHole) {
     EXPECT_TRUE(over.empty());
 }
 
+TEST(Netwerk, TrianglesAreCountedOnceEach) {
+    const struct {
+        const handnetwerk *h;
+        int64_t driehoeken;
+    } gevallen[] = {{&DRIEHOEKEN, 2}, {&STER, 0}, {&PAD, 0}, {&K4, 4}};
+    for (const auto &g : gevallen) {
+        netwerk n;
+        netwerk_vancontacten(&n, g.h->personen, g.h->contacten.data(),
+                             static_cast<int64_t>(g.h->contacten.size()));
+        EXPECT_EQ(driehoeken(n), g.driehoeken) << g.h->naam;
+    }
+    // The rows in another order, and a person without contacts at either end, change nothing.
+    std::vector<contact> omgekeerd;
+    for (auto e = K4.contacten.rbegin(); e != K4.contacten.rend(); ++e)
+        omgekeerd.push_back({(*e)[1] + 1, (*e)[0] + 1});
+    netwerk n;
+    netwerk_vancontacten(&n, 6, omgekeerd.data(), static_cast<int64_t>(omgekeerd.size()));
+    EXPECT_EQ(driehoeken(n), 4);
+}
+
+namespace {
+
+// Each person's number of contacts in c, of n persons.
+std::vector<int32_t> gradenvan(int32_t n, const std::vector<contact> &c) {
+    std::vector<int32_t> d(static_cast<size_t>(n), 0);
+    for (const contact &e : c) {
+        d[e[0]]++;
+        d[e[1]]++;
+    }
+    return d;
+}
+
+} // namespace
+
+TEST(Herschik, KeepsEveryDegreeMakesNoSelfOrDoubleContactAndBreaksTheTriangles) {
+    // A ring of 30 in which each person knows the next two: 60 contacts, 30 triangles.
+    std::vector<contact> ring;
+    for (int32_t i = 0; i < 30; i++)
+        for (int32_t j : {1, 2})
+            ring.push_back({i, (i + j) % 30});
+    std::vector<contact> c = ring;
+    herschik(&c, 1772366400, 37, 100);
+    ASSERT_EQ(c.size(), ring.size());
+    EXPECT_EQ(gradenvan(30, c), gradenvan(30, ring));
+    std::vector<uint64_t> paren;
+    for (const contact &e : c) {
+        EXPECT_NE(e[0], e[1]) << "a contact with itself";
+        paren.push_back(static_cast<uint64_t>(std::min(e[0], e[1])) << 32 | std::max(e[0], e[1]));
+    }
+    std::sort(paren.begin(), paren.end());
+    EXPECT_EQ(std::adjacent_find(paren.begin(), paren.end()), paren.end()) << "a contact twice";
+    netwerk voor, na;
+    netwerk_vancontacten(&voor, 30, ring.data(), 60);
+    netwerk_vancontacten(&na, 30, c.data(), 60);
+    EXPECT_EQ(driehoeken(voor), 30);
+    // A random network of these degrees holds about (4 - 1)^3 / 6 = 4.5.
+    EXPECT_LT(driehoeken(na), 12);
+    // The same key gives the same rewiring, another level another.
+    std::vector<contact> weer = ring, ander = ring;
+    herschik(&weer, 1772366400, 37, 100);
+    herschik(&ander, 1772366400, 37, 90);
+    EXPECT_EQ(weer, c);
+    EXPECT_NE(ander, c);
+    // In K4 every swap would double a contact: it stays as it is.
+    std::vector<contact> k4 = K4.contacten;
+    herschik(&k4, 1772366400, 37, 100);
+    EXPECT_EQ(k4, K4.contacten);
+}
+
 TEST(Netwerk, FingerprintKnowsTheContactsNotTheirOrderOrDirection) {
     std::vector<contact> omgekeerd;
     for (auto e = DRIEHOEKEN.contacten.rbegin(); e != DRIEHOEKEN.contacten.rend(); ++e)
@@ -153,21 +252,28 @@ TEST_P(EigenUitbraak, MeanSizeIsTheExactExpectation) {
     netwerk n;
     netwerk_vancontacten(&n, h.personen, h.contacten.data(),
                          static_cast<int64_t>(h.contacten.size()));
-    constexpr int RIJEN = 4000;
-    double som = 0, kwadraten = 0;
-    for (int r = 0; r < RIJEN; r++) {
-        eigenzaai(r, g.kans, 100);
-        veeg(n, nullptr, n.personen, EIGENBRON, nullptr, nullptr, 0);
-        for (int32_t s : grootte) {
-            som += s;
-            kwadraten += static_cast<double>(s) * s;
+    // Per person and per contact, each against its own expectation.
+    for (overdracht wijze : {overdracht::persoon, overdracht::contact}) {
+        constexpr int RIJEN = 4000;
+        double som = 0, kwadraten = 0;
+        for (int r = 0; r < RIJEN; r++) {
+            eigenzaai(r, g.kans, 100);
+            veeg(n, nullptr, n.personen, EIGENBRON, nullptr, nullptr, 0, wijze);
+            for (int32_t s : grootte) {
+                som += s;
+                kwadraten += static_cast<double>(s) * s;
+            }
         }
+        double aantal = static_cast<double>(RIJEN) * h.personen;
+        double gem = som / aantal;
+        double sd = std::sqrt((kwadraten / aantal - gem * gem) / aantal);
+        const bool percontact = wijze == overdracht::contact;
+        double verwacht = percontact
+                              ? verwachtegroottepercontact(h.personen, h.contacten, g.kans / 100.0)
+                              : verwachtegrootte(h.personen, h.contacten, g.kans / 100.0);
+        EXPECT_NEAR(gem, verwacht, 4 * sd)
+            << h.naam << " at " << g.kans << " %" << (percontact ? " per contact" : "");
     }
-    double aantal = static_cast<double>(RIJEN) * h.personen;
-    double gem = som / aantal;
-    double sd = std::sqrt((kwadraten / aantal - gem * gem) / aantal);
-    double verwacht = verwachtegrootte(h.personen, h.contacten, g.kans / 100.0);
-    EXPECT_NEAR(gem, verwacht, 4 * sd) << h.naam << " at " << g.kans << " %";
 }
 
 INSTANTIATE_TEST_SUITE_P(Handgemaakt, EigenUitbraak,
@@ -185,4 +291,30 @@ TEST(EigenUitbraak, TheExactExpectationHoldsOnAStarByHand) {
     double p = 0.37;
     double hand = (p * (1 + 5 * p) + 5 * p * (1 + p * (1 + 4 * p))) / 6;
     EXPECT_NEAR(verwachtegrootte(STER.personen, STER.contacten, p), hand, 1e-12);
+    // Per contact the first case is infected: 1 + 5p from the centre, 1 + p (1 + 4p) from a
+    // leaf.
+    double percontact = (1 + 5 * p + 5 * (1 + p * (1 + 4 * p))) / 6;
+    EXPECT_NEAR(verwachtegroottepercontact(STER.personen, STER.contacten, p), percontact, 1e-12);
+}
+
+TEST(EigenUitbraak, PerContactTheFirstCaseIsInfectedAndAContactReachedInVainMayPassItLater) {
+    // A triangle 0-1-2 from 0: the draws 0 (0-1 fails), 1 (0-2 passes), 1 (2-1 passes): all
+    // three infected, 1 along its second contact; per person the first draw, 0, infects no one.
+    const std::vector<contact> c{{0, 1}, {0, 2}, {1, 2}};
+    netwerk n;
+    netwerk_vancontacten(&n, 3, c.data(), 3);
+    // Seeds whose first three draws at chance 50 fall as the case needs.
+    int32_t zaad = -1;
+    for (int32_t r = 0; r < 1000 && zaad < 0; r++) {
+        eigenzaai(r, 50, 100);
+        const uint64_t a = eigentrek(100), b = eigentrek(100), d = eigentrek(100);
+        if (a >= 50 && b < 50 && d < 50)
+            zaad = r;
+    }
+    ASSERT_GE(zaad, 0);
+    const int32_t eerste = 0;
+    eigenzaai(zaad, 50, 100);
+    EXPECT_EQ(veeg(n, &eerste, 1, EIGENBRON, nullptr, nullptr, 0, overdracht::contact), 3);
+    eigenzaai(zaad, 50, 100);
+    EXPECT_EQ(veeg(n, &eerste, 1, EIGENBRON, nullptr, nullptr, 0), 0);
 }

@@ -38,11 +38,12 @@ const std::string VERWACHT = BRASMOLINT_VERWACHT; // recorded outputs of brasmol
 
 const std::string KOP = "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
                         "besmet_som\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\t"
-                        "eerste_besmet\tgeneratie1_som\tgeneratie2_som";
+                        "eerste_besmet\tgeneratie1_som\tgeneratie2_som\tdriehoeken";
 const std::string GEBRUIK =
     "gebruik: brasmolint-reeks [-j N] [--hervat] [--kans LIJST] [--niveaus LIJST] [--grens N]\n"
     "                          [--personen N | --netwerk BESTAND] [--gevallen N] [--toon LIJST]\n"
-    "                          [--beperking NAAM[,NAAM...] --behouden LIJST] EERSTE [AANTAL]\n"
+    "                          [--beperking NAAM[,NAAM...] --behouden LIJST] [--herschik]\n"
+    "                          [--overdracht persoon|contact] EERSTE [AANTAL]\n"
     "         brasmolint-reeks --voeg-samen MAP... | --controleer [MAP] | --herkomst [MAP]\n";
 const char VOORTGANG[] = "brasmolint-reeks.voortgang";
 // What a series or a join says in a folder where the other one runs.
@@ -88,19 +89,22 @@ void zelfde(const afloop &a, const afloop &b, const std::string &wat) {
     EXPECT_EQ(a.uit, b.uit) << wat;
 }
 
-// x with one decimal, as the files write it.
-std::string decimaal(double x) {
+// x with one decimal, or as many as asked, as the files write it.
+std::string decimaal(double x, int decimalen = 1) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", x);
+    std::snprintf(buf, sizeof buf, "%.*f", decimalen, x);
     return buf;
 }
 
-// teller / noemer (both whole, noemer above 0) with one decimal, rounded half away from zero in
-// whole numbers, as the files write a ratio of sums.
-std::string exact(long long teller, long long noemer) {
-    long long t = teller < 0 ? -teller : teller, tienden = (20 * t + noemer) / (2 * noemer);
-    return (teller < 0 && tienden > 0 ? "-" : "") + std::to_string(tienden / 10) + "." +
-           std::to_string(tienden % 10);
+// teller / noemer (both whole, noemer above 0) with one decimal, or three, rounded half away
+// from zero in whole numbers, as the files write a ratio of sums.
+std::string exact(long long teller, long long noemer, int decimalen = 1) {
+    const long long schaal = decimalen == 3 ? 1000 : 10;
+    long long t = teller < 0 ? -teller : teller,
+              eenheden = (2 * schaal * t + noemer) / (2 * noemer);
+    std::string rest = std::to_string(eenheden % schaal);
+    rest.insert(0, decimalen - rest.size(), '0');
+    return (teller < 0 && eenheden > 0 ? "-" : "") + std::to_string(eenheden / schaal) + "." + rest;
 }
 
 // x with one decimal, rounded half away from zero.
@@ -185,7 +189,7 @@ TEST_P(Naspelen, OneSecondGivesTheMeansThatBrasmolintPrints) {
     ASSERT_EQ(samenvatting.size(), 10u);
     for (size_t k = 0; k < 10; k++) {
         std::vector<std::string> v = velden(r[1 + k]);
-        ASSERT_EQ(v.size(), 14u) << r[1 + k];
+        ASSERT_EQ(v.size(), 15u) << r[1 + k];
         EXPECT_EQ(v[0], g.seconde);
         EXPECT_EQ(v[1], "37");
         EXPECT_EQ(v[2], std::to_string(10 * (k + 1)));
@@ -252,6 +256,14 @@ TEST_P(Letterlijk, EveryColumnAndTheDistributionAreThoseOfTheStraightforwardForm
             graad[contactenvan(i)]++;
             kwadraten += contactenvan(i) * contactenvan(i);
         }
+        // Every triangle i < q < r once: two partners of i above it that are partners too.
+        long driehoeken = 0;
+        for (int32_t i = 0; i < PERSONEN; i++)
+            for (int32_t q : lijst[i].contacten)
+                for (int32_t r : lijst[i].contacten)
+                    if (q > i && r > q)
+                        driehoeken += std::count(std::begin(lijst[q].contacten),
+                                                 std::end(lijst[q].contacten), r);
         std::vector<int64_t> alle, grote;
         int32_t besmet = letterlijk::groeisnelheid_generaties(&alle, &grote, 100);
         long som = 0, groot = 0, grootsom = 0;
@@ -271,10 +283,11 @@ TEST_P(Letterlijk, EveryColumnAndTheDistributionAreThoseOfTheStraightforwardForm
         if (groot > 0)
             std::snprintf(gem, sizeof gem, "%.1f",
                           static_cast<double>(grootsom) / static_cast<double>(groot));
-        std::snprintf(
-            rij, sizeof rij, "%u\t%d\t%d\t%d\t%d\t%d\t%ld\t%ld\t%ld\t%s\t%ld\t%d\t%ld\t%ld\n",
-            g.seconde, g.kans, niveau, gebouwd, over, besmet, som, groot, grootsom, gem, kwadraten,
-            PERSONEN - telling[0], static_cast<long>(alle[1]), static_cast<long>(alle[2]));
+        std::snprintf(rij, sizeof rij,
+                      "%u\t%d\t%d\t%d\t%d\t%d\t%ld\t%ld\t%ld\t%s\t%ld\t%d\t%ld\t%ld\t%ld\n",
+                      g.seconde, g.kans, niveau, gebouwd, over, besmet, som, groot, grootsom, gem,
+                      kwadraten, PERSONEN - telling[0], static_cast<long>(alle[1]),
+                      static_cast<long>(alle[2]), driehoeken);
         rijen += rij;
         std::string voor = std::to_string(g.kans) + "\t" + std::to_string(niveau) + "\t";
         for (size_t k = 0; k == 0 || (k < alle.size() && alle[k] > 0); k++)
@@ -394,6 +407,12 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
         for (const auto &r : v)
             rrest += std::pow(std::stod(r[13]) - g2 / g1 * std::stod(r[12]), 2);
         double rse = std::sqrt(rrest / (n * (n - 1))) / (g1 / n);
+        // Transitivity: 3 triangles over the connected triples, sum d (d - 1) / 2, of all runs.
+        long long driehoeken = 0, tripels = 0;
+        for (const auto &r : v) {
+            driehoeken += std::stoll(r[14]);
+            tripels += (std::stoll(r[10]) - 2 * std::stoll(r[4])) / 2;
+        }
         // Theory from the degree counts, the root by the fixed-point iteration from 0.
         double personen = 0, k1 = 0, k2 = 0, T = std::stod(volgorde[i].first) / 100;
         for (auto [k, aantal] : graden[volgorde[i]]) {
@@ -416,25 +435,16 @@ TEST(Reeks, TheSummaryIsWhatItsRowsGive) {
             g0u += aantal / personen * std::pow(u, k);
         // Below the critical chance u creeps up to 1, and a hair of rounding is left over.
         double theorie = std::max(0.0, T * (1 - g0u));
-        std::vector<std::string> verwacht = {volgorde[i].first,
-                                             volgorde[i].second,
-                                             decimaal(100 * kept / n),
-                                             exact(besmetsom, 5000 * 6),
-                                             decimaal(T5 * std::sqrt(ss / (n - 1)) / std::sqrt(n)),
-                                             decimaal(kw(0.1)),
-                                             decimaal(kw(0.5)),
-                                             decimaal(kw(0.9)),
-                                             exact(100 * groot, 5000 * 6),
-                                             decimaal(x > 0 ? 100 * (c - h) : 0),
-                                             decimaal(100 * (c + h)),
-                                             x > 0 ? exact(grootsom, groot) : "NA",
-                                             x > 0 ? decimaal(T5 * se) : "NA",
-                                             exact(a1, e),
-                                             exact(a2, a1),
-                                             decimaal(T5 * rse),
-                                             decimaal(T * (k2 - k1) / k1),
-                                             decimaal(100 * theorie),
-                                             decimaal(5000 * theorie)};
+        std::vector<std::string> verwacht = {
+            volgorde[i].first, volgorde[i].second, decimaal(100 * kept / n),
+            exact(besmetsom, 5000 * 6), decimaal(T5 * std::sqrt(ss / (n - 1)) / std::sqrt(n)),
+            decimaal(kw(0.1)), decimaal(kw(0.5)), decimaal(kw(0.9)), exact(100 * groot, 5000 * 6),
+            decimaal(x > 0 ? 100 * (c - h) : 0), decimaal(100 * (c + h)),
+            x > 0 ? exact(grootsom, groot) : "NA", x > 0 ? decimaal(T5 * se) : "NA",
+            // R with three decimals.
+            exact(a1, e, 3), exact(a2, a1, 3), decimaal(T5 * rse, 3),
+            decimaal(T * (k2 - k1) / k1, 3), decimaal(100 * theorie), decimaal(5000 * theorie),
+            exact(3 * driehoeken, tripels, 3)};
         EXPECT_EQ(samenvatting[i], verwacht)
             << "chance " << volgorde[i].first << ", level " << volgorde[i].second;
         grootkans[volgorde[i].first + "/" + volgorde[i].second] = exact(100 * groot, 5000 * 6);
@@ -2138,6 +2148,103 @@ TEST(Bevolking, PartsOnOneNetworkJoinAndOnAnotherAreRefused) {
     EXPECT_EQ(inhoudvan(w + "/ander"), "");
 }
 
+// ---- rewiring ----
+
+TEST(Herschik, KeepsEveryContactCountAndRemovesTheClustering) {
+    const std::string grid = "--kans 37 --niveaus 100,10 1772366400 2";
+    afloop a = reeks(tijdelijkemap(), grid);
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    afloop b = reeks(tijdelijkemap(), "--herschik " + grid);
+    ASSERT_TRUE(goedafgelopen(b)) << b.fout;
+    // Every level of both seconds is thinned as without it: the same contact counts.
+    EXPECT_EQ(lees(b.map + "/brasmolint-graden.tsv"), lees(a.map + "/brasmolint-graden.tsv"));
+    std::vector<std::vector<std::string>> x = rijen(lees(a.map + "/brasmolint-reeks.tsv")),
+                                          y = rijen(lees(b.map + "/brasmolint-reeks.tsv"));
+    ASSERT_EQ(x.size(), 4u);
+    ASSERT_EQ(y.size(), 4u);
+    for (size_t i = 0; i < x.size(); i++) {
+        for (size_t k : {0, 1, 2, 3, 4, 10})
+            EXPECT_EQ(y[i][k], x[i][k]) << "row " << i << ", column " << k;
+        // Some 1,700 triangles at level 100 as built, a few dozen left: a twentieth at most.
+        EXPECT_GT(std::stoll(x[i][14]), 300) << "row " << i;
+        EXPECT_LT(20 * std::stoll(y[i][14]), std::stoll(x[i][14])) << "row " << i;
+    }
+    afloop c = controleer(b.map);
+    EXPECT_EQ(WEXITSTATUS(c.status), 0) << c.fout;
+    nlohmann::json j = nlohmann::json::parse(lees(b.map + "/brasmolint-reeks.json"));
+    EXPECT_EQ(j["herschik"], (nlohmann::json{{"rondes", 10}, {"generator", "std::mt19937_64"}}));
+    EXPECT_FALSE(
+        nlohmann::json::parse(lees(a.map + "/brasmolint-reeks.json")).contains("herschik"));
+    // The same rows with any workers.
+    afloop d = reeks(tijdelijkemap(), "-j 1 --herschik " + grid);
+    ASSERT_TRUE(goedafgelopen(d)) << d.fout;
+    zelfdebestanden(b.map, d.map, 5);
+}
+
+// An option that changes how every row is measured: --herschik, --overdracht contact.
+struct meetoptie {
+    const char *naam;
+    const char *optie;
+    const char *melding;  // what a join of a part measured otherwise says
+    const char *kopregel; // its line in the progress file's header
+};
+
+class Meetoptie : public ::testing::TestWithParam<meetoptie> {};
+
+TEST_P(Meetoptie, PartsJoinOnlyWithPartsMeasuredAlikeAndASeriesResumesOnlyAsItRan) {
+    const meetoptie g = GetParam();
+    std::string w = tijdelijkemap();
+    for (const char *d : {"a", "b", "c", "heel", "hier", "ander"})
+        ASSERT_EQ(mkdir((w + "/" + d).c_str(), 0777), 0);
+    const std::string grid = std::string(g.optie) + " --niveaus 100,40 ";
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/a", grid + "1772366400 2")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/b", grid + "1772366402 1")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/c", "--niveaus 100,40 1772366403 1")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/heel", grid + "1772366400 3")));
+    afloop samen = voeruit(w + "/hier", "'" + REEKS + "' --voeg-samen ../a ../b");
+    ASSERT_TRUE(goedafgelopen(samen)) << samen.fout;
+    zelfdebestanden(w + "/heel", w + "/hier", 5);
+    // The join's record names it as the series' does.
+    nlohmann::json x = nlohmann::json::parse(lees(w + "/hier/brasmolint-reeks.json")),
+                   y = nlohmann::json::parse(lees(w + "/heel/brasmolint-reeks.json"));
+    EXPECT_TRUE(y.contains(g.naam)) << y.dump();
+    EXPECT_EQ(x.value(g.naam, nlohmann::json()), y.value(g.naam, nlohmann::json()));
+    for (const char *delen : {"../a ../c", "../c ../a"}) {
+        afloop ander = voeruit(w + "/ander", "'" + REEKS + "' --voeg-samen " + delen);
+        EXPECT_EQ(WEXITSTATUS(ander.status), 2) << delen;
+        EXPECT_NE(ander.fout.find(g.melding), std::string::npos) << ander.fout;
+        EXPECT_EQ(inhoudvan(w + "/ander"), "") << delen;
+    }
+    // A series killed with the option resumes with it, and not without it; one killed without
+    // it not with it.
+    for (const std::string &optie : {std::string(g.optie), std::string("")}) {
+        std::string map = tijdelijkemap();
+        doodna(map, 3, optie);
+        std::string voor = lees(map + "/" + VOORTGANG);
+        ASSERT_NE(voor.find("\nklaar "), std::string::npos) << "killed before a run was done";
+        EXPECT_EQ(voor.find("\n" + std::string(g.kopregel) + "\n") != std::string::npos,
+                  !optie.empty())
+            << voor;
+        afloop a =
+            reeks(map, "--hervat " + (optie.empty() ? std::string(g.optie) : "") + " " + DEELREEKS);
+        EXPECT_EQ(WEXITSTATUS(a.status), 2) << optie << ": " << a.fout;
+        EXPECT_NE(a.fout.find("hoort bij een reeks met andere argumenten"), std::string::npos)
+            << optie << ": " << a.fout;
+        EXPECT_EQ(lees(map + "/" + VOORTGANG), voor) << optie;
+        afloop b = reeks(map, "--hervat " + optie + " " + DEELREEKS);
+        ASSERT_TRUE(goedafgelopen(b)) << optie << ": " << b.fout;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Meetoptie,
+    ::testing::Values(meetoptie{"herschik", "--herschik",
+                                "herschikt is: hun runs zijn niet van hetzelfde netwerk",
+                                "herschik"},
+                      meetoptie{"overdracht", "--overdracht contact",
+                                "hun uitbraken zijn niet dezelfde", "overdracht contact"}),
+    [](const ::testing::TestParamInfo<meetoptie> &i) { return std::string(i.param.naam); });
+
 // A command line that only its one fault makes refuse: exit 2, its message, nothing written.
 struct bevolkingsfout {
     const char *naam;
@@ -2176,6 +2283,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "N van --grens is geen geheel getal van 1 tot en met 1000: '1001'"},
         bevolkingsfout{"PersonenEnNetwerk", "--personen 1000 --netwerk netwerk.txt",
                        "--personen en --netwerk sluiten elkaar uit"},
+        bevolkingsfout{"HerschikTweeKeer", "--herschik --netwerk netwerk.txt --herschik",
+                       "--herschik staat twee keer op de regel"},
+        bevolkingsfout{"OverdrachtAnderWoord", "--overdracht bond",
+                       "--overdracht vraagt persoon of contact: 'bond'"},
+        bevolkingsfout{"OverdrachtZonderWoord",
+                       "--overdracht=", "--overdracht vraagt persoon of contact: ''"},
         bevolkingsfout{"NetwerkOntbreekt", "--netwerk weg.txt", "weg.txt"},
         bevolkingsfout{"NetwerkIsEenMap", "--netwerk map", "map"},
         bevolkingsfout{"NetwerkIsEenPijp", "--netwerk pijp", "named pipe"},

@@ -32,7 +32,8 @@ rooster roostervan(std::vector<int32_t> kansen, std::vector<int32_t> niveaus) {
 
 // A level's row of a run; besmet as groeisnelheid would round the sum.
 meting rij(int32_t gebouwd, int32_t over, int32_t besmetsom, int32_t groot, int32_t grootsom) {
-    return meting{gebouwd, over, gemiddelde(besmetsom, PERSONEN), besmetsom, groot, grootsom, 0, 0, 0, 0};
+    return meting{
+        gebouwd, over, gemiddelde(besmetsom, PERSONEN), besmetsom, groot, grootsom, 0, 0, 0, 0, 0};
 }
 
 // What f wrote, as a string.
@@ -118,15 +119,16 @@ TEST(Reken, TheTakeOffIntervalCountsTheRunsAsClusters) {
 TEST(Reken, ExactHalvesRoundAwayFromZero) {
     // Two runs built so that every ratio of whole numbers is an exact half at one decimal,
     // where a double lies a hair below it: 30.05 % kept, a mean of 9.95, large outbreaks of
-    // 178.45 on average, 0.15 % of first cases taking off at the other level, R first 9.95 and
-    // R measured 178.45.
+    // 178.45 on average, 0.15 % of first cases taking off at the other level; R, at three
+    // decimals, is an exact half there as a double too, which printf would round to even: R
+    // first 16 / 256 = 0.0625 and R measured 5 / 16 = 0.3125.
     rooster r = roostervan({37}, {50, 60});
     ASSERT_EQ(begintelling(&r), 0);
     for (int32_t i = 0; i < 2; i++) {
         meting m = rij(40000, 12020, 49750, 20, 3569);
-        m.eerstebesmet = 200;
-        m.generatie1 = 1990;
-        m.generatie2 = 1990 * 3569 / 20 + (i == 0 ? 0 : 1);
+        m.eerstebesmet = 128;
+        m.generatie1 = 8;
+        m.generatie2 = i == 0 ? 2 : 3;
         ASSERT_EQ(telrij(0, 0, &m), 0);
         meting n = rij(40000, 20000, 49750, 7 + i, (7 + i) * 150);
         ASSERT_EQ(telrij(0, 1, &n), 0);
@@ -138,8 +140,8 @@ TEST(Reken, ExactHalvesRoundAwayFromZero) {
     EXPECT_EQ(v.at(2), "30.1") << "behouden_p";
     EXPECT_EQ(v.at(3), "10.0") << "besmet_gem";
     EXPECT_EQ(v.at(11), "178.5") << "groot_gem";
-    EXPECT_EQ(v.at(13), "10.0") << "r_eerste";
-    EXPECT_EQ(v.at(14), "178.5") << "r_gemeten";
+    EXPECT_EQ(v.at(13), "0.063") << "r_eerste";
+    EXPECT_EQ(v.at(14), "0.313") << "r_gemeten";
     EXPECT_EQ(w.at(8), "0.2") << "groot_kans";
     // The series file's groot_gem too, which its reader holds a row to.
     char *buf = nullptr;
@@ -234,11 +236,12 @@ TEST(Reken, WhatDoesNotExistIsNaN) {
     EXPECT_TRUE(std::isnan(c.grootci));
     // In the summary file: NA.
     std::string s = geschreven([](std::FILE *f) { schrijfsamenvatting(f); });
-    // No first case infected and no contact counted: no R, and no theory.
+    // No first case infected and no contact counted: no R, no theory and no connected triple.
     EXPECT_EQ(s,
-              "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\n"
+              "37\t10\t50.0\t1.0\tNA\t1.0\t1.0\t1.0\t0.0\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA\tNA"
+              "\tNA\n"
               "37\t20\t50.0\t120.0\tNA\t120.0\t120.0\t120.0\t0.1\tNA\tNA\t150.0\tNA\tNA\tNA\tNA\tNA"
-              "\tNA\tNA\n");
+              "\tNA\tNA\tNA\n");
 }
 
 TEST(Reken, RAndTheTheoryOfThreeRunsWorkedOutByHand) {
@@ -270,6 +273,14 @@ TEST(Reken, RAndTheTheoryOfThreeRunsWorkedOutByHand) {
     EXPECT_NEAR(c.rtheorie, 1.2, 1e-12);
     EXPECT_NEAR(c.grootkanstheorie, 60 * (1 - 8.0 / 27), 1e-9);
     EXPECT_NEAR(c.grootgemtheorie, 3000 * (1 - 8.0 / 27), 1e-7);
+    // Passed on per contact the first case is infected without a draw: 1 - 8/27 take off.
+    reeksoverdracht = overdracht::contact;
+    cijfers d;
+    reken(&optellingen[0], &d);
+    reeksoverdracht = overdracht::persoon;
+    EXPECT_NEAR(d.rtheorie, 1.2, 1e-12);
+    EXPECT_NEAR(d.grootkanstheorie, 100 * (1 - 8.0 / 27), 1e-9);
+    EXPECT_NEAR(d.grootgemtheorie, 5000 * (1 - 8.0 / 27), 1e-7);
     reken(&optellingen[1], &c);
     EXPECT_NEAR(c.rtheorie, 0.74, 1e-12);
     EXPECT_EQ(c.grootkanstheorie, 0);
@@ -344,7 +355,7 @@ TEST(Toon, EveryRowShowsTheSummaryFilesFigures) {
     ASSERT_EQ(b.size(), 5u);
     for (size_t i = 1; i < b.size(); i++) {
         std::vector<std::string> v = velden(b[i]);
-        ASSERT_EQ(v.size(), 19u) << b[i];
+        ASSERT_EQ(v.size(), 20u) << b[i];
         EXPECT_NE(v[5], v[7]) << b[i];
         if (v[11] != "NA") {
             EXPECT_NE(v[4], v[12]) << b[i];

@@ -56,7 +56,7 @@ std::string rijen(const deel &d) {
         for (int kans : d.kansen)
             for (int niveau : d.niveaus) {
                 std::snprintf(rij, sizeof rij,
-                              "%lld\t%d\t%d\t%lld\t%d\t0\t150\t1\t150\t150.0\t%d\t1\t49\t100\n",
+                              "%lld\t%d\t%d\t%lld\t%d\t0\t150\t1\t150\t150.0\t%d\t1\t49\t100\t0\n",
                               seconde, kans, niveau, 20000 + seconde % 1000, 100 * niveau,
                               200 * niveau);
                 s += rij;
@@ -71,7 +71,7 @@ void maak(const std::string &map, const deel &d) {
     std::ofstream(map + "/brasmolint-reeks.tsv")
         << "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\t"
            "besmet_som\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\teerste_besmet\t"
-           "generatie1_som\tgeneratie2_som\n"
+           "generatie1_som\tgeneratie2_som\tdriehoeken\n"
         << rijen(d);
     std::ofstream g(map + "/brasmolint-generaties.tsv");
     std::ofstream k(map + "/brasmolint-graden.tsv");
@@ -331,7 +331,7 @@ TEST(Samenvoegen, APartWithoutContactsKeepsNoneOfThem) {
         std::system(
             ("cd '" + w +
              "/a' && sed -i -e '2,$s/^\\([0-9]*\t[0-9]*\t[0-9]*\t\\)[0-9]*\t[0-9]*\t/\\10\t0\t/' "
-             "-e '2,$s/\t[0-9]*\\(\t1\t49\t100\\)$/\t0\\1/' brasmolint-reeks.tsv && "
+             "-e '2,$s/\t[0-9]*\\(\t1\t49\t100\t0\\)$/\t0\\1/' brasmolint-reeks.tsv && "
              "sed -i -e '/\t1\t[0-9]*$/d' -e '2,$s/\t0\t[0-9]*$/\t0\t10000/' "
              "brasmolint-graden.tsv")
                 .c_str()),
@@ -381,7 +381,7 @@ TEST_P(Weigering, IsStatus2WithTheFileAndLineAndWritesNothing) {
     ASSERT_TRUE(WIFEXITED(a.status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(a.status), 2);
     std::vector<std::string> f = regels(a.fout);
-    ASSERT_EQ(f.size(), 5u) << a.fout; // the message and the usage's four lines
+    ASSERT_EQ(f.size(), 6u) << a.fout; // the message and the usage's five lines
     EXPECT_EQ(f[0], std::string("brasmolint-reeks: ") + g.melding);
     EXPECT_EQ(f[1].rfind("gebruik: brasmolint-reeks ", 0), 0u) << f[1];
     EXPECT_EQ(a.uit, "");
@@ -571,11 +571,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "../a/brasmolint-graden.tsv, regel 3: de personen, contacten en kwadraten van "
                   "kans 20 %, niveau 10 passen niet bij ../a/brasmolint-reeks.tsv"},
         // The series file's squares two more, still even and at least twice the contacts.
-        weigering{"GraadKwadraatKlopt",
-                  "sed -i '2s/\t2000\t1\t49\t100$/\t2002\t1\t49\t100/' a/brasmolint-reeks.tsv",
-                  "../a ../b",
-                  "../a/brasmolint-graden.tsv, regel 3: de personen, contacten en kwadraten van "
-                  "kans 20 %, niveau 10 passen niet bij ../a/brasmolint-reeks.tsv"},
+        weigering{
+            "GraadKwadraatKlopt",
+            "sed -i '2s/\t2000\t1\t49\t100\t0$/\t2002\t1\t49\t100\t0/' a/brasmolint-reeks.tsv",
+            "../a ../b",
+            "../a/brasmolint-graden.tsv, regel 3: de personen, contacten en kwadraten van "
+            "kans 20 %, niveau 10 passen niet bij ../a/brasmolint-reeks.tsv"},
         weigering{"GradenNietOpVolgorde",
                   "cd b && f=brasmolint-graden.tsv && { sed -n 1p $f; sed -n 3p $f; sed -n 2p $f; "
                   "sed -n '4,$p' $f; } >t && mv t $f",
@@ -589,12 +590,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "../a/brasmolint-graden.tsv, regel 4: de rijen staan niet op volgorde van kans, "
                   "niveau en graad"},
         // A field cut short: the row still agrees with itself, not with the generations.
-        weigering{"VeldAfgekort", "sed -i '2s/\t100$/\t10/' a/brasmolint-reeks.tsv", "../a ../b",
+        weigering{"VeldAfgekort", "sed -i '2s/\t100\t0$/\t10\t0/' a/brasmolint-reeks.tsv",
+                  "../a ../b",
                   "../a/brasmolint-generaties.tsv, regel 4: de generaties 0, 1, 2 en hun sommen "
                   "van kans 20 %, niveau 10 passen niet bij ../a/brasmolint-reeks.tsv"},
+        // More triangles than the contact counts have connected triples (here none).
+        weigering{"DriehoekenTeVeel", "sed -i '2s/\t0$/\t1/' a/brasmolint-reeks.tsv", "../a ../b",
+                  "../a/brasmolint-reeks.tsv, regel 2: driehoeken past niet bij "
+                  "graad_kwadraat_som en contacten_over"},
         // A column more, in the series file and in the distribution.
         weigering{"ReeksKolomTeVeel", "sed -i '3s/$/\t0/' a/brasmolint-reeks.tsv", "../a ../b",
-                  "../a/brasmolint-reeks.tsv, regel 3: geen 14 velden gescheiden door tabs"},
+                  "../a/brasmolint-reeks.tsv, regel 3: geen 15 velden gescheiden door tabs"},
         weigering{"VerdelingKolomTeVeel", "sed -i '3s/$/\t0/' b/brasmolint-verdeling.tsv",
                   "../a ../b",
                   "../b/brasmolint-verdeling.tsv, regel 3: geen 4 velden gescheiden door tabs"},

@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         weigering{"GrensZonderN", "true", "5 12 3 -- --kans 30 --grens", "--grens zonder N"},
         weigering{"PersonenZonderN", "true", "5 12 3 -- --personen", "--personen zonder N"},
         weigering{"GevallenZonderN", "true", "5 12 3 -- --gevallen", "--gevallen zonder N"},
+        weigering{"OverdrachtZonderWoord", "true", "5 12 3 -- --overdracht",
+                  "--overdracht zonder persoon of contact"},
         weigering{"NetwerkZonderBestand", "true", "5 12 3 -- --netwerk",
                   "--netwerk zonder BESTAND"},
         weigering{"NetwerkOntbreekt", "true", "5 12 3 -- --netwerk weg/netwerk.txt",

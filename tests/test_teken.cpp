@@ -323,7 +323,7 @@ void schrijfreeks(const std::string &map, const handreeks &h) {
     std::ofstream reeks(deel + "/brasmolint-reeks.tsv");
     reeks << "seconde\tkans_p\tcontact_p\tcontacten_gebouwd\tcontacten_over\tbesmet_n\tbesmet_som"
              "\tgroot_n\tgroot_som\tgroot_gem\tgraad_kwadraat_som\teerste_besmet\tgeneratie1_som"
-             "\tgeneratie2_som\n";
+             "\tgeneratie2_som\tdriehoeken\n";
     for (long long s : h.seconden)
         for (int k : h.kansen)
             for (int l : h.niveaus)
@@ -333,7 +333,7 @@ void schrijfreeks(const std::string &map, const handreeks &h) {
                       << (grote(k, l) > 0 ? std::to_string(grootte(l)) + ".0" : "NA") << '\t'
                       << graadkwadraat(l) << '\t'
                       << generatie(k, l, 0, 0) << '\t' << generatie(k, l, 1, 0) << '\t'
-                      << generatie(k, l, 2, 0) << '\n';
+                      << generatie(k, l, 2, 0) << "\t0\n";
     reeks.close();
     std::ofstream generaties(deel + "/brasmolint-generaties.tsv");
     generaties << "kans_p\tcontact_p\tgeneratie\tbesmet_som\tgroot_som\n";
@@ -556,8 +556,13 @@ INSTANTIATE_TEST_SUITE_P(
         kapottereeks{
             "GeenGetal", false, "sed -i '3s/\\t50\\t/\\tvijftig\\t/' brasmolint-reeks.tsv",
             "brasmolint-reeks.tsv, regel 3: een veld is geen geheel getal binnen zijn bereik"},
-        kapottereeks{"TeWeinigVelden", false, "sed -i '4s/\\t[^\\t]*$//' brasmolint-reeks.tsv",
-                     "brasmolint-reeks.tsv, regel 4: geen 14 velden gescheiden door tabs"},
+        kapottereeks{"TeWeinigVelden", false,
+                     "sed -i '4s/\\t[^\\t]*\\t[^\\t]*$//' brasmolint-reeks.tsv",
+                     "brasmolint-reeks.tsv, regel 4: geen 15 velden gescheiden door tabs"},
+        // As versions before the triangles wrote it.
+        kapottereeks{"ZonderDriehoeken", false, "sed -i '4s/\\t[^\\t]*$//' brasmolint-reeks.tsv",
+                     "brasmolint-reeks.tsv, regel 4: 14 velden, zonder driehoeken: een bestand van "
+                     "een oudere versie van brasmolint-reeks"},
         kapottereeks{"LegeReeks", false, ": > brasmolint-reeks.tsv",
                      "brasmolint-reeks.tsv is leeg"},
         kapottereeks{"GeenReeks", false, "rm brasmolint-reeks.tsv",

@@ -10,7 +10,7 @@ namespace {
 
 voorspelling voorspelvan(const std::vector<int64_t> &aantal, double T) {
     voorspelling v;
-    voorspel(aantal.data(), static_cast<int32_t>(aantal.size()), T, &v);
+    voorspel(aantal.data(), static_cast<int32_t>(aantal.size()), T, T, &v);
     return v;
 }
 
@@ -37,6 +37,12 @@ TEST(Theorie, ThreeRegularHasItsCriticalChanceAtOneHalfAndAClosedFormRoot) {
     voorspelling alles = voorspelvan(drie, 1);
     EXPECT_EQ(alles.u, 0);
     EXPECT_EQ(alles.grootkans, 1);
+    // Per contact the same R and root, and the first case infected: 1 - u^3.
+    voorspelling v;
+    voorspel(drie.data(), 4, 0.6, 1, &v);
+    EXPECT_NEAR(v.u, 2.0 / 3, 1e-12);
+    EXPECT_NEAR(v.grootkans, 1 - 8.0 / 27, 1e-12);
+    EXPECT_DOUBLE_EQ(v.r, 1.2);
 }
 
 TEST(Theorie, AMixOfOneAndThreeContactsWorkedOutByHand) {

@@ -65,7 +65,8 @@ class Voortgang : public ::testing::Test {
         syncs = 0;
         syncfout = 0;
         o = opdracht{1772366400, 3,     1,        eigenrooster(), 0, 0, 0, nullptr, 0,
-                     nullptr,    0,     GROOTGRENS, PERSONEN,    0, nullptr, 0, {}, 0, {}, 0, {}, 0};
+                     nullptr,    0,     GROOTGRENS, PERSONEN,    0, nullptr, 0, {}, 0, {}, 0, {}, 0,
+                     0,          0};
         u.resize(static_cast<size_t>(o.r.aantalniveaus));
     }
     void TearDown() override {
@@ -86,8 +87,17 @@ class Voortgang : public ::testing::Test {
             n.verdeling[150] = 100 + k;
             int32_t som = static_cast<int32_t>(n.verdeling[1] + 150 * n.verdeling[150]);
             int32_t groot = 100 + k, eerste = 1000;
-            n.m = meting{19000 + l,   8000 + l,      gemiddelde(som, PERSONEN), som,         groot,
-                         150 * groot, 64000 + 4 * l, eerste,          149 * groot, 0};
+            n.m = meting{19000 + l,
+                         8000 + l,
+                         gemiddelde(som, PERSONEN),
+                         som,
+                         groot,
+                         150 * groot,
+                         64000 + 4 * l,
+                         eerste,
+                         149 * groot,
+                         0,
+                         l};
             n.graden.assign(5, 0);
             n.graden[0] = 1000 - l;
             n.graden[2] = l;
