@@ -22,6 +22,10 @@ inline constexpr const char *GENERATIEKLEUREN[] = {"#67000D", "#A50F15", "#D7301
                                                    "#FC8D59", "#FDBB84", "#FEE08B"};
 inline constexpr size_t AANTALGENERATIEKLEUREN =
     sizeof GENERATIEKLEUREN / sizeof GENERATIEKLEUREN[0];
+// The restriction strategies by number (beperking.hpp): the model's walk in black, then four
+// of the colours above.
+inline constexpr const char *BEPERKINGKLEUREN[] = {"#000000", "#0072B2", "#D55E00", "#009E73",
+                                                   "#CC79A7"};
 inline constexpr char VOETKLEUR[] = "#606060"; // the foot line that says where results came from
 
 #endif

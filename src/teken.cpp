@@ -41,17 +41,31 @@ constexpr char CONTROLEPROGRAMMA[] = "brasmolint-reeks: "; // how the check's me
 constexpr const char *REEKSBESTANDEN[] = {REEKSBESTAND, SAMENVATTINGBESTAND, VERDELINGBESTAND,
                                           KRITIEKBESTAND, GENERATIESBESTAND};
 
-// A series picture: what it is, its file without the extension, and its gnuplot commands.
+// A map needs more than one chance; with one there is nothing to map, and no fault.
+bool meerkansen(const reeksgegevens &g) {
+    return g.kansen.size() > 1;
+}
+
+// The strategies' picture needs their files; without them the folder is the series' alone.
+bool metbeperkingen(const reeksgegevens &g) {
+    return !g.beperkingen.empty();
+}
+
+// A series picture: what it is, its file without the extension, its gnuplot commands, and
+// whether the series has it (nullptr: every series).
 struct reeksplaatje {
     const char *wat;
     const char *naam;
     std::string (*commandos)(const reeksgegevens &g, formaat f);
+    bool (*heeft)(const reeksgegevens &g);
 };
-constexpr reeksplaatje REEKSPLAATJES[] = {{"Reeks", "brasmolint-reeks", reeksbeeld},
-                                          {"Verdeling", "brasmolint-verdeling", verdelingbeeld},
-                                          {"Generaties", "brasmolint-generaties", generatiesbeeld},
-                                          {"R", "brasmolint-r", rbeeld},
-                                          {"Kaart", "brasmolint-kaart", kaartbeeld}};
+constexpr reeksplaatje REEKSPLAATJES[] = {
+    {"Reeks", "brasmolint-reeks", reeksbeeld, nullptr},
+    {"Verdeling", "brasmolint-verdeling", verdelingbeeld, nullptr},
+    {"Generaties", "brasmolint-generaties", generatiesbeeld, nullptr},
+    {"R", "brasmolint-r", rbeeld, nullptr},
+    {"Kaart", "brasmolint-kaart", kaartbeeld, meerkansen},
+    {"Beperkingen", "brasmolint-beperking", beperkingbeeld, metbeperkingen}};
 constexpr size_t AANTALREEKSPLAATJES = sizeof REEKSPLAATJES / sizeof REEKSPLAATJES[0];
 static_assert(AANTALREEKSPLAATJES <= MAXLOPEND, "every picture's temporary file is removed");
 
@@ -197,14 +211,13 @@ bool bestaat(const char *naam) {
     leesreeks(&g);
     std::printf("%s\n", reeksregel(g).c_str());
     beeldtaak taken[AANTALREEKSPLAATJES];
-    // A map needs more than one chance; with one there is nothing to map, and no fault.
-    const size_t aantal = g.kansen.size() > 1 ? AANTALREEKSPLAATJES : AANTALREEKSPLAATJES - 1;
     bool gestart[AANTALREEKSPLAATJES] = {};
-    for (size_t i = 0; i < aantal && nodig("gnuplot", "gnuplot-nox"); i++)
-        gestart[i] = begintaak(&taken[i], REEKSPLAATJES[i].wat,
-                               std::string(REEKSPLAATJES[i].naam) + "." + extensie(f), {"gnuplot"},
-                               REEKSPLAATJES[i].commandos(g, f));
-    for (size_t i = 0; i < aantal; i++)
+    for (size_t i = 0; i < AANTALREEKSPLAATJES && nodig("gnuplot", "gnuplot-nox"); i++)
+        if (REEKSPLAATJES[i].heeft == nullptr || REEKSPLAATJES[i].heeft(g))
+            gestart[i] = begintaak(&taken[i], REEKSPLAATJES[i].wat,
+                                   std::string(REEKSPLAATJES[i].naam) + "." + extensie(f),
+                                   {"gnuplot"}, REEKSPLAATJES[i].commandos(g, f));
+    for (size_t i = 0; i < AANTALREEKSPLAATJES; i++)
         if (gestart[i])
             eindtaak(&taken[i]);
     for (const std::string &p : meldingen())
