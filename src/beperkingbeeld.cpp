@@ -1,6 +1,7 @@
 // beperkingbeeld.cpp: the restriction strategies side by side: their take-off chance against
 // the share of contacts kept, and their paired differences from willekeurig.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "beperking.hpp"
@@ -60,6 +61,7 @@ std::string kanslijnen(const std::string &blok, int32_t b) {
 } // namespace
 
 std::string beperkingbeeld(const reeksgegevens &g, formaat f) {
+    assert(!g.beperkingen.empty() && !g.behouden.empty());
     const std::vector<double> behouden(g.behouden.begin(), g.behouden.end());
     std::string blokken, kansplot, verschilplot;
     bool verschil = false;

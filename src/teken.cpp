@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "beeldtaak.hpp"
+#include "beperkingreeks.hpp"
 #include "bestand.hpp"
 #include "dot.hpp"
 #include "herkomst.hpp"
@@ -109,7 +110,14 @@ void hulp() {
         "(kleuren op\n"
         "                                     een logaritmische schaal), met de kritieke kans per "
         "niveau\n"
-        "                                     en de kans %d van het model\n\n"
+        "                                     en de kans %d van het model\n"
+        "  uit %s en de andere bestanden van de beperkingen,\n"
+        "  alleen bij een reeks met --beperking:\n"
+        "                                     brasmolint-beperking.png: per beperking de kans op een\n"
+        "                                     grote uitbraak (Wilson-band, theorie gestippeld) tegen\n"
+        "                                     het deel behouden contacten, met het kritieke deel, de\n"
+        "                                     wandeling van het model als die gevraagd is, en het\n"
+        "                                     gepaarde verschil met willekeurig (95 %%-band)\n\n"
         "  --taal nl|en          de taal van titels, assen, sleutels en noten (standaard nl)\n"
         "  --formaat png|svg|pdf het formaat van de plaatjes en hun extensie (standaard png)\n"
         "  -h, --help            deze uitleg\n"
@@ -132,7 +140,7 @@ void hulp() {
         "op standaardfout noemt wat ontbreekt of niet klopt; wat wel lukte blijft staan); 2\n"
         "onbekend argument.\n",
         GEBRUIK, DOTBESTAND, SAMENVATTINGBESTAND, VERDELINGBESTAND, GENERATIESBESTAND,
-        KRITIEKBESTAND, MODELKANS, REEKSBESTAND, MODELKANS, GROOTGRENS, HERKOMSTBESTAND);
+        KRITIEKBESTAND, MODELKANS, BEPERKINGSAMENVATTINGBESTAND, REEKSBESTAND, MODELKANS, GROOTGRENS, HERKOMSTBESTAND);
 }
 
 // Stops at once with one message: for what leaves nothing to draw.

@@ -96,8 +96,8 @@ std::string reeksbevolking() {
 }
 
 // Whether the command line of the series' record asked for the model's walk beside the
-// strategies, read as brasmolint-reeks reads its own; false without a record. A series that
-// resumed was given the same command line, and one of strategies is not joined.
+// strategies, read as brasmolint-reeks reads its own; false without a record. A series of
+// strategies is neither resumed nor joined: its record's command line is the one that ran it.
 bool wandelinggevraagd() {
     std::vector<std::string> argumenten = herkomst_deelargumenten();
     std::vector<char *> argv;
