@@ -113,11 +113,12 @@ void hulp() {
         "                                     en de kans %d van het model\n"
         "  uit %s en de andere bestanden van de beperkingen,\n"
         "  alleen bij een reeks met --beperking:\n"
-        "                                     brasmolint-beperking.png: per beperking de kans op een\n"
-        "                                     grote uitbraak (Wilson-band, theorie gestippeld) tegen\n"
-        "                                     het deel behouden contacten, met het kritieke deel, de\n"
-        "                                     wandeling van het model als die gevraagd is, en het\n"
-        "                                     gepaarde verschil met willekeurig (95 %%-band)\n\n"
+        "                                     brasmolint-beperking.png: per beperking de\n"
+        "                                     kans op een grote uitbraak (Wilson-band, theorie\n"
+        "                                     gestippeld) tegen het deel behouden contacten, met\n"
+        "                                     het kritieke deel, de wandeling van het model als\n"
+        "                                     die gevraagd is, en het gepaarde verschil met\n"
+        "                                     willekeurig (95 %%-band)\n\n"
         "  --taal nl|en          de taal van titels, assen, sleutels en noten (standaard nl)\n"
         "  --formaat png|svg|pdf het formaat van de plaatjes en hun extensie (standaard png)\n"
         "  -h, --help            deze uitleg\n"
@@ -140,7 +141,8 @@ void hulp() {
         "op standaardfout noemt wat ontbreekt of niet klopt; wat wel lukte blijft staan); 2\n"
         "onbekend argument.\n",
         GEBRUIK, DOTBESTAND, SAMENVATTINGBESTAND, VERDELINGBESTAND, GENERATIESBESTAND,
-        KRITIEKBESTAND, MODELKANS, BEPERKINGSAMENVATTINGBESTAND, REEKSBESTAND, MODELKANS, GROOTGRENS, HERKOMSTBESTAND);
+        KRITIEKBESTAND, MODELKANS, BEPERKINGSAMENVATTINGBESTAND, REEKSBESTAND, MODELKANS,
+        GROOTGRENS, HERKOMSTBESTAND);
 }
 
 // Stops at once with one message: for what leaves nothing to draw.
