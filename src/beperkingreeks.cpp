@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include "beperking.hpp"
+#include "beperkingcijfers.hpp"
 #include "besmetting.hpp"
 #include "bestand.hpp"
 #include "generator.hpp"
@@ -113,18 +114,8 @@ const eerstenetwerk &eerstevan(int64_t seconde) {
     return e;
 }
 
-// A critical share kept: the vertex along the shares of the small outbreaks' mean, with its
-// bootstrap interval, and the share at which R in theory crosses 1. NaN where each does not
-// exist.
-struct kritiekdeel {
-    double behouden; // the vertex, in %, one decimal
-    double laag;     // its bootstrap 95 % interval
-    double hoog;
-    double theorie;  // where T (<k^2> - <k>) / <k> crosses 1, interpolated between the shares
-};
+} // namespace
 
-// The critical share kept of strategy index b at chance index k, into c; the interval needs two
-// runs or more, the vertex three shares or more with the peak inside them.
 void rekenkritiekdeel(int32_t k, int32_t b, kritiekdeel *c) {
     const beperkingsplan &p = beperkingplan;
     const int32_t n = p.aantalbehouden;
@@ -158,6 +149,8 @@ void rekenkritiekdeel(int32_t k, int32_t b, kritiekdeel *c) {
         }
 }
 
+namespace {
+
 // The rows of each file drawn from the counts, as the series' own (samenvatting.hpp): per
 // strategy, chance and share; 0, or -1 when a write failed.
 int schrijfgraden(std::FILE *f) {
@@ -182,7 +175,7 @@ int schrijfsamenvatting(std::FILE *f) {
         for (int32_t k = 0; k < aantalkansen; k++)
             for (int32_t s = 0; s < p.aantalbehouden; s++) {
                 cijfers c;
-                rekenbij(&cel(k, b, s).o, kansen[k], &c);
+                rekenbeperking(k, b, s, &c);
                 // From besmet_gem on: the share kept is the row's own key.
                 if (std::fprintf(f, "%s\t%d\t%d", BEPERKINGNAMEN[p.beperkingen[b]], kansen[k],
                                  p.behouden[s]) < 0 ||
@@ -206,10 +199,12 @@ int schrijfkritiek(std::FILE *f) {
     return 0;
 }
 
-// The difference of strategy index b and willekeurig (index w) at chance index k and share
-// index s, paired by second: in take-off chance (%) and mean size, each with the half-width of
-// its 95 % t interval over the seconds.
-void rekenverschil(int32_t k, int32_t b, int32_t w, int32_t s, double x[4]) {
+} // namespace
+
+bool rekenverschil(int32_t k, int32_t b, int32_t s, double x[4]) {
+    const int32_t w = willekeurigindex();
+    if (w < 0 || b == w)
+        return false;
     const bcel &a = cel(k, b, s), &z = cel(k, w, s);
     assert(a.groot.size() == z.groot.size());
     const int64_t n = static_cast<int64_t>(a.groot.size());
@@ -227,16 +222,23 @@ void rekenverschil(int32_t k, int32_t b, int32_t w, int32_t s, double x[4]) {
     x[1] = gemiddeldeinterval(n, groot, grootkwadraat, reeksgevallen / 100.0);
     x[2] = tiende(static_cast<int128>(som), gevallen);
     x[3] = gemiddeldeinterval(n, som, somkwadraat, reeksgevallen);
+    return true;
 }
+
+void rekenbeperking(int32_t k, int32_t b, int32_t s, cijfers *c) {
+    rekenbij(&cel(k, b, s).o, kansen[k], c);
+}
+
+namespace {
 
 int schrijfverschil(std::FILE *f) {
     const beperkingsplan &p = beperkingplan;
-    const int32_t w = willekeurigindex();
-    for (int32_t b = 0; w >= 0 && b < p.aantal; b++)
-        for (int32_t k = 0; b != w && k < aantalkansen; k++)
+    for (int32_t b = 0; b < p.aantal; b++)
+        for (int32_t k = 0; k < aantalkansen; k++)
             for (int32_t s = 0; s < p.aantalbehouden; s++) {
                 double x[4];
-                rekenverschil(k, b, w, s, x);
+                if (!rekenverschil(k, b, s, x))
+                    break; // willekeurig itself, or none to pair with: no rows
                 if (std::fprintf(f, "%s\t%d\t%d", BEPERKINGNAMEN[p.beperkingen[b]], kansen[k],
                                  p.behouden[s]) < 0 ||
                     schrijfrest(f, x, 4) != 0)
@@ -274,7 +276,7 @@ int32_t hoogstzeldzaam(int32_t k, int32_t b) {
     int32_t hoogste = -1;
     for (int32_t s = 0; s < beperkingplan.aantalbehouden; s++) {
         cijfers c;
-        rekenbij(&cel(k, b, s).o, kansen[k], &c);
+        rekenbeperking(k, b, s, &c);
         if (c.grootkans < ZELDZAAM)
             hoogste = beperkingplan.behouden[s];
     }
@@ -624,7 +626,7 @@ void beperking_toon(std::FILE *f) {
             std::fprintf(f, "%-*s", NAAM, BEPERKINGNAMEN[p.beperkingen[b]]);
             for (int32_t s = 0; s < p.aantalbehouden; s++) {
                 cijfers c;
-                rekenbij(&cel(k, b, s).o, kansen[k], &c);
+                rekenbeperking(k, b, s, &c);
                 char a[32], z[32], vak[80];
                 std::snprintf(vak, sizeof vak, "%s/%s", decimaal(a, c.grootkans),
                               decimaal(z, c.besmetgem));

@@ -783,6 +783,10 @@ bool herkomst_deelbevolking(bevolking *wie, std::string *bestand) {
     return true;
 }
 
+std::vector<std::string> herkomst_deelargumenten() {
+    return deelrecord ? deel.argumenten : std::vector<std::string>();
+}
+
 int herkomst_open() {
     return bestand_open(&uit, HERKOMSTBESTAND);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "argumenten.hpp"
 #include "netwerkbestand.hpp"
@@ -88,6 +89,10 @@ void herkomst_netwerk(const char *bestand, const ingelezen &n, uint64_t afdruk);
 
 // For a join: notes the grid the parts share.
 void herkomst_rooster(const rooster *r);
+
+// The command line the record of the part herkomst_leesdeel read last was written by, as given;
+// none when the part had no record.
+std::vector<std::string> herkomst_deelargumenten();
 
 // Opens the record for writing. Returns 0, or -1 with errno set.
 int herkomst_open();

@@ -24,6 +24,10 @@ inline constexpr size_t AANTALGENERATIEKLEUREN =
     sizeof GENERATIEKLEUREN / sizeof GENERATIEKLEUREN[0];
 // The first case, apart from every generation after it, and drawn larger.
 inline constexpr char EERSTEKLEUR[] = "#000000";
+// The restriction strategies by number (beperking.hpp): the model's walk in black, then four
+// of the colours above.
+inline constexpr const char *BEPERKINGKLEUREN[] = {"#000000", "#0072B2", "#D55E00", "#009E73",
+                                                   "#CC79A7"};
 inline constexpr char VOETKLEUR[] = "#606060"; // the foot line that says where results came from
 
 #endif

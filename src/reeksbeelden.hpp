@@ -29,4 +29,10 @@ std::string generatiesbeeld(const reeksgegevens &g, formaat f);
 // kept, with the critical chance of each level.
 std::string kaartbeeld(const reeksgegevens &g, formaat f);
 
+// brasmolint-beperking: with restriction strategies, at the chance shown, the chance of a large
+// outbreak of each strategy with its band and its theory's against the share kept, the critical
+// shares kept marked, the model's walk beside them where the series asked for it; below, each
+// strategy's paired difference from willekeurig with its band.
+std::string beperkingbeeld(const reeksgegevens &g, formaat f);
+
 #endif

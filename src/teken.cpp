@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "beeldtaak.hpp"
+#include "beperkingreeks.hpp"
 #include "bestand.hpp"
 #include "dot.hpp"
 #include "herkomst.hpp"
@@ -41,17 +42,31 @@ constexpr char CONTROLEPROGRAMMA[] = "brasmolint-reeks: "; // how the check's me
 constexpr const char *REEKSBESTANDEN[] = {REEKSBESTAND, SAMENVATTINGBESTAND, VERDELINGBESTAND,
                                           KRITIEKBESTAND, GENERATIESBESTAND};
 
-// A series picture: what it is, its file without the extension, and its gnuplot commands.
+// A map needs more than one chance; with one there is nothing to map, and no fault.
+bool meerkansen(const reeksgegevens &g) {
+    return g.kansen.size() > 1;
+}
+
+// The strategies' picture needs their files; without them the folder is the series' alone.
+bool metbeperkingen(const reeksgegevens &g) {
+    return !g.beperkingen.empty();
+}
+
+// A series picture: what it is, its file without the extension, its gnuplot commands, and
+// whether the series has it (nullptr: every series).
 struct reeksplaatje {
     const char *wat;
     const char *naam;
     std::string (*commandos)(const reeksgegevens &g, formaat f);
+    bool (*heeft)(const reeksgegevens &g);
 };
-constexpr reeksplaatje REEKSPLAATJES[] = {{"Reeks", "brasmolint-reeks", reeksbeeld},
-                                          {"Verdeling", "brasmolint-verdeling", verdelingbeeld},
-                                          {"Generaties", "brasmolint-generaties", generatiesbeeld},
-                                          {"R", "brasmolint-r", rbeeld},
-                                          {"Kaart", "brasmolint-kaart", kaartbeeld}};
+constexpr reeksplaatje REEKSPLAATJES[] = {
+    {"Reeks", "brasmolint-reeks", reeksbeeld, nullptr},
+    {"Verdeling", "brasmolint-verdeling", verdelingbeeld, nullptr},
+    {"Generaties", "brasmolint-generaties", generatiesbeeld, nullptr},
+    {"R", "brasmolint-r", rbeeld, nullptr},
+    {"Kaart", "brasmolint-kaart", kaartbeeld, meerkansen},
+    {"Beperkingen", "brasmolint-beperking", beperkingbeeld, metbeperkingen}};
 constexpr size_t AANTALREEKSPLAATJES = sizeof REEKSPLAATJES / sizeof REEKSPLAATJES[0];
 static_assert(AANTALREEKSPLAATJES <= MAXLOPEND, "every picture's temporary file is removed");
 
@@ -95,7 +110,15 @@ void hulp() {
         "(kleuren op\n"
         "                                     een logaritmische schaal), met de kritieke kans per "
         "niveau\n"
-        "                                     en de kans %d van het model\n\n"
+        "                                     en de kans %d van het model\n"
+        "  uit %s en de andere bestanden van de beperkingen,\n"
+        "  alleen bij een reeks met --beperking:\n"
+        "                                     brasmolint-beperking.png: per beperking de\n"
+        "                                     kans op een grote uitbraak (Wilson-band, theorie\n"
+        "                                     gestippeld) tegen het deel behouden contacten, met\n"
+        "                                     het kritieke deel, de wandeling van het model als\n"
+        "                                     die gevraagd is, en het gepaarde verschil met\n"
+        "                                     willekeurig (95 %%-band)\n\n"
         "  --taal nl|en          de taal van titels, assen, sleutels en noten (standaard nl)\n"
         "  --formaat png|svg|pdf het formaat van de plaatjes en hun extensie (standaard png)\n"
         "  -h, --help            deze uitleg\n"
@@ -118,7 +141,8 @@ void hulp() {
         "op standaardfout noemt wat ontbreekt of niet klopt; wat wel lukte blijft staan); 2\n"
         "onbekend argument.\n",
         GEBRUIK, DOTBESTAND, SAMENVATTINGBESTAND, VERDELINGBESTAND, GENERATIESBESTAND,
-        KRITIEKBESTAND, MODELKANS, REEKSBESTAND, MODELKANS, GROOTGRENS, HERKOMSTBESTAND);
+        KRITIEKBESTAND, MODELKANS, BEPERKINGSAMENVATTINGBESTAND, REEKSBESTAND, MODELKANS,
+        GROOTGRENS, HERKOMSTBESTAND);
 }
 
 // Stops at once with one message: for what leaves nothing to draw.
@@ -197,14 +221,13 @@ bool bestaat(const char *naam) {
     leesreeks(&g);
     std::printf("%s\n", reeksregel(g).c_str());
     beeldtaak taken[AANTALREEKSPLAATJES];
-    // A map needs more than one chance; with one there is nothing to map, and no fault.
-    const size_t aantal = g.kansen.size() > 1 ? AANTALREEKSPLAATJES : AANTALREEKSPLAATJES - 1;
     bool gestart[AANTALREEKSPLAATJES] = {};
-    for (size_t i = 0; i < aantal && nodig("gnuplot", "gnuplot-nox"); i++)
-        gestart[i] = begintaak(&taken[i], REEKSPLAATJES[i].wat,
-                               std::string(REEKSPLAATJES[i].naam) + "." + extensie(f), {"gnuplot"},
-                               REEKSPLAATJES[i].commandos(g, f));
-    for (size_t i = 0; i < aantal; i++)
+    for (size_t i = 0; i < AANTALREEKSPLAATJES && nodig("gnuplot", "gnuplot-nox"); i++)
+        if (REEKSPLAATJES[i].heeft == nullptr || REEKSPLAATJES[i].heeft(g))
+            gestart[i] = begintaak(&taken[i], REEKSPLAATJES[i].wat,
+                                   std::string(REEKSPLAATJES[i].naam) + "." + extensie(f),
+                                   {"gnuplot"}, REEKSPLAATJES[i].commandos(g, f));
+    for (size_t i = 0; i < AANTALREEKSPLAATJES; i++)
         if (gestart[i])
             eindtaak(&taken[i]);
     for (const std::string &p : meldingen())

@@ -14,6 +14,9 @@
 #include <ctime>
 #include <sstream>
 
+#include "argumenten.hpp"
+#include "beperking.hpp"
+#include "beperkingreeks.hpp"
 #include "controle.hpp"
 #include "herkomst.hpp"
 #include "tekenteksten.hpp"
@@ -40,6 +43,12 @@ cijfers alsgeschreven(cijfers c) {
     for (double *x : {&c.reerste, &c.rgemeten, &c.rgemetenci, &c.rtheorie, &c.transitiviteit})
         *x = alsgeschreven(*x, RDECIMALEN);
     return c;
+}
+
+kritiekdeel alsgeschreven(kritiekdeel k) {
+    for (double *x : {&k.behouden, &k.laag, &k.hoog, &k.theorie})
+        *x = alsgeschreven(*x);
+    return k;
 }
 
 kritiek alsgeschreven(kritiek k) {
@@ -85,6 +94,49 @@ std::string reeksbevolking() {
     if (wie.gevallen != wie.personen)
         t += tekst(T::gevallen, {std::to_string(wie.gevallen)});
     return t;
+}
+
+// Whether the command line of the series' record asked for the model's walk beside the
+// strategies, read as brasmolint-reeks reads its own; false without a record. A series of
+// strategies is neither resumed nor joined: its record's command line is the one that ran it.
+bool wandelinggevraagd() {
+    std::vector<std::string> argumenten = herkomst_deelargumenten();
+    std::vector<char *> argv;
+    for (std::string &a : argumenten)
+        argv.push_back(&a[0]);
+    opdracht o;
+    char melding[512];
+    return !argv.empty() &&
+           leesopdracht(static_cast<int>(argv.size()), argv.data(), &o, melding, sizeof melding) ==
+               0 &&
+           std::find(o.beperkingen, o.beperkingen + o.aantalbeperkingen, WANDELING) !=
+               o.beperkingen + o.aantalbeperkingen;
+}
+
+// The strategies at chance index k, as the check counted them from their files; none where the
+// folder holds none.
+void leesbeperkingen(reeksgegevens *g, int32_t k) {
+    const beperkingsplan &p = beperkingplan;
+    g->behouden.assign(p.behouden, p.behouden + p.aantalbehouden);
+    g->beperkingen.clear();
+    for (int32_t b = 0; b < p.aantal; b++) {
+        beperkinglijn l{p.beperkingen[b], {}, {}, {}, {}};
+        for (int32_t s = 0; s < p.aantalbehouden; s++) {
+            cijfers c;
+            rekenbeperking(k, b, s, &c);
+            l.delen.push_back(alsgeschreven(c));
+            double x[4];
+            if (rekenverschil(k, b, s, x)) {
+                l.verschil.push_back(alsgeschreven(x[0]));
+                l.verschilci.push_back(alsgeschreven(x[1]));
+            }
+        }
+        kritiekdeel d;
+        rekenkritiekdeel(k, b, &d);
+        l.kritiek = alsgeschreven(d);
+        g->beperkingen.push_back(l);
+    }
+    g->wandeling = p.aantal > 0 && wandelinggevraagd();
 }
 
 // Second s as UTC date and time; past what the calendar holds, "seconde s".
@@ -136,6 +188,7 @@ void leesreeks(reeksgegevens *g) {
     std::stable_sort(
         g->kritiek.begin(), g->kritiek.end(),
         [](const kritiekrij &a, const kritiekrij &b) { return a.k.behouden < b.k.behouden; });
+    leesbeperkingen(g, k);
     g->voet = reeksvoet();
     g->bevolking = reeksbevolking();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "beperkingcijfers.hpp"
 #include "samenvatting.hpp"
 
 // The chance the series pictures prefer: the model's own.
@@ -25,6 +26,16 @@ struct kritiekrij {
     kritiek k;      // its figures, as the file of critical chances writes them
 };
 
+// One restriction strategy at the chance shown, as its files hold it.
+struct beperkinglijn {
+    int32_t beperking;              // its number (beperking.hpp)
+    std::vector<cijfers> delen;     // per share kept (reeksgegevens::behouden): its summary
+    kritiekdeel kritiek;            // its critical share kept
+    std::vector<double> verschil;   // per share: its take-off chance minus willekeurig's,
+                                    // paired by second [percentage points]; empty where none
+    std::vector<double> verschilci; // and the half-width of its 95 % interval
+};
+
 // A series as its pictures see it.
 struct reeksgegevens {
     int64_t runs;                 // runs per chance: the seconds of the series
@@ -40,9 +51,12 @@ struct reeksgegevens {
     // index l at grootkans[k][l].
     std::vector<std::vector<double>> grootkans;
     std::vector<kritiekrij> kritiek; // by share of contacts kept; empty with one chance
-    std::string voet;                // the foot line: where the results came from
-    std::string bevolking;           // for a title: the network's file or the persons and the
-                                     // first cases where they are not the model's; else ""
+    std::vector<int32_t> behouden;   // the strategies' shares kept, ascending; none without them
+    std::vector<beperkinglijn> beperkingen; // the strategies that thin, in the order asked
+    bool wandeling;                         // the series asked for the model's walk beside them
+    std::string voet;                       // the foot line: where the results came from
+    std::string bevolking; // for a title: the network's file or the persons and the
+                           // first cases where they are not the model's; else ""
 };
 
 // Checks the series in the current folder as brasmolint-reeks --controleer does, with the same

@@ -102,6 +102,21 @@ enum class T {
     rgemeten,
     rtheorie,
     geenr,
+    beperking,
+    beperkingonder,
+    wandeling, // the strategies' names, in the order of their numbers (beperking.hpp)
+    willekeurig,
+    plafond,
+    hechtst,
+    drukst,
+    theoriegestippeld,
+    kritiekdeel,
+    kritiekdeeltheorie,
+    paneel_verschil,
+    as_verschil,
+    verschilband,
+    nulverschil,
+    geenverschil,
     aantal // not a text: how many there are
 };
 

@@ -371,8 +371,8 @@ void schrijfreeks(const std::string &map, const handreeks &h) {
 const handreeks DRIE{{MAART2026, MAART2026 + 1, MAART2026 + 2}, {37}, {10, 50, 100}};
 const handreeks ROOSTER{{MAART2026, MAART2026 + 1}, {0, 20, 37}, {10, 50, 100}};
 
-// Which series pictures a folder holds: r(eeks), v(erdeling), g(eneraties), R, k(aart), or "-"
-// for none.
+// Which series pictures a folder holds: r(eeks), v(erdeling), g(eneraties), R, k(aart),
+// b(eperking), or "-" for none.
 std::string reeksbeelden(const std::string &map) {
     std::string s;
     if (bestaat(map + "/brasmolint-reeks.png"))
@@ -385,6 +385,8 @@ std::string reeksbeelden(const std::string &map) {
         s += 'R';
     if (bestaat(map + "/brasmolint-kaart.png"))
         s += 'k';
+    if (bestaat(map + "/brasmolint-beperking.png"))
+        s += 'b';
     return s.empty() ? "-" : s;
 }
 
@@ -1729,4 +1731,131 @@ TEST(Teken, ASeriesOfANetworkOrPopulationOfItsOwnSaysSoInItsTitles) {
                 << tekst;
         }
     }
+}
+
+// ---- the restriction strategies ----
+
+namespace {
+
+// A small real series of strategies in a folder of its own: 3 seconds, 2 chances, the model's
+// level 100 and 200 first cases, so that it takes a second.
+afloop beperkingreeks(const std::string &beperkingen) {
+    return voeruit(tijdelijkemap(), "'" + REEKS + "' --beperking " + beperkingen +
+                                        " --behouden 30,50,70,90 --kans 20,37 --niveaus 100 "
+                                        "--gevallen 200 1772366400 3");
+}
+
+// The pieces of text of SVG picture pad that begin with a strategy's name, in the order of the
+// names: the key's entries, one per strategy drawn.
+std::string beperkingsleutels(const std::string &pad) {
+    std::string s;
+    for (const char *naam : {"wandeling", "willekeurig", "plafond", "hechtst", "drukst"})
+        for (const std::string &t : svgteksten(pad))
+            if (t.rfind(naam, 0) == 0)
+                s += t + "\n";
+    return s;
+}
+
+} // namespace
+
+// In each format and language the picture is there, each SVG inside its canvas, its key naming
+// every strategy asked and no other, an English one without a Dutch word, the PDF one that opens.
+TEST(Teken, DrawsTheStrategiesOfARealSeriesInEachFormatAndLanguage) {
+    if (!heeft("gnuplot") || !heeft("rsvg-convert") || !heeft("pdftoppm"))
+        GTEST_SKIP() << "needs gnuplot-nox, librsvg2-bin and poppler-utils";
+    afloop r = beperkingreeks("willekeurig,plafond,hechtst");
+    ASSERT_TRUE(goedafgelopen(r)) << r.fout;
+    struct {
+        const char *opties;
+        const char *formaat;
+        std::string begin;   // how its file begins
+        std::string sleutel; // the key's entries of the strategies, in the order of their numbers
+    } gevallen[] = {
+        {"", "png", "\x89PNG\r\n\x1a\n", ""},
+        {"--formaat svg", "svg", "<?xml",
+         "willekeurig\nplafond (de drukste verliezen eerst)\nplafond (de drukste verliezen "
+         "eerst)\nhechtst (de meest ingebedde contacten blijven)\nhechtst (de meest ingebedde "
+         "contacten blijven)\n"},
+        {"--formaat svg --taal en", "svg", "<?xml",
+         "willekeurig (random contacts go)\nplafond (the busiest lose first)\nplafond (the "
+         "busiest lose first)\nhechtst (the most embedded contacts stay)\nhechtst (the most "
+         "embedded contacts stay)\n"},
+        {"--formaat pdf", "pdf", "%PDF-", ""}};
+    for (const auto &g : gevallen) {
+        afloop a = teken(r.map, "", g.opties);
+        EXPECT_TRUE(goedafgelopen(a)) << g.opties << ": " << a.fout;
+        const std::string naam = std::string("brasmolint-beperking.") + g.formaat;
+        EXPECT_NE(a.uit.find("\nBeperkingen getekend in: " + naam + "\n"), std::string::npos)
+            << a.uit;
+        const std::string pad = r.map + "/" + naam;
+        EXPECT_EQ(lees(pad).substr(0, g.begin.size()), g.begin) << pad;
+        if (std::string(g.formaat) == "png")
+            iseenplaatje(pad);
+        if (std::string(g.formaat) == "pdf") {
+            EXPECT_EQ(std::system(("pdftoppm -r 10 -singlefile '" + pad + "' '" + pad +
+                                   "' 2>/dev/null && test -s '" + pad + ".ppm'")
+                                      .c_str()),
+                      0)
+                << pad;
+        }
+        if (std::string(g.formaat) != "svg")
+            continue;
+        EXPECT_EQ(buitendoek(pad), 0) << g.opties;
+        // Each strategy but willekeurig in both panels, willekeurig, the zero of the lower one,
+        // in the upper only; the walk and drukst, not asked, in neither.
+        EXPECT_EQ(beperkingsleutels(pad), g.sleutel) << g.opties;
+        std::string tekst;
+        for (const std::string &t : svgteksten(pad))
+            tekst += t + "\n";
+        EXPECT_NE(tekst.find("runs per "), std::string::npos) << tekst;
+        if (std::string(g.opties).find("--taal en") != std::string::npos) {
+            for (const char *woord : {"Beperking", "behouden", "verschil", "kans ", "gepaard",
+                                      "theorie", "drukste", "seconde", "reeks van", "besmet"})
+                EXPECT_EQ(tekst.find(woord), std::string::npos) << woord << " in\n" << tekst;
+        }
+    }
+}
+
+// The model's walk is drawn beside the strategies where the series asked for it; without
+// willekeurig the lower panel says why it holds no difference.
+TEST(Teken, DrawsTheWalkWhereAskedAndSaysWhyThereIsNoDifferenceWithoutWillekeurig) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    afloop r = beperkingreeks("wandeling,plafond");
+    ASSERT_TRUE(goedafgelopen(r)) << r.fout;
+    afloop a = teken(r.map, "", "--formaat svg");
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    const std::string pad = r.map + "/brasmolint-beperking.svg";
+    EXPECT_EQ(beperkingsleutels(pad), "wandeling (de sweep van het model, bij het deel dat zij "
+                                      "behield)\nplafond (de drukste verliezen eerst)\n");
+    std::string tekst;
+    for (const std::string &t : svgteksten(pad))
+        tekst += t + "\n";
+    EXPECT_NE(tekst.find("Zonder willekeurig is er geen gepaard verschil om te tonen."),
+              std::string::npos)
+        << tekst;
+}
+
+// A series without strategies draws what it drew before they were there: the same pictures, the
+// same lines, no complaint.
+TEST(Teken, ASeriesWithoutStrategiesDrawsExactlyThePicturesItDrewBefore) {
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    afloop r = voeruit(tijdelijkemap(), "'" + REEKS +
+                                            "' --kans 20,37 --niveaus 100 --gevallen 200 "
+                                            "1772366400 3");
+    ASSERT_TRUE(goedafgelopen(r)) << r.fout;
+    afloop a = teken(r.map);
+    EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(a.fout, "");
+    EXPECT_EQ(a.uit.substr(a.uit.find('\n') + 1),
+              "Reeks getekend in: brasmolint-reeks.png\n"
+              "Verdeling getekend in: brasmolint-verdeling.png\n"
+              "Generaties getekend in: brasmolint-generaties.png\n"
+              "R getekend in: brasmolint-r.png\n"
+              "Kaart getekend in: brasmolint-kaart.png\n");
+    EXPECT_EQ(reeksbeelden(r.map), "rvgRk");
+    EXPECT_EQ(uitvoervan("cd '" + r.map + "' && ls *.png"),
+              "brasmolint-generaties.png\nbrasmolint-kaart.png\nbrasmolint-r.png\n"
+              "brasmolint-reeks.png\nbrasmolint-verdeling.png\n");
 }
