@@ -33,7 +33,8 @@
 namespace {
 
 constexpr char GEBRUIK[] =
-    "gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] [-h] [--version] [MAP]\n";
+    "gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] [--log] [-h] [--version]\n"
+    "                          [MAP]\n";
 constexpr int UIT_NIETGETEKEND = 1;                        // something could not be drawn
 constexpr int UIT_ARGUMENT = 2;                            // the command line is refused
 constexpr char CONTROLEPROGRAMMA[] = "brasmolint-reeks: "; // how the check's messages begin
@@ -121,6 +122,8 @@ void hulp() {
         "                                     willekeurig (95 %%-band)\n\n"
         "  --taal nl|en          de taal van titels, assen, sleutels en noten (standaard nl)\n"
         "  --formaat png|svg|pdf het formaat van de plaatjes en hun extensie (standaard png)\n"
+        "  --log                 de generaties op een logaritmische as, waarop de vroege groei\n"
+        "                        een rechte lijn is, als die van de theorie\n"
         "  -h, --help            deze uitleg\n"
         "  --version             de versie van dit programma\n\n"
         "Een reeks wordt eerst gecontroleerd zoals brasmolint-reeks --controleer dat doet, met\n"
@@ -167,6 +170,7 @@ void uitgeschreven() {
 struct tekenopdracht {
     taal t = taal::nl;
     formaat f = formaat::png;
+    bool log = false;          // --log: the generations on a logarithmic axis
     const char *map = nullptr; // the folder to draw in; nullptr: the current one
 };
 
@@ -184,6 +188,10 @@ tekenopdracht leesargumenten(int argc, char **argv) {
             std::printf("brasmolint-teken %s\n", VERSIE);
             uitgeschreven();
             std::exit(0);
+        }
+        if (a == "--log") {
+            o.log = true;
+            continue;
         }
         const size_t is = a.find('=');
         const std::string optie = a.substr(0, is);
@@ -214,11 +222,12 @@ bool bestaat(const char *naam) {
 }
 
 // In the child: reads the series by its check, which ends this process on a refusal, says
-// which series it is, draws its pictures side by side and writes each problem as a line on
-// standard error.
-[[noreturn]] void tekenreeksalskind(formaat f) {
+// which series it is, draws its pictures side by side (the generations on a logarithmic axis
+// with log) and writes each problem as a line on standard error.
+[[noreturn]] void tekenreeksalskind(formaat f, bool log) {
     reeksgegevens g;
     leesreeks(&g);
+    g.logschaal = log;
     std::printf("%s\n", reeksregel(g).c_str());
     beeldtaak taken[AANTALREEKSPLAATJES];
     bool gestart[AANTALREEKSPLAATJES] = {};
@@ -249,8 +258,9 @@ std::string zonderprogramma(std::string regel) {
     return regel;
 }
 
-// Draws the series in the current folder in a child process, and notes what it reports.
-void tekenreeks(formaat f) {
+// Draws the series in the current folder in a child process, and notes what it reports; with
+// log the generations on a logarithmic axis.
+void tekenreeks(formaat f, bool log) {
     std::FILE *klachten = std::tmpfile();
     if (klachten == nullptr) {
         meld(std::string("kan geen tijdelijk bestand aanmaken: ") + std::strerror(errno));
@@ -265,7 +275,7 @@ void tekenreeks(formaat f) {
         vergeetmeldingen();
         if (dup2(fileno(klachten), STDERR_FILENO) < 0)
             std::_Exit(UIT_NIETGETEKEND);
-        tekenreeksalskind(f);
+        tekenreeksalskind(f, log);
     }
     if (kind > 0)
         volgproces(kind);
@@ -320,7 +330,7 @@ int main(int argc, char **argv) {
     if (run)
         tekenrun(o.f);
     if (reeks)
-        tekenreeks(o.f);
+        tekenreeks(o.f, o.log);
     uitgeschreven();
     if (meldingen().empty())
         return 0;

@@ -57,6 +57,7 @@ struct reeksgegevens {
     std::string voet;                       // the foot line: where the results came from
     std::string bevolking; // for a title: the network's file or the persons and the
                            // first cases where they are not the model's; else ""
+    bool logschaal = false; // the generations on a logarithmic axis (--log)
 };
 
 // Checks the series in the current folder as brasmolint-reeks --controleer does, with the same

@@ -280,7 +280,9 @@ std::string generatiesbeeld(const reeksgegevens &g, formaat f) {
         int64_t hoogste = -1;
         for (int32_t gen = 0; gen <= std::max(laatste, 0); gen++) {
             const int64_t n = gen < grote.lengte ? grote.aantal[gen] : 0;
-            punten.push_back({double(gen), double(n) / double(o.groot)});
+            // A logarithmic axis has no place for a generation nobody reached.
+            const double y = double(n) / double(o.groot);
+            punten.push_back({double(gen), g.logschaal && n == 0 ? std::nan("") : y});
             if (n > hoogste) {
                 piek = gen;
                 hoogste = n;
@@ -312,7 +314,9 @@ std::string generatiesbeeld(const reeksgegevens &g, formaat f) {
          " font \",13\"\n";
     s += "set xlabel " + gnuplottekst(tekst(T::as_generatie)) + "\n";
     s += "set ylabel " + gnuplottekst(tekst(T::as_nieuw)) + "\n";
-    s += "set xrange [0:*]\nset yrange [0:*]\nset grid\nset key top right box opaque\n";
+    // On a logarithmic axis the early growth is a straight line, as theory's is.
+    s += g.logschaal ? "set logscale y\nset yrange [0.01:*]\n" : "set yrange [0:*]\n";
+    s += "set xrange [0:*]\nset grid\nset key top right box opaque\n";
     s += "set bmargin 5\n" + voetlabel(g.voet);
     const std::string geen = zonder.empty() ? "" : tekst(T::geengroot, {zonder});
     // Without any large outbreak there is no curve to draw: the panel says why instead.

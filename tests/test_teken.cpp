@@ -41,7 +41,8 @@ afloop draai(const std::string &map, const std::string &voor) {
 
 // The usage, as every refusal of the command line ends.
 const std::string GEBRUIK =
-    "gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] [-h] [--version] [MAP]\n";
+    "gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] [--log] [-h] [--version]\n"
+    "                          [MAP]\n";
 
 // Runs brasmolint-teken in map with the arguments given; voor stands before it on its line
 // (a PATH, a user).
@@ -1858,4 +1859,23 @@ TEST(Teken, ASeriesWithoutStrategiesDrawsExactlyThePicturesItDrewBefore) {
     EXPECT_EQ(uitvoervan("cd '" + r.map + "' && ls *.png"),
               "brasmolint-generaties.png\nbrasmolint-kaart.png\nbrasmolint-r.png\n"
               "brasmolint-reeks.png\nbrasmolint-verdeling.png\n");
+}
+
+TEST(Teken, WithLogTheGenerationsStandOnALogarithmicAxis) {
+    // A logarithmic axis runs in powers of ten from 0.01, where the early growth is a straight
+    // line; without --log the axis is linear from 0, and the other pictures are the same.
+    if (!heeft("gnuplot"))
+        GTEST_SKIP() << "needs gnuplot-nox";
+    afloop r = voeruit(tijdelijkemap(), "'" + REEKS + "' --niveaus 10,100 1772366400 2");
+    ASSERT_TRUE(goedafgelopen(r)) << r.fout;
+    std::map<std::string, std::string> tekst; // by option
+    for (const char *opties : {"--formaat svg", "--formaat svg --log"}) {
+        afloop a = teken(r.map, "", opties);
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+        for (const std::string &t : svgteksten(r.map + "/brasmolint-generaties.svg"))
+            tekst[opties] += t + "\n";
+    }
+    EXPECT_NE(tekst["--formaat svg --log"].find("0.01\n0.1\n1\n10\n100\n"), std::string::npos)
+        << tekst["--formaat svg --log"];
+    EXPECT_EQ(tekst["--formaat svg"].find("\n0.01\n"), std::string::npos) << tekst["--formaat svg"];
 }
