@@ -594,10 +594,8 @@ int beperking_tel(int64_t seconde, int32_t k, const niveauuitslag *u, const char
                     return -1;
             *wat = "schrijven";
             *naam = BEPERKINGBESTAND;
-            std::FILE *f = bbestanden[BRIJEN].f;
-            if (std::fprintf(f, "%lld\t%s\t%d\t%d\t", static_cast<long long>(seconde),
-                             BEPERKINGNAMEN[p.beperkingen[b]], kansen[k], p.behouden[s]) < 0 ||
-                schrijfmeting(f, &u->m) < 0)
+            if (schrijfbeperkingrij(bbestanden[BRIJEN].f, seconde, p.beperkingen[b], kansen[k],
+                                    p.behouden[s], &u->m) < 0)
                 return -1;
         }
     return 0;
@@ -689,6 +687,14 @@ void beperking_toonbestanden(std::FILE *f) {
         std::fprintf(f, "%s opgeslagen in:%*s%s\n", WAT[i],
                      static_cast<int>(std::strlen(WAT[0]) - std::strlen(WAT[i])) + 1, "",
                      BNAMEN[i]);
+}
+
+int schrijfbeperkingrij(std::FILE *f, int64_t seconde, int32_t beperking, int32_t kans,
+                        int32_t behouden, const meting *m) {
+    if (std::fprintf(f, "%lld\t%s\t%d\t%d\t", static_cast<long long>(seconde),
+                     BEPERKINGNAMEN[beperking], kans, behouden) < 0)
+        return -1;
+    return schrijfmeting(f, m);
 }
 
 const char *leesbeperkingrij(const char *regel, int64_t *seconde, int32_t *beperking,

@@ -70,6 +70,12 @@ void beperking_toonbestanden(std::FILE *f);
 // line naming the file and the line.
 int32_t beperking_controleer(const char *map);
 
+// Writes the row m of strategy beperking at chance kans and share behouden (in %) of second
+// seconde as the strategies' series file has it, its line end included. Returns a negative
+// number when the write failed.
+int schrijfbeperkingrij(std::FILE *f, int64_t seconde, int32_t beperking, int32_t kans,
+                        int32_t behouden, const meting *m);
+
 // Reads regel (without its line end) as a row of the strategies' series file, with the checks
 // of leesmeting. Returns nullptr, or what is wrong with it.
 const char *leesbeperkingrij(const char *regel, int64_t *seconde, int32_t *beperking,

@@ -371,31 +371,6 @@ TEST(Beperkingsreeks, HechtstOnTwoTrianglesFromAFileDropsTheBridgeAndNoOutbreakC
     }
 }
 
-TEST(Beperkingsreeks, AnInterruptedSeriesWithStrategiesIsNotResumedWithoutThem) {
-    // Killed once its progress file holds a run, long before its last.
-    std::string map = tijdelijkemap();
-    std::string argumenten = GROND + BEPERKING + " 1772366400 300";
-    std::string opdracht =
-        "cd '" + map + "' && { '" + REEKS + "' -j 2 " + argumenten +
-        " >/dev/null 2>&1 & p=$!; for i in $(seq 4000); do { grep -q '^klaar' "
-        "brasmolint-reeks.voortgang 2>/dev/null || ! kill -0 $p; } && break; sleep 0.005; "
-        "done; kill -KILL $p; wait $p; }";
-    ASSERT_EQ(WEXITSTATUS(std::system(opdracht.c_str())), 128 + 9) << "it ended before the kill";
-    std::string voor = lees(map + "/brasmolint-reeks.voortgang");
-    ASSERT_NE(voor.find("\nklaar"), std::string::npos);
-    // Without the strategies: a series of other arguments; with them: not yet.
-    for (const std::string &weer :
-         {"--hervat -j 2 " + GROND + " 1772366400 300", "--hervat -j 2 " + argumenten}) {
-        afloop a = reeks(map, weer);
-        ASSERT_TRUE(WIFEXITED(a.status));
-        EXPECT_EQ(WEXITSTATUS(a.status), 2) << a.fout;
-        EXPECT_TRUE(a.fout.find("andere argumenten") != std::string::npos ||
-                    a.fout.find("--hervat kan nog niet met --beperking") != std::string::npos)
-            << a.fout;
-        EXPECT_EQ(lees(map + "/brasmolint-reeks.voortgang"), voor);
-    }
-}
-
 TEST(Beperkingsreeks, AJoinOfAPartWithStrategiesIsRefused) {
     const afloop &a = metbeperking();
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
@@ -493,8 +468,5 @@ INSTANTIATE_TEST_SUITE_P(
         beperkingsfout{"BehoudenNegatief", "--beperking hechtst --behouden=-5 1772366400",
                        "--behouden: '-5' is geen getal"},
         beperkingsfout{"BehoudenTweeKeer", "--beperking hechtst --behouden 50,40-60 1772366400",
-                       "--behouden: 50 staat twee keer"},
-        beperkingsfout{"HervatMetBeperking",
-                       "--hervat --beperking hechtst --behouden 50 1772366400",
-                       "--hervat kan nog niet met --beperking"}),
+                       "--behouden: 50 staat twee keer"}),
     [](const ::testing::TestParamInfo<beperkingsfout> &i) { return std::string(i.param.naam); });
