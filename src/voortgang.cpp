@@ -11,8 +11,8 @@
 // persons per generation ("generaties" and generatie:besmet:groot from generation 0 on); in a
 // series with restriction strategies (beperkingreeks.hpp) then the run's rows of the strategies'
 // series file, strategy by strategy and share by share, and a line of contact counts for each;
-// and last "klaar j c", where c is the CRC-32 of every byte of the record before it (up to and including
-// the space in front of it) in eight lowercase hexadecimal digits. That is everything the
+// and last "klaar j c", where c is the CRC-32 of every byte of the record before it (up to and
+// including the space in front of it) in eight lowercase hexadecimal digits. That is everything the
 // series' files need of the run. A record is written in one write, so a kill leaves at most the
 // last record cut off; resuming drops that one and runs it again. Any other damage, even one
 // that leaves the record's figures agreeing with each other, is caught by the CRC and refused.

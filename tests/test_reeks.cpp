@@ -1893,7 +1893,8 @@ TEST(Hervat, AStrategiesLineThatDoesNotBelongIsRefusedAndKept) {
          "regel 20: een veld is geen geheel getal"},
         {"GradenVanDeRijNiet", "26s/^graden 0:[0-9]*/graden/",
          "regel 26: de aantallen contacten passen niet"},
-        {"ZonderBeperkingsregels", "20,31d", "regel 20: een regel 'klaar' voor het record compleet"},
+        {"ZonderBeperkingsregels", "20,31d",
+         "regel 20: een regel 'klaar' voor het record compleet"},
         {"KopVanVoorDeRijen", "5s/.*/beperking/; 6d",
          "regel 5: een reeks met beperkingen van een versie die hun rijen niet bewaarde"},
     };
