@@ -1804,12 +1804,6 @@ void andereargumenten(const std::string &map, const std::string &voor,
 
 // Restriction strategies beside the sweep of DEELREEKS: three that thin, at two shares.
 const std::string BEPERKINGEN = "--beperking willekeurig,hechtst,drukst,wandeling --behouden 30,60";
-// The files of the strategies, beside the series' own.
-const char *const BEPERKINGSBESTANDEN[] = {
-    "brasmolint-beperking.tsv", "brasmolint-beperking-graden.tsv",
-    "brasmolint-beperking-samenvatting.tsv", "brasmolint-beperking-kritiek.tsv",
-    "brasmolint-beperking-verschil.tsv"};
-
 // The series of DEELREEKS with BEPERKINGEN, once for the tests that compare with it.
 const afloop &heelmetbeperkingen() {
     static afloop a = reeks(tijdelijkemap(), BEPERKINGEN + " " + DEELREEKS);
@@ -1819,11 +1813,8 @@ const afloop &heelmetbeperkingen() {
 // Expects the series in a to have left the files and console of heelmetbeperkingen.
 void zelfdemetbeperkingen(const afloop &a, const std::string &wat) {
     zelfde(a, heelmetbeperkingen(), wat);
-    for (const char *naam : BEPERKINGSBESTANDEN) {
-        std::string x = lees(heelmetbeperkingen().map + "/" + naam);
-        EXPECT_FALSE(x.empty()) << naam << " is missing";
-        EXPECT_TRUE(lees(a.map + "/" + naam) == x) << wat << ": " << naam << " differs";
-    }
+    SCOPED_TRACE(wat);
+    zelfdebeperkingen(heelmetbeperkingen().map, a.map);
 }
 
 // Kills the series of DEELREEKS with BEPERKINGEN in map once klaar runs are in, long before its
