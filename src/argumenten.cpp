@@ -355,10 +355,6 @@ int leesopdracht(int argc, char **argv, opdracht *o, char *melding, size_t ruimt
                                          ? "--beperking vraagt --behouden LIJST: de delen die "
                                            "behouden blijven"
                                          : "--behouden vraagt --beperking NAAM[,NAAM...]");
-    // The strategies' rows are not in the progress file yet: resuming would lose them.
-    if (o->hervat && o->aantalbeperkingen > 0)
-        return meld(melding, ruimte, "--hervat kan nog niet met --beperking: begin de reeks "
-                                     "opnieuw zonder --hervat");
     if (personen && o->netwerk != nullptr)
         return meld(melding, ruimte, "--personen en --netwerk sluiten elkaar uit: het netwerk "
                                      "uit het bestand heeft zijn eigen personen");

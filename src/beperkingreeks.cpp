@@ -367,92 +367,101 @@ const char *volgende(bestandlezer *l) {
     return l->regel;
 }
 
-// Reads the strategies' series file of l for the series' seconds (stukken) and chances: learns
-// the plan from the first second's first chance, then holds every run to it and counts it.
-// Returns the sum of contacten_over and of graad_kwadraat_som per cell, for the contact counts.
-void leesbeperkingen(bestandlezer *l, std::vector<int64_t> *over, std::vector<int64_t> *kwadraat) {
-    beperkingsplan &p = beperkingplan;
-    p = beperkingsplan{};
-    aantalkansen = telrooster.aantalkansen;
-    std::copy(telrooster.kansen, telrooster.kansen + aantalkansen, kansen);
-    // A row as read: its keys and measurement.
-    struct rij {
-        int64_t seconde;
-        int32_t beperking, kans, behouden;
-        meting m;
-        int64_t nummer; // its line
-    };
-    auto lees = [l](rij *r) {
-        const char *regel = volgende(l);
-        if (regel == nullptr)
-            return false;
-        r->nummer = l->nummer;
-        const char *reden =
-            leesbeperkingrij(regel, &r->seconde, &r->beperking, &r->kans, &r->behouden, &r->m);
-        if (reden != nullptr)
-            fout(l, "%s", reden);
-        return true;
-    };
-    // The first run's rows give the plan: each strategy's shares ascending, so a share that is
-    // not above the one before starts the next strategy.
-    std::vector<rij> eerste;
-    rij r{}, wachtend{}; // wachtend: the row read past the first run, when meer
-    bool meer = lees(&r);
-    for (; meer && r.seconde == stukken[0].van && r.kans == kansen[0]; meer = lees(&r)) {
-        if (p.aantal == 0 || r.behouden <= eerste.back().behouden) {
-            if (p.aantal == AANTALBEPERKINGEN - 1)
+// A row of the strategies' series file as read: its keys and measurement.
+struct bijrij {
+    int64_t seconde;
+    int32_t beperking, kans, behouden;
+    meting m;
+};
+
+// Reads the next row of l into r; false at the end of the file. A row that is not one is refused.
+bool leesbijrij(bestandlezer *l, bijrij *r) {
+    const char *regel = volgende(l);
+    if (regel == nullptr)
+        return false;
+    const char *reden =
+        leesbeperkingrij(regel, &r->seconde, &r->beperking, &r->kans, &r->behouden, &r->m);
+    if (reden != nullptr)
+        fout(l, "%s", reden);
+    return true;
+}
+
+// Learns the plan p of the strategies' series file of l, whose first row must be of second
+// seconde, from that second's rows at the first chance: each strategy's shares ascending, so a
+// share that is not above the one before starts the next strategy. Then goes back to the first
+// row, at byte begin of the file, for the rows to be read in order.
+void leerplan(bestandlezer *l, int64_t seconde, off_t begin, beperkingsplan *p) {
+    *p = beperkingsplan{};
+    bijrij r{};
+    int32_t vorige = -1;
+    while (leesbijrij(l, &r) && r.seconde == seconde && r.kans == kansen[0]) {
+        if (p->aantal == 0 || r.behouden <= vorige) {
+            if (p->aantal == AANTALBEPERKINGEN - 1)
                 fout(l, "meer beperkingen dan er zijn in de eerste run");
-            p.beperkingen[p.aantal++] = r.beperking;
+            p->beperkingen[p->aantal++] = r.beperking;
         }
-        if (p.aantal == 1)
-            p.behouden[p.aantalbehouden++] = r.behouden;
-        eerste.push_back(r);
+        if (p->aantal == 1 && p->aantalbehouden < MAXNIVEAUS)
+            p->behouden[p->aantalbehouden++] = r.behouden;
+        vorige = r.behouden;
     }
-    if (p.aantal == 0)
-        fout(l, "geen rijen van seconde %lld bij kans %d %%", static_cast<long long>(stukken[0].van),
+    if (p->aantal == 0)
+        fout(l, "geen rijen van seconde %lld bij kans %d %%", static_cast<long long>(seconde),
              kansen[0]);
-    wachtend = r;
-    if (begintabellen() != 0)
-        reeksfout("reserveren", "het geheugen voor de controle");
-    over->assign(bcellen.size(), 0);
-    kwadraat->assign(bcellen.size(), 0);
-    // Every row of every run in the order a series writes them, the first run's included.
-    size_t gelezen = 0;
-    for (int64_t t = 0; t < aantalstukken; t++)
-        for (int64_t sec = stukken[t].van; sec <= stukken[t].tot; sec++)
-            for (int32_t k = 0; k < aantalkansen; k++)
-                for (int32_t bi = 0; bi < p.aantal; bi++)
-                    for (int32_t s = 0; s < p.aantalbehouden; s++) {
-                        if (gelezen < eerste.size())
-                            r = eerste[gelezen];
-                        else if (gelezen == eerste.size() && meer)
-                            r = wachtend;
-                        else if (gelezen == eerste.size() || !lees(&r))
-                            fout(l, "de rijen houden op voor seconde %lld",
-                                 static_cast<long long>(sec));
-                        gelezen++;
-                        bestandlezer hier = *l;
-                        hier.nummer = r.nummer;
-                        if (r.seconde != sec || r.kans != kansen[k] ||
-                            r.beperking != p.beperkingen[bi] || r.behouden != p.behouden[s])
-                            fout(&hier, "verwacht seconde %lld, %s, kans %d %%, %d %% behouden",
-                                 static_cast<long long>(sec), BEPERKINGNAMEN[p.beperkingen[bi]],
-                                 kansen[k], p.behouden[s]);
-                        size_t c = static_cast<size_t>(&cel(k, bi, s) - bcellen.data());
+    if (fseeko(l->f, begin, SEEK_SET) != 0) {
+        std::fprintf(stderr, "brasmolint-reeks: kan %s niet lezen: %s\n", l->pad,
+                     std::strerror(errno));
+        std::exit(UIT_GEBRUIK);
+    }
+    l->nummer = 1;
+}
+
+// Reads the rows of seconds van to tot from l, each second's chances, strategies and shares in
+// the order a series writes them, and refuses a row out of that order. Adds each row's
+// contacten_over and graad_kwadraat_som to its cell's in over and kwadraat unless they are
+// nullptr; with tellen, counts it into its cell (telcel) too; writes it to uit unless that is
+// nullptr.
+void leesstuk(bestandlezer *l, int64_t van, int64_t tot, std::vector<int64_t> *over,
+              std::vector<int64_t> *kwadraat, int tellen, std::FILE *uit) {
+    const beperkingsplan &p = beperkingplan;
+    for (int64_t sec = van; sec <= tot; sec++)
+        for (int32_t k = 0; k < aantalkansen; k++)
+            for (int32_t bi = 0; bi < p.aantal; bi++)
+                for (int32_t s = 0; s < p.aantalbehouden; s++) {
+                    bijrij r{};
+                    if (!leesbijrij(l, &r))
+                        fout(l, "de rijen houden op voor seconde %lld",
+                             static_cast<long long>(sec));
+                    if (r.seconde != sec || r.kans != kansen[k] ||
+                        r.beperking != p.beperkingen[bi] || r.behouden != p.behouden[s])
+                        fout(l, "verwacht seconde %lld, %s, kans %d %%, %d %% behouden",
+                             static_cast<long long>(sec), BEPERKINGNAMEN[p.beperkingen[bi]],
+                             kansen[k], p.behouden[s]);
+                    size_t c = static_cast<size_t>(&cel(k, bi, s) - bcellen.data());
+                    if (over != nullptr) {
                         (*over)[c] += r.m.over;
                         (*kwadraat)[c] += r.m.graadkwadraat;
-                        if (telcel(k, bi, s, &r.m) != 0)
-                            reeksfout("reserveren", "het geheugen voor de controle");
                     }
-    if (gelezen == eerste.size() ? meer : lees(&r))
+                    if (tellen && telcel(k, bi, s, &r.m) != 0)
+                        reeksfout("reserveren", "het geheugen voor de samenvatting");
+                    if (uit != nullptr && schrijfbeperkingrij(uit, sec, r.beperking, r.kans,
+                                                              r.behouden, &r.m) < 0)
+                        reeksfout("schrijven", BEPERKINGBESTAND);
+                }
+}
+
+// Refuses a row after the last that l should hold.
+void geenrijmeer(bestandlezer *l) {
+    bijrij r{};
+    if (leesbijrij(l, &r))
         fout(l, "een rij te veel");
 }
 
-// Reads the contact counts of l into the cells, in the order they are written, and holds each
-// cell's counts to its rows: every person of every run counted, and the sums of the counts and
-// of their squares those of contacten_over (twice) and graad_kwadraat_som.
+// Reads the contact counts of l, those of `seconden` runs per cell, into the cells, in the order
+// they are written, and holds each cell's counts to its rows: every person of every run counted,
+// and the sums of the counts and of their squares those of contacten_over (twice) and
+// graad_kwadraat_som.
 void leesgraden(bestandlezer *l, const std::vector<int64_t> &over,
-                const std::vector<int64_t> &kwadraat) {
+                const std::vector<int64_t> &kwadraat, int64_t seconden) {
     const beperkingsplan &p = beperkingplan;
     const char *regel = volgende(l);
     for (int32_t bi = 0; bi < p.aantal; bi++)
@@ -479,7 +488,7 @@ void leesgraden(bestandlezer *l, const std::vector<int64_t> &over,
                         reeksfout("reserveren", "het geheugen voor de controle");
                 }
                 size_t i = static_cast<size_t>(&c - bcellen.data());
-                if (personen != c.o.runs * reekspersonen || graden != 2 * over[i] ||
+                if (personen != seconden * reekspersonen || graden != 2 * over[i] ||
                     kwadraten != kwadraat[i])
                     fout(l, "de graden van %s bij kans %d %% en %d %% behouden passen niet bij "
                             "contacten_over en graad_kwadraat_som",
@@ -489,37 +498,89 @@ void leesgraden(bestandlezer *l, const std::vector<int64_t> &over,
         fout(l, "een rij van geen beperking, kans en deel van %s", BEPERKINGBESTAND);
 }
 
-} // namespace
-
-int32_t beperking_controleer(const char *map) {
-    bestandlezer l;
-    if (!openbestand(&l, map, BEPERKINGBESTAND, kopvan(BRIJEN))) {
-        // The others without their rows are another series'.
-        for (int i = 1; i < AANTALBBESTANDEN; i++) {
-            char pad[PATH_MAX];
-            struct stat st;
-            std::snprintf(pad, sizeof pad, "%s/%s", map, BNAMEN[i]);
-            if (lstat(pad, &st) == 0) {
-                std::fprintf(stderr, "brasmolint-reeks: %s hoort bij een reeks met beperkingen, "
-                                     "maar %s ontbreekt\n",
-                             pad, BEPERKINGBESTAND);
-                std::exit(UIT_GEBRUIK);
-            }
+// Opens the strategies' series file of folder map into l and reads its header; where there is
+// none, refuses the other strategies' files, another series', and returns false.
+bool openrijen(bestandlezer *l, const char *map) {
+    if (openbestand(l, map, BEPERKINGBESTAND, kopvan(BRIJEN)))
+        return true;
+    for (int i = 1; i < AANTALBBESTANDEN; i++) {
+        char pad[PATH_MAX];
+        struct stat st;
+        std::snprintf(pad, sizeof pad, "%s/%s", map, BNAMEN[i]);
+        if (lstat(pad, &st) == 0) {
+            std::fprintf(stderr, "brasmolint-reeks: %s hoort bij een reeks met beperkingen, "
+                                 "maar %s ontbreekt\n",
+                         pad, BEPERKINGBESTAND);
+            std::exit(UIT_GEBRUIK);
         }
-        return 0;
     }
-    std::vector<int64_t> over, kwadraat;
-    leesbeperkingen(&l, &over, &kwadraat);
-    std::fclose(l.f);
+    return false;
+}
+
+// Reads the rows of l, the strategies' series file of folder map opened by openrijen, for the n
+// stretches of seconds st, in the plan learned before, to its end, then map's contact counts,
+// held to the rows and counted into the cells; with tellen, the rows are counted too.
+void leesrijenengraden(bestandlezer *l, const char *map, const stuk *st, int64_t n, int tellen) {
+    std::vector<int64_t> over(bcellen.size()), kwadraat(bcellen.size());
+    int64_t seconden = 0;
+    for (int64_t i = 0; i < n; i++) {
+        leesstuk(l, st[i].van, st[i].tot, &over, &kwadraat, tellen, nullptr);
+        seconden += st[i].tot - st[i].van + 1;
+    }
+    geenrijmeer(l);
+    std::fclose(l->f);
+    std::free(l->regel);
     bestandlezer g;
     if (!openbestand(&g, map, BEPERKINGGRADENBESTAND, kopvan(BGRADEN))) {
         std::fprintf(stderr, "brasmolint-reeks: %s/%s ontbreekt\n", map, BEPERKINGGRADENBESTAND);
         std::exit(UIT_GEBRUIK);
     }
-    leesgraden(&g, over, kwadraat);
+    leesgraden(&g, over, kwadraat, seconden);
     std::fclose(g.f);
-    std::free(l.regel);
     std::free(g.regel);
+}
+
+// Takes the chances of the grid being counted (telrooster) as the strategies'.
+void neemkansen() {
+    aantalkansen = telrooster.aantalkansen;
+    std::copy(telrooster.kansen, telrooster.kansen + aantalkansen, kansen);
+}
+
+// Where the join reads on in each part's strategies' series file: the byte and the line of its
+// next row.
+struct deelplek {
+    off_t plek;
+    int64_t nummer;
+};
+std::vector<deelplek> &deelplekken = *new std::vector<deelplek>;
+int32_t metbeperkingen; // 1 when the join's first part has the strategies' files
+char eerstedeel[PATH_MAX]; // its folder, for messages
+
+// The plan of p as a message gives it, in buf: the strategies, then the shares.
+const char *plannaam(const beperkingsplan &p, char *buf, size_t ruimte) {
+    size_t k = 0;
+    for (int32_t b = 0; b < p.aantal; b++)
+        k += static_cast<size_t>(std::snprintf(buf + k, ruimte - k, b == 0 ? "%s" : ",%s",
+                                               BEPERKINGNAMEN[p.beperkingen[b]]));
+    k += static_cast<size_t>(std::snprintf(buf + k, ruimte - k, " bij "));
+    for (int32_t s = 0; s < p.aantalbehouden && k < ruimte; s++)
+        k += static_cast<size_t>(
+            std::snprintf(buf + k, ruimte - k, s == 0 ? "%d" : ",%d", p.behouden[s]));
+    std::snprintf(buf + k, ruimte - k, " %% behouden");
+    return buf;
+}
+
+} // namespace
+
+int32_t beperking_controleer(const char *map) {
+    bestandlezer l;
+    if (!openrijen(&l, map))
+        return 0;
+    neemkansen();
+    leerplan(&l, stukken[0].van, ftello(l.f), &beperkingplan);
+    if (begintabellen() != 0)
+        reeksfout("reserveren", "het geheugen voor de controle");
+    leesrijenengraden(&l, map, stukken, aantalstukken, 1);
     // The files drawn from them, written anew and compared line by line.
     for (int i = BSAMENVATTING; i < AANTALBBESTANDEN; i++) {
         char *tekst = nullptr;
@@ -534,6 +595,68 @@ int32_t beperking_controleer(const char *map) {
         std::free(tekst);
     }
     return 1;
+}
+
+int32_t beperking_leesdeel(int32_t d, const char *map, const stuk *st, int64_t n) {
+    bestandlezer l;
+    int32_t met = openrijen(&l, map);
+    if (d == 0) {
+        metbeperkingen = met;
+        std::snprintf(eerstedeel, sizeof eerstedeel, "%s", map);
+        deelplekken.clear();
+    } else if (met != metbeperkingen) {
+        std::fprintf(stderr, "brasmolint-reeks: %s/%s is er, waar %s/%s ontbreekt: een deel met "
+                             "beperkingen en een zonder zijn geen delen van een reeks\n",
+                     met ? map : eerstedeel, BEPERKINGBESTAND, met ? eerstedeel : map,
+                     BEPERKINGBESTAND);
+        std::exit(UIT_GEBRUIK);
+    }
+    if (!met)
+        return 0;
+    if (d == 0)
+        neemkansen();
+    beperkingsplan plan;
+    off_t begin = ftello(l.f);
+    leerplan(&l, st[0].van, begin, &plan);
+    if (d == 0) {
+        beperkingplan = plan;
+        if (begintabellen() != 0)
+            reeksfout("reserveren", "het geheugen voor de samenvatting");
+    } else if (plan.aantal != beperkingplan.aantal ||
+               plan.aantalbehouden != beperkingplan.aantalbehouden ||
+               !std::equal(plan.beperkingen, plan.beperkingen + plan.aantal,
+                           beperkingplan.beperkingen) ||
+               !std::equal(plan.behouden, plan.behouden + plan.aantalbehouden,
+                           beperkingplan.behouden)) {
+        char a[512], b[512];
+        std::fprintf(stderr, "brasmolint-reeks: %s/%s heeft %s, waar %s/%s %s heeft: de delen "
+                             "zijn niet van dezelfde beperkingen\n",
+                     map, BEPERKINGBESTAND, plannaam(plan, a, sizeof a), eerstedeel,
+                     BEPERKINGBESTAND, plannaam(beperkingplan, b, sizeof b));
+        std::exit(UIT_GEBRUIK);
+    }
+    try {
+        deelplekken.resize(static_cast<size_t>(d) + 1);
+    } catch (const std::bad_alloc &) {
+        errno = ENOMEM;
+        reeksfout("reserveren", "het geheugen voor de delen");
+    }
+    deelplekken[static_cast<size_t>(d)] = deelplek{begin, 1};
+    leesrijenengraden(&l, map, st, n, 0);
+    return 1;
+}
+
+void beperking_teldeel(int32_t d, const char *map, int64_t van, int64_t tot) {
+    bestandlezer l;
+    deelplek &plek = deelplekken.at(static_cast<size_t>(d));
+    if (!openbestand(&l, map, BEPERKINGBESTAND, kopvan(BRIJEN)) ||
+        fseeko(l.f, plek.plek, SEEK_SET) != 0)
+        fout(&l, "het bestand is veranderd terwijl het samengevoegd werd");
+    l.nummer = plek.nummer;
+    leesstuk(&l, van, tot, nullptr, nullptr, 1, bbestanden[BRIJEN].f);
+    plek = deelplek{ftello(l.f), l.nummer};
+    std::fclose(l.f);
+    std::free(l.regel);
 }
 
 int beperking_begin(const opdracht *o, const rooster *rr) {
@@ -596,10 +719,8 @@ int beperking_tel(int64_t seconde, int32_t k, const niveauuitslag *u, const char
                     return -1;
             *wat = "schrijven";
             *naam = BEPERKINGBESTAND;
-            std::FILE *f = bbestanden[BRIJEN].f;
-            if (std::fprintf(f, "%lld\t%s\t%d\t%d\t", static_cast<long long>(seconde),
-                             BEPERKINGNAMEN[p.beperkingen[b]], kansen[k], p.behouden[s]) < 0 ||
-                schrijfmeting(f, &u->m) < 0)
+            if (schrijfbeperkingrij(bbestanden[BRIJEN].f, seconde, p.beperkingen[b], kansen[k],
+                                    p.behouden[s], &u->m) < 0)
                 return -1;
         }
     return 0;
@@ -691,6 +812,14 @@ void beperking_toonbestanden(std::FILE *f) {
         std::fprintf(f, "%s opgeslagen in:%*s%s\n", WAT[i],
                      static_cast<int>(std::strlen(WAT[0]) - std::strlen(WAT[i])) + 1, "",
                      BNAMEN[i]);
+}
+
+int schrijfbeperkingrij(std::FILE *f, int64_t seconde, int32_t beperking, int32_t kans,
+                        int32_t behouden, const meting *m) {
+    if (std::fprintf(f, "%lld\t%s\t%d\t%d\t", static_cast<long long>(seconde),
+                     BEPERKINGNAMEN[beperking], kans, behouden) < 0)
+        return -1;
+    return schrijfmeting(f, m);
 }
 
 const char *leesbeperkingrij(const char *regel, int64_t *seconde, int32_t *beperking,

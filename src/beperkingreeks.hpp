@@ -8,6 +8,7 @@
 
 #include "argumenten.hpp"
 #include "meting.hpp"
+#include "samenvatting.hpp"
 
 // The files of the strategies, beside the series' own.
 inline constexpr char BEPERKINGBESTAND[] = "brasmolint-beperking.tsv"; // a row per run and share
@@ -69,6 +70,25 @@ void beperking_toonbestanden(std::FILE *f);
 // strategies' files, 1 where they hold; a file that fails ends the program with status 2 and one
 // line naming the file and the line.
 int32_t beperking_controleer(const char *map);
+
+// The join's first pass over the strategies' files of part d (from 0, in order) in folder map,
+// whose series file holds the n stretches of seconds st, in order: part 0 says whether the
+// parts have them and sets the plan and the tables; every part's rows are read whole and held
+// to its seconds and the plan, and its contact counts to its rows and counted. Refuses (exit
+// status 2, one line naming both) a part with them beside one without, and a part of other
+// strategies or shares than part 0's. Returns whether the part has them.
+int32_t beperking_leesdeel(int32_t d, const char *map, const stuk *st, int64_t n);
+
+// The join's second pass: counts the rows of seconds van to tot of part d (read by
+// beperking_leesdeel), in order, whichever part holds them, and writes them to the strategies'
+// series file, opened by beperking_open.
+void beperking_teldeel(int32_t d, const char *map, int64_t van, int64_t tot);
+
+// Writes the row m of strategy beperking at chance kans and share behouden (in %) of second
+// seconde as the strategies' series file has it, its line end included. Returns a negative
+// number when the write failed.
+int schrijfbeperkingrij(std::FILE *f, int64_t seconde, int32_t beperking, int32_t kans,
+                        int32_t behouden, const meting *m);
 
 // Reads regel (without its line end) as a row of the strategies' series file, with the checks
 // of leesmeting. Returns nullptr, or what is wrong with it.

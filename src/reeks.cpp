@@ -331,15 +331,6 @@ int main(int argc, char **argv) {
     bestand_bijsignaal(doodwerkers);
     herkomst_begin(argc, argv);
     if (o.aantalmappen > 0) {
-        // The join does not know the strategies' files: it would leave their rows out.
-        for (int32_t m = 0; m < o.aantalmappen; m++) {
-            std::string pad = std::string(o.mappen[m]) + "/" + BEPERKINGBESTAND;
-            if (access(pad.c_str(), F_OK) == 0) {
-                std::snprintf(melding, sizeof melding,
-                              "--voeg-samen kan de beperkingen nog niet samenvoegen: %.400s", pad.c_str());
-                verkeerd(melding);
-            }
-        }
         // A join writes the same files as a series: not both in one folder at once.
         int slot = voortgang_slot();
         if (slot == VOORTGANG_FOUT)

@@ -21,11 +21,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "argumenten.hpp"
+#include "beperkingreeks.hpp"
 #include "herkomst.hpp"
 #include "reeksbestand.hpp"
 #include "samenvatting.hpp"
@@ -776,6 +778,21 @@ void bewaakvoortgang(int32_t d) {
                pad);
 }
 
+// The join's first pass over the strategies' files of the parts, after leesdelen: each part's
+// read whole for its own stretches of seconds. Returns whether the parts have them.
+int32_t leesbeperkingdelen(int32_t aantal) {
+    int32_t met = 0;
+    std::vector<stuk> eigen;
+    for (int32_t d = 0; d < aantal; d++) {
+        eigen.clear();
+        for (int64_t i = 0; i < aantaldeelstukken; i++)
+            if (deelstukken[i].deel == d)
+                eigen.push_back(stuk{deelstukken[i].van, deelstukken[i].tot});
+        met = beperking_leesdeel(d, delen[d], eigen.data(), static_cast<int64_t>(eigen.size()));
+    }
+    return met;
+}
+
 } // namespace
 
 void leesdelen(char **mappen, int32_t aantal) {
@@ -901,16 +918,30 @@ int voegsamen(char **mappen, int32_t aantal) {
                "schrijven: zet die voort met --hervat, of verwijder het bestand",
                VOORTGANGBESTAND);
     leesdelen(mappen, aantal);
+    const int32_t met = leesbeperkingdelen(aantal);
     bewaakdelen();
 
     const char *wat, *naam;
     if (openuitvoer(deelrooster.aantalkansen, &wat, &naam) != 0)
         reeksfout(wat, naam);
+    if (met && beperking_open(&wat, &naam) != 0)
+        reeksfout(wat, naam);
     teldelen(uitvoer[UITREEKS].f);
+    // The strategies' rows in order of second, as a series counts them.
+    for (int64_t i = 0; met && i < aantaldeelstukken; i++)
+        beperking_teldeel(deelstukken[i].deel, delen[deelstukken[i].deel], deelstukken[i].van,
+                          deelstukken[i].tot);
+    // As a series does: the strategies' files in place before the series' own.
+    if (met && beperking_sluit(&wat, &naam) != 0)
+        reeksfout(wat, naam);
     if (sluituitvoer(&wat, &naam) != 0)
         reeksfout(wat, naam);
     toon(stdout);
+    if (met)
+        beperking_toon(stdout);
     toonbestanden(stdout);
+    if (met)
+        beperking_toonbestanden(stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         reeksfout("schrijven", "standaarduitvoer");
     std::free(invoer);

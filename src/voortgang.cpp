@@ -8,14 +8,17 @@
 // comes one record per finished run, in order of run: the run's rows of the series file, a line per
 // level with its outbreak sizes ("verdeling" and grootte:aantal for each size that occurred), a
 // line per level with its contact counts ("graden" and graad:aantal), a line per level with its
-// persons per generation ("generaties" and generatie:besmet:groot from generation 0 on), and last
-// "klaar j c", where c is the CRC-32 of every byte of the record before it (up to and including
-// the space in front of it) in eight lowercase hexadecimal digits. That is everything the
+// persons per generation ("generaties" and generatie:besmet:groot from generation 0 on); in a
+// series with restriction strategies (beperkingreeks.hpp) then the run's rows of the strategies'
+// series file, strategy by strategy and share by share, and a line of contact counts for each;
+// and last "klaar j c", where c is the CRC-32 of every byte of the record before it (up to and
+// including the space in front of it) in eight lowercase hexadecimal digits. That is everything the
 // series' files need of the run. A record is written in one write, so a kill leaves at most the
 // last record cut off; resuming drops that one and runs it again. Any other damage, even one
 // that leaves the record's figures agreeing with each other, is caught by the CRC and refused.
 #include "voortgang.hpp"
 
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +33,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "beperking.hpp"
+#include "beperkingreeks.hpp"
 #include "herkomst.hpp"
 #include "netwerk.hpp"
 #include "reeksbestand.hpp"
@@ -42,11 +47,15 @@ constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 4\n";
 // That of the version before, whose header had no CRC of its own; its records are this
 // version's, and it resumes as it did.
 constexpr char KOPREGEL3[] = "brasmolint-reeks voortgang 3\n";
+// The line that named the strategies before the records held their rows.
+constexpr char OUDEBEPERKING[] = "beperking\n";
 constexpr char KOPCRC[] = "kop ";    // how the header's last line begins
-constexpr int32_t MAXKOPREGELS = 13; // lines of a header: the first, 4 to 8 of the arguments
+constexpr int32_t MAXKOPREGELS = 17; // lines of a header: the first, 4 to 12 of the arguments
                                      // (the cut, the network, the persons and the first cases
-                                     // only where they are not the model's), 3 of where its
-                                     // runs come from, its CRC
+                                     // only where they are not the model's, the strategies and
+                                     // their shares, the rewiring and the passing on per
+                                     // contact only where asked), 3 of where its runs come
+                                     // from, its CRC
 constexpr char KLAAR[] = "klaar ";   // how a record's last line begins
 constexpr int CRCCIJFERS = 8;        // hexadecimal digits of a CRC
 
@@ -87,10 +96,16 @@ char *maakkop(const opdracht *o, size_t *lengte) {
         std::fprintf(f, "personen %d\n", reekspersonen);
     if (reeksgevallen != reekspersonen)
         std::fprintf(f, "gevallen %d\n", reeksgevallen);
-    // The strategies' rows are not kept here: a series with them is refused when resumed with
-    // them or without.
-    if (o->aantalbeperkingen > 0)
-        std::fputs("beperking\n", f);
+    // The strategies and shares as asked: their rows are in the records, and a resume of other
+    // ones, or without them, is refused as one of other arguments. (A file begun before the
+    // records held them has the line OUDEBEPERKING, which no series writes now.)
+    if (o->aantalbeperkingen > 0) {
+        std::fputs("beperking ", f);
+        for (int32_t i = 0; i < o->aantalbeperkingen; i++)
+            std::fprintf(f, i == 0 ? "%s" : ",%s", BEPERKINGNAMEN[o->beperkingen[i]]);
+        std::fputs("\nbehouden ", f);
+        schrijflijst(f, o->behouden, o->aantalbehouden);
+    }
     if (reeksherschik)
         std::fputs("herschik\n", f);
     if (reeksoverdracht == overdracht::contact)
@@ -229,9 +244,30 @@ const char *leesgeneratieregel(const char *regel, niveauuitslag *u) {
 }
 
 // The lines of a record before its "klaar" line: a row per level, then per level a line of
-// outbreak sizes, then one of contact counts, then one of generations.
+// outbreak sizes, then one of contact counts, then one of generations; then a row per
+// strategy and share (bijrijen of them), then a line of contact counts for each.
 int32_t recordregels(const rooster *r) {
-    return 4 * r->aantalniveaus;
+    return 4 * r->aantalniveaus + 2 * bijrijen;
+}
+
+// Reads line i (from 0) of the strategies' lines of run j's record, regel without its line end,
+// into the strategies' entries u, in the order of the plan (beperkingplan).
+const char *leesbeperkingregel(const opdracht *o, int64_t j, int32_t i, const char *regel,
+                               niveauuitslag *u) {
+    if (i >= bijrijen)
+        return leesgradenregel(regel, &u[i - bijrijen]);
+    const rooster &r = o->r;
+    const beperkingsplan &p = beperkingplan;
+    assert(bijrijen == p.aantal * p.aantalbehouden);
+    int64_t seconde;
+    int32_t beperking, kans, behouden;
+    const char *fout = leesbeperkingrij(regel, &seconde, &beperking, &kans, &behouden, &u[i].m);
+    if (fout == nullptr &&
+        (seconde != o->eerste + j / r.aantalkansen || kans != r.kansen[j % r.aantalkansen] ||
+         beperking != p.beperkingen[i / p.aantalbehouden] ||
+         behouden != p.behouden[i % p.aantalbehouden]))
+        fout = "een rij van een andere run, beperking of deel dan die hier hoort";
+    return fout;
 }
 
 // Reads line i (from 0) of run j's record, regel of lengte bytes without its line end, into u:
@@ -244,6 +280,8 @@ const char *leesrecordregel(const opdracht *o, int64_t j, int32_t i, const char 
     if (std::strlen(regel) != lengte)
         return "de regel bevat een NUL-teken";
     int32_t l = i % r.aantalniveaus;
+    if (i >= 4 * r.aantalniveaus)
+        return leesbeperkingregel(o, j, i - 4 * r.aantalniveaus, regel, u + r.aantalniveaus);
     if (i >= 3 * r.aantalniveaus)
         return leesgeneratieregel(regel, &u[l]);
     if (i >= 2 * r.aantalniveaus)
@@ -458,7 +496,7 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
     std::vector<niveauuitslag> uitslag;
     niveauuitslag *u = nullptr;
     try {
-        uitslag.resize(static_cast<size_t>(o->r.aantalniveaus));
+        uitslag.resize(static_cast<size_t>(o->r.aantalniveaus + bijrijen));
         u = uitslag.data();
     } catch (const std::bad_alloc &) {
     }
@@ -517,12 +555,16 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
                       "deze niet kan hervatten; zet de reeks daarmee voort, of verwijder het");
             else if (nummer == 0)
                 kapot(melding, ruimte, 1, "geen voortgangsbestand van brasmolint-reeks");
+            else if (std::strcmp(regel, OUDEBEPERKING) == 0)
+                kapot(melding, ruimte, nummer + 1,
+                      "een reeks met beperkingen van een versie die hun rijen niet bewaarde: "
+                      "die is niet te hervatten; verwijder het bestand en begin de reeks opnieuw");
             else
                 std::snprintf(melding, ruimte,
                               "%s hoort bij een reeks met andere argumenten; hervat met "
                               "dezelfde EERSTE, AANTAL, --kans, --niveaus, --grens, "
                               "--personen, --gevallen, --netwerk (hetzelfde netwerk), "
-                              "--herschik en --overdracht, of "
+                              "--beperking, --behouden, --herschik en --overdracht, of "
                               "verwijder het",
                               VOORTGANGBESTAND);
             errno = 0;
@@ -691,6 +733,14 @@ int voortgang_noteer(const opdracht *o, int64_t j, const niveauuitslag *u) {
         schrijfgradenregel(f, &u[l]);
     for (int32_t l = 0; l < r.aantalniveaus; l++)
         schrijfgeneratieregel(f, &u[l]);
+    const beperkingsplan &p = beperkingplan;
+    assert(bijrijen == p.aantal * p.aantalbehouden);
+    const niveauuitslag *b = u + r.aantalniveaus;
+    for (int32_t i = 0; i < bijrijen; i++)
+        schrijfbeperkingrij(f, seconde, p.beperkingen[i / p.aantalbehouden], kans,
+                            p.behouden[i % p.aantalbehouden], &b[i].m);
+    for (int32_t i = 0; i < bijrijen; i++)
+        schrijfgradenregel(f, &b[i]);
     // The CRC covers what the stream holds once flushed: the record up to its last field.
     std::fprintf(f, "%s%lld ", KLAAR, static_cast<long long>(j));
     if (std::fflush(f) == 0)

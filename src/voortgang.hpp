@@ -48,16 +48,19 @@ void voortgang_laatslot();
 
 // Replays the progress of an interrupted series o: checks that it belongs to o's arguments and
 // was begun under this program's generator and model version (herkomst.hpp), and hands each
-// whole record to klaar, run 0 first, in order; a record cut off at the end, by a
-// kill in the middle of writing it, is removed from the file. Returns the number of runs
-// replayed, or -1 with what is wrong (and where) in melding, ruimte bytes; errno is 0 when
-// the file is not what it should be and set when it could not be read.
+// whole record to klaar, run 0 first, in order, as draai does: the levels, then the
+// strategies' rows (bijrijen, in the order of beperkingplan, which beperking_begin set before);
+// a record cut off at the end, by a kill in the middle of writing it, is removed from the file.
+// Returns the number of runs replayed, or -1 with what is wrong (and where) in melding, ruimte
+// bytes; errno is 0 when the file is not what it should be and set when it could not be read.
 int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, size_t ruimte);
 
 // Starts the progress file of series o afresh. Returns 0, or -1 with errno set.
 int voortgang_begin(const opdracht *o);
 
-// Adds run j's record, whole, in one write. Returns 0, or -1 with errno set.
+// Adds run j's record, whole, in one write: u holds its levels, then its strategies' rows as
+// draai hands them over (bijrijen, in the order of beperkingplan). Returns 0, or -1 with errno
+// set.
 int voortgang_noteer(const opdracht *o, int64_t j, const niveauuitslag *u);
 
 // Puts what was written on the disk once it has waited for that half a minute. Returns 0,

@@ -97,6 +97,19 @@ const char *const BESTANDEN[6] = {
     "brasmolint-reeks.tsv",  "brasmolint-verdeling.tsv",          "brasmolint-generaties.tsv",
     "brasmolint-graden.tsv", "brasmolint-reeks-samenvatting.tsv", "brasmolint-kritiek.tsv"};
 
+const char *const BEPERKINGSBESTANDEN[5] = {
+    "brasmolint-beperking.tsv", "brasmolint-beperking-graden.tsv",
+    "brasmolint-beperking-samenvatting.tsv", "brasmolint-beperking-kritiek.tsv",
+    "brasmolint-beperking-verschil.tsv"};
+
+void zelfdebeperkingen(const std::string &a, const std::string &b) {
+    for (const char *naam : BEPERKINGSBESTANDEN) {
+        std::string x = lees(a + "/" + naam);
+        EXPECT_FALSE(x.empty()) << naam << " is missing";
+        EXPECT_TRUE(x == lees(b + "/" + naam)) << naam << " differs";
+    }
+}
+
 void zelfdebestanden(const std::string &a, const std::string &b, size_t aantal) {
     for (size_t i = 0; i < aantal; i++) {
         std::string x = lees(a + "/" + BESTANDEN[i]);

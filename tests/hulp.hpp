@@ -52,6 +52,13 @@ std::string lees(const std::string &pad);
 // The files a series or a join writes: all six with several chances, the first five with one.
 extern const char *const BESTANDEN[6];
 
+// The files of a series or a join with restriction strategies, beside those.
+extern const char *const BEPERKINGSBESTANDEN[5];
+
+// Expects the files of BEPERKINGSBESTANDEN in folders a and b to be there and the same, byte for
+// byte.
+void zelfdebeperkingen(const std::string &a, const std::string &b);
+
 // Expects the first aantal files of BESTANDEN in folders a and b to be there and the same, byte
 // for byte.
 void zelfdebestanden(const std::string &a, const std::string &b, size_t aantal);

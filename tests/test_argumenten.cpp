@@ -183,7 +183,9 @@ TEST(Leesopdracht, ReadsTheSeriesTheGridAndTheOptions) {
               (std::vector<int32_t>{HECHTST, WANDELING, WILLEKEURIG}));
     EXPECT_EQ(std::vector<int32_t>(o.behouden, o.behouden + o.aantalbehouden),
               (std::vector<int32_t>{100, 20, 40, 60}));
-    ASSERT_EQ(lees({"--behouden=0", "--beperking", "drukst,plafond", "7"}, &o, &m), 0) << m;
+    ASSERT_EQ(lees({"--hervat", "--behouden=0", "--beperking", "drukst,plafond", "7"}, &o, &m), 0)
+        << m;
+    EXPECT_EQ(o.hervat, 1);
     EXPECT_EQ(std::vector<int32_t>(o.beperkingen, o.beperkingen + o.aantalbeperkingen),
               (std::vector<int32_t>{DRUKST, PLAFOND}));
 }
@@ -248,8 +250,6 @@ TEST(Leesopdracht, BadCommandLinesNameWhatIsWrong) {
                     {{"--beperking", "hechtst", "--behouden", "50,40-60", "5"},
                      "--behouden: 50 staat twee keer"},
                     {{"--beperking", "hechtst", "5", "--behouden"}, "--behouden vraagt een LIJST"},
-                    {{"--hervat", "--beperking", "hechtst", "--behouden", "50", "5"},
-                     "--hervat kan nog niet met --beperking"},
                     {{"--beperking", "hechtst", "--behouden", "50", "--voeg-samen", "a"},
                      "alleen mappen"},
                     {{"--behouden", "50", "--controleer"}, "--controleer neemt alleen een MAP"},

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -371,42 +372,69 @@ TEST(Beperkingsreeks, HechtstOnTwoTrianglesFromAFileDropsTheBridgeAndNoOutbreakC
     }
 }
 
-TEST(Beperkingsreeks, AnInterruptedSeriesWithStrategiesIsNotResumedWithoutThem) {
-    // Killed once its progress file holds a run, long before its last.
-    std::string map = tijdelijkemap();
-    std::string argumenten = GROND + BEPERKING + " 1772366400 300";
-    std::string opdracht =
-        "cd '" + map + "' && { '" + REEKS + "' -j 2 " + argumenten +
-        " >/dev/null 2>&1 & p=$!; for i in $(seq 4000); do { grep -q '^klaar' "
-        "brasmolint-reeks.voortgang 2>/dev/null || ! kill -0 $p; } && break; sleep 0.005; "
-        "done; kill -KILL $p; wait $p; }";
-    ASSERT_EQ(WEXITSTATUS(std::system(opdracht.c_str())), 128 + 9) << "it ended before the kill";
-    std::string voor = lees(map + "/brasmolint-reeks.voortgang");
-    ASSERT_NE(voor.find("\nklaar"), std::string::npos);
-    // Without the strategies: a series of other arguments; with them: not yet.
-    for (const std::string &weer :
-         {"--hervat -j 2 " + GROND + " 1772366400 300", "--hervat -j 2 " + argumenten}) {
-        afloop a = reeks(map, weer);
-        ASSERT_TRUE(WIFEXITED(a.status));
-        EXPECT_EQ(WEXITSTATUS(a.status), 2) << a.fout;
-        EXPECT_TRUE(a.fout.find("andere argumenten") != std::string::npos ||
-                    a.fout.find("--hervat kan nog niet met --beperking") != std::string::npos)
-            << a.fout;
-        EXPECT_EQ(lees(map + "/brasmolint-reeks.voortgang"), voor);
-    }
+TEST(Beperkingsreeks, PartsWithStrategiesJoinToTheFilesOfOneSeries) {
+    std::string w = tijdelijkemap();
+    for (const char *d : {"a", "b", "c", "ac", "heel", "hier"})
+        ASSERT_EQ(mkdir((w + "/" + d).c_str(), 0777), 0);
+    const std::string met = "-j 2 " + GROND + BEPERKING;
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/a", met + " 1772366400 2")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/b", met + " 1772366402 2")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/c", met + " 1772366404 1")));
+    afloop heel = reeks(w + "/heel", met + " 1772366400 5");
+    ASSERT_TRUE(goedafgelopen(heel)) << heel.fout;
+    // First a part of two stretches, seconds 0-1 and 4, which the join then reads on from where
+    // its first stretch ended, around the other part's.
+    afloop ac = voeruit(w + "/ac", "'" + REEKS + "' --voeg-samen ../c ../a");
+    ASSERT_TRUE(goedafgelopen(ac)) << ac.fout;
+    afloop samen = voeruit(w + "/hier", "'" + REEKS + "' --voeg-samen ../ac ../b");
+    ASSERT_TRUE(goedafgelopen(samen)) << samen.fout;
+    zelfdebestanden(w + "/heel", w + "/hier", 6);
+    zelfdebeperkingen(w + "/heel", w + "/hier");
+    // The console has the series' first table of the strategies; the walk's line after it the
+    // files do not know.
+    const std::string tabel = "\nBeperkingen bij besmettingskans", wandeling = "\nwandeling (bij";
+    size_t h = heel.uit.find(tabel), s = samen.uit.find(tabel);
+    ASSERT_NE(s, std::string::npos) << samen.uit;
+    size_t lengte = heel.uit.find(wandeling, h) - h;
+    EXPECT_EQ(samen.uit.substr(s, lengte), heel.uit.substr(h, lengte));
+    afloop c = reeks(w + "/hier", "--controleer");
+    ASSERT_TRUE(goedafgelopen(c)) << c.fout;
 }
 
-TEST(Beperkingsreeks, AJoinOfAPartWithStrategiesIsRefused) {
-    const afloop &a = metbeperking();
-    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    std::string map = tijdelijkemap();
-    afloop samen = reeks(map, "--voeg-samen '" + a.map + "'");
-    ASSERT_TRUE(WIFEXITED(samen.status));
-    EXPECT_EQ(WEXITSTATUS(samen.status), 2) << samen.fout;
-    EXPECT_NE(samen.fout.find("--voeg-samen kan de beperkingen nog niet samenvoegen"),
-              std::string::npos)
-        << samen.fout;
-    EXPECT_EQ(inhoudvan(map), "");
+TEST(Beperkingsreeks, AJoinOfPartsOfOtherStrategiesOrSharesOrWithoutThemIsRefused) {
+    std::string w = tijdelijkemap();
+    ASSERT_EQ(mkdir((w + "/a").c_str(), 0777), 0);
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/a", "-j 2 " + GROND + BEPERKING + " 1772366400 1")));
+    struct geval {
+        const char *naam;
+        std::string argumenten; // of the second part, second 1772366401
+        const char *melding;    // part of the message
+    } gevallen[] = {
+        {"AndereBeperkingen",
+         " --beperking willekeurig,plafond,hechtst,drukst --behouden 100,30,60",
+         "b/brasmolint-beperking.tsv heeft willekeurig,plafond,hechtst,drukst bij 30,60,100 % "
+         "behouden, waar ../a/brasmolint-beperking.tsv willekeurig,hechtst,plafond,drukst bij "
+         "30,60,100 % behouden heeft"},
+        {"AndereDelen", " --beperking willekeurig,hechtst,plafond,drukst --behouden 30,60",
+         "bij 30,60 % behouden, waar ../a/brasmolint-beperking.tsv"},
+        {"ZonderBeperkingen", "",
+         "../a/brasmolint-beperking.tsv is er, waar ../b/brasmolint-beperking.tsv ontbreekt"},
+    };
+    for (const geval &g : gevallen) {
+        std::string map = tijdelijkemap();
+        ASSERT_EQ(std::system(("ln -s '" + w + "/a' '" + map + "/a' && mkdir '" + map +
+                               "/b' '" + map + "/hier'")
+                                  .c_str()),
+                  0);
+        ASSERT_TRUE(goedafgelopen(reeks(map + "/b", "-j 2 " + GROND + g.argumenten +
+                                                        " 1772366401 1")))
+            << g.naam;
+        afloop samen = reeks(map + "/hier", "--voeg-samen ../a ../b");
+        ASSERT_TRUE(WIFEXITED(samen.status)) << g.naam;
+        EXPECT_EQ(WEXITSTATUS(samen.status), 2) << g.naam << ": " << samen.fout;
+        EXPECT_NE(samen.fout.find(g.melding), std::string::npos) << g.naam << ": " << samen.fout;
+        EXPECT_EQ(inhoudvan(map + "/hier"), "") << g.naam;
+    }
 }
 
 TEST(Beperkingsreeks, TheCheckSaysTheStrategiesFilesHold) {
@@ -493,8 +521,5 @@ INSTANTIATE_TEST_SUITE_P(
         beperkingsfout{"BehoudenNegatief", "--beperking hechtst --behouden=-5 1772366400",
                        "--behouden: '-5' is geen getal"},
         beperkingsfout{"BehoudenTweeKeer", "--beperking hechtst --behouden 50,40-60 1772366400",
-                       "--behouden: 50 staat twee keer"},
-        beperkingsfout{"HervatMetBeperking",
-                       "--hervat --beperking hechtst --behouden 50 1772366400",
-                       "--hervat kan nog niet met --beperking"}),
+                       "--behouden: 50 staat twee keer"}),
     [](const ::testing::TestParamInfo<beperkingsfout> &i) { return std::string(i.param.naam); });

@@ -1795,6 +1795,134 @@ INSTANTIATE_TEST_SUITE_P(
                "regel 6: geen regel 'modelversie' waar die hoort: het bestand is van een oudere"}),
     [](const ::testing::TestParamInfo<vreemd> &i) { return std::string(i.param.naam); });
 
+namespace {
+
+// Expects the resume of the series killed in map, whose progress file was voor, with each of
+// anders before DEELREEKS in place of its own arguments refused as progress of other arguments,
+// and the file kept.
+void andereargumenten(const std::string &map, const std::string &voor,
+                      const std::vector<std::string> &anders) {
+    for (const std::string &a : anders) {
+        afloop weer = reeks(map, "--hervat " + a + " " + DEELREEKS);
+        ASSERT_TRUE(WIFEXITED(weer.status)) << a;
+        EXPECT_EQ(WEXITSTATUS(weer.status), 2) << a << ": " << weer.fout;
+        EXPECT_NE(weer.fout.find("hoort bij een reeks met andere argumenten"), std::string::npos)
+            << a << ": " << weer.fout;
+        EXPECT_EQ(lees(map + "/" + VOORTGANG), voor) << a;
+    }
+}
+
+// Restriction strategies beside the sweep of DEELREEKS: three that thin, at two shares.
+const std::string BEPERKINGEN = "--beperking willekeurig,hechtst,drukst,wandeling --behouden 30,60";
+// The series of DEELREEKS with BEPERKINGEN, once for the tests that compare with it.
+const afloop &heelmetbeperkingen() {
+    static afloop a = reeks(tijdelijkemap(), BEPERKINGEN + " " + DEELREEKS);
+    return a;
+}
+
+// Expects the series in a to have left the files and console of heelmetbeperkingen.
+void zelfdemetbeperkingen(const afloop &a, const std::string &wat) {
+    zelfde(a, heelmetbeperkingen(), wat);
+    SCOPED_TRACE(wat);
+    zelfdebeperkingen(heelmetbeperkingen().map, a.map);
+}
+
+// Kills the series of DEELREEKS with BEPERKINGEN in map once klaar runs are in, long before its
+// last, and returns its progress file.
+std::string doodmetbeperkingen(const std::string &map, int klaar) {
+    EXPECT_EQ(doodna(map, klaar, BEPERKINGEN), 128 + SIGKILL) << "it ended before the kill";
+    std::string voortgang = lees(map + "/" + VOORTGANG);
+    EXPECT_NE(voortgang.find("\nklaar "), std::string::npos) << "killed before a run was done";
+    EXPECT_EQ(voortgang.find("\nklaar 9 "), std::string::npos) << "killed after its last run";
+    return voortgang;
+}
+
+} // namespace
+
+TEST(Hervat, AKilledSeriesWithStrategiesResumesWithThemToTheSameBytes) {
+    ASSERT_TRUE(goedafgelopen(heelmetbeperkingen())) << heelmetbeperkingen().fout;
+    for (int klaar : {1, 4}) {
+        std::string map = tijdelijkemap();
+        std::string voor = doodmetbeperkingen(map, klaar);
+        EXPECT_NE(voor.find("\nkansen 15,37\nbeperking willekeurig,hechtst,drukst,wandeling\n"
+                            "behouden 30,60\nniveaus 100,40\n"),
+                  std::string::npos)
+            << voor;
+        // Without them, or with other strategies or shares: progress of other arguments.
+        andereargumenten(map, voor,
+                         {"", "--beperking willekeurig,hechtst,drukst --behouden 30,60",
+                          "--beperking willekeurig,hechtst,drukst,wandeling --behouden 30"});
+        afloop a = reeks(map, "--hervat " + BEPERKINGEN + " " + DEELREEKS);
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+        zelfdemetbeperkingen(a, "killed after " + std::to_string(klaar) + " runs and resumed");
+        EXPECT_EQ(lees(map + "/" + VOORTGANG), "") << "the progress file is removed at the end";
+    }
+}
+
+TEST(Hervat, ARecordCutOffInItsStrategiesRowsIsRunAgain) {
+    ASSERT_TRUE(goedafgelopen(heelmetbeperkingen())) << heelmetbeperkingen().fout;
+    std::string map = tijdelijkemap();
+    std::string voortgang = doodmetbeperkingen(map, 3);
+    // The last record cut in the middle of its second strategies' row, after all its levels.
+    size_t laatste = voortgang.rfind("\nklaar "), vorige = voortgang.rfind("\nklaar ", laatste - 1);
+    ASSERT_NE(vorige, std::string::npos);
+    size_t rij = voortgang.find("\twillekeurig\t", vorige);
+    ASSERT_LT(rij, laatste);
+    size_t tweede = voortgang.find('\n', rij);
+    schrijf(map + "/" + VOORTGANG, voortgang.substr(0, tweede + 30));
+    afloop a = reeks(map, "--hervat " + BEPERKINGEN + " " + DEELREEKS);
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    zelfdemetbeperkingen(a, "a record cut off in its strategies' rows");
+}
+
+TEST(Hervat, AStrategiesLineThatDoesNotBelongIsRefusedAndKept) {
+    // The lines: 1 to 11 the header (5 and 6 the strategies and their shares), 12 to 32 run 0:
+    // 12 to 19 the levels', 20 to 25 the rows of willekeurig, hechtst and drukst at 30 and 60 %,
+    // 26 to 31 their contact counts, 32 "klaar 0". Each edit with the CRCs made to fit.
+    struct geval {
+        const char *naam;
+        const char *vervang; // sed expression applied to the progress file
+        const char *melding; // part of the message
+    } gevallen[] = {
+        {"RijVanAnderDeel", "20s/^\\(1772366400\twillekeurig\t15\t\\)30/\\160/",
+         "regel 20: een rij van een andere run, beperking of deel"},
+        {"RijVanAndereBeperking", "20s/willekeurig/hechtst/",
+         "regel 20: een rij van een andere run, beperking of deel"},
+        {"RijVanAndereSeconde", "20s/^1772366400/1772366401/",
+         "regel 20: een rij van een andere run, beperking of deel"},
+        {"RijKapot", "20s/^\\(\\([^\t]*\t\\)\\{5\\}\\)[0-9]*/\\1x/",
+         "regel 20: een veld is geen geheel getal"},
+        {"GradenVanDeRijNiet", "26s/^graden 0:[0-9]*/graden/",
+         "regel 26: de aantallen contacten passen niet"},
+        {"ZonderBeperkingsregels", "20,31d",
+         "regel 20: een regel 'klaar' voor het record compleet"},
+        {"KopVanVoorDeRijen", "5s/.*/beperking/; 6d",
+         "regel 5: een reeks met beperkingen van een versie die hun rijen niet bewaarde"},
+    };
+    std::string map = tijdelijkemap();
+    std::string voortgang = doodmetbeperkingen(map, 2);
+    for (const geval &g : gevallen) {
+        schrijf(map + "/" + VOORTGANG, voortgang);
+        ASSERT_EQ(
+            std::system(("cd '" + map + "' && sed -i '" + g.vervang + "' " + VOORTGANG).c_str()),
+            0);
+        herbereken(map + "/" + VOORTGANG);
+        std::string voor = lees(map + "/" + VOORTGANG), inhoud = inhoudvan(map);
+        ASSERT_NE(voor, voortgang) << g.naam << ": the edit changed nothing";
+        afloop a = reeks(map, "--hervat " + BEPERKINGEN + " " + DEELREEKS);
+        ASSERT_TRUE(WIFEXITED(a.status)) << g.naam;
+        EXPECT_EQ(WEXITSTATUS(a.status), 2) << g.naam;
+        EXPECT_NE(a.fout.find(g.melding), std::string::npos) << g.naam << ": " << a.fout;
+        EXPECT_EQ(lees(map + "/" + VOORTGANG), voor) << g.naam << ": the progress file changed";
+        EXPECT_EQ(inhoudvan(map), inhoud) << g.naam;
+    }
+    // As killed, it resumes to the whole series.
+    schrijf(map + "/" + VOORTGANG, voortgang);
+    afloop a = reeks(map, "--hervat " + BEPERKINGEN + " " + DEELREEKS);
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    zelfdemetbeperkingen(a, "killed after 2 runs and resumed");
+}
+
 TEST(Hervat, TheCrcAloneCatchesEditsThatAgreeWithThemselves) {
     ASSERT_TRUE(goedafgelopen(heel())) << heel().fout;
     // With their CRCs made to fit, the edits that Vreemd refuses by the CRC pass every check,
@@ -2082,14 +2210,7 @@ TEST(Bevolking, AKilledSeriesOfAnotherPopulationResumesByItAndOnlyByIt) {
     std::string voor = lees(map + "/" + VOORTGANG);
     ASSERT_NE(voor.find("\nklaar "), std::string::npos) << "killed before a run was done";
     EXPECT_NE(voor.find("\npersonen 1000\ngevallen 200\nniveaus "), std::string::npos) << voor;
-    for (const std::string &anders : {std::string(""), std::string("--personen 1000"),
-                                      std::string("--gevallen 200")}) {
-        afloop a = reeks(map, "--hervat " + anders + " " + DEELREEKS);
-        EXPECT_EQ(WEXITSTATUS(a.status), 2) << anders << ": " << a.fout;
-        EXPECT_NE(a.fout.find("hoort bij een reeks met andere argumenten"), std::string::npos)
-            << anders << ": " << a.fout;
-        EXPECT_EQ(lees(map + "/" + VOORTGANG), voor) << anders;
-    }
+    andereargumenten(map, voor, {"", "--personen 1000", "--gevallen 200"});
     afloop a = reeks(map, "--hervat " + KLEIN + " " + DEELREEKS);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     zelfde(a, geheel, KLEIN + " killed and resumed");

@@ -95,8 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         weigering{"EigenWerkers", "true", "5 12 3 -- -j 4", "-j zet brasmolint-slurm zelf"},
         weigering{"EigenHervat", "true", "5 12 3 -p kort -- --hervat",
                   "--hervat zet brasmolint-slurm zelf"},
-        weigering{"Beperkingen", "true", "5 12 3 -- --beperking hechtst --behouden 50",
-                  "--beperking: de samenvoeging van de delen kent de beperkingen nog niet"},
+        weigering{"BeperkingZonderNaam", "true", "5 12 3 -- --behouden 50 --beperking",
+                  "--beperking zonder NAAM"},
+        weigering{"BehoudenZonderLijst", "true", "5 12 3 -- --beperking hechtst --behouden",
+                  "--behouden zonder LIJST"},
+        weigering{"OnbekendeBeperking", "true", "5 12 3 -- --beperking ophokken --behouden 50",
+                  "brasmolint-reeks weigert de REEKS-OPTIES: --beperking: onbekende beperking"},
         weigering{"SlechteReeksoptie", "true", "5 12 3 -- --kans 200",
                   "brasmolint-reeks weigert de REEKS-OPTIES: --kans: '200' valt buiten"},
         weigering{"ReeksargumentTeVeel", "true", "5 12 3 -- 7",
@@ -105,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "-m uit 5 12 3", "hoort bij een andere reeks (5 12 4 )"},
         weigering{"UitkomstInDeWeg", "touch brasmolint-reeks.tsv", "5 12 3",
                   "brasmolint-reeks.tsv bestaat al"},
+        weigering{"BeperkingenInDeWeg", "touch brasmolint-beperking-verschil.tsv", "5 12 3",
+                  "brasmolint-beperking-verschil.tsv bestaat al"},
         weigering{"DeelInDeWeg", "mkdir -p uit/deel03", "-m uit 5 12 12", "uit/deel03 bestaat al"},
         // An option without its list would take the first second for one.
         weigering{"KansZonderLijst", "true", "-m m1 5 4 1 -- --kans", "--kans zonder LIJST"},
@@ -404,7 +410,8 @@ std::string nepreeks() {
 TEST(Slurm, APartRunsAsManyWorkersAsItsTaskHasCPUs) {
     std::string reeks = nepreeks();
     afloop a = dienin(tijdelijkemap(), nepslurm(1000) + ":" + reeks + ":/usr/bin:/bin",
-                      "-m uit 1772366400 7 3 -- --kans 30,37");
+                      "-m uit 1772366400 7 3 -- --kans 30,37 --beperking hechtst,drukst "
+                      "--behouden 30,60");
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     std::string uit = a.map + "/uit";
     ASSERT_EQ(std::system(("rm '" + reeks + "/aanroepen'").c_str()), 0);
@@ -412,7 +419,8 @@ TEST(Slurm, APartRunsAsManyWorkersAsItsTaskHasCPUs) {
                                "SLURM_CPUS_ON_NODE=8 bash brasmolint-slurm-deel.sh");
     ASSERT_TRUE(goedafgelopen(taak)) << taak.fout;
     EXPECT_EQ(lees(reeks + "/aanroepen"),
-              "aanroep\n-j\n3\n--hervat\n--kans\n30,37\n--\n1772366403\n2\n");
+              "aanroep\n-j\n3\n--hervat\n--kans\n30,37\n--beperking\nhechtst,drukst\n"
+              "--behouden\n30,60\n--\n1772366403\n2\n");
     EXPECT_EQ(taak.uit, "brasmolint-slurm: deel 2: seconden 1772366403 tot en met 1772366404 met 3 "
                         "werkprocessen, poging 1\nbrasmolint-slurm: deel 2 klaar: seconden "
                         "1772366403 tot en met 1772366404\n");
@@ -420,5 +428,5 @@ TEST(Slurm, APartRunsAsManyWorkersAsItsTaskHasCPUs) {
     afloop weer = voeruit(uit, "SLURM_ARRAY_JOB_ID=7 SLURM_ARRAY_TASK_ID=2 SLURM_CPUS_PER_TASK=3 "
                                "bash brasmolint-slurm-deel.sh");
     EXPECT_EQ(weer.uit, "brasmolint-slurm: deel 2 is al klaar\n");
-    EXPECT_EQ(regels(lees(reeks + "/aanroepen")).size(), 9u);
+    EXPECT_EQ(regels(lees(reeks + "/aanroepen")).size(), 13u);
 }
