@@ -54,8 +54,10 @@ struct meting {
     int64_t eerstebesmet;  // first cases infected by their own draw
     int64_t generatie1;    // persons of generation 1, over all outbreaks
     int64_t generatie2;    // persons of generation 2, over all outbreaks
-    int64_t driehoeken;    // triangles of the network after thinning
+    int64_t driehoeken;    // triangles of the network after thinning; GEENDRIEHOEKEN for a row
+                           // of a version that counted none
 };
+constexpr int64_t GEENDRIEHOEKEN = -1;
 
 // One contact level of a run with the sizes of its outbreaks, as a worker hands it over. The
 // tables reach as far as their last entry that is not 0, and no further: a large population

@@ -84,7 +84,7 @@ const char *leesgeneratievelden(const meting *m) {
     if (m->graadkwadraat < 2 * m->over || m->graadkwadraat % 2 != 0)
         return "graad_kwadraat_som past niet bij contacten_over";
     // A triangle closes three of the connected triples, sum d (d - 1) / 2.
-    if (3 * m->driehoeken > m->graadkwadraat / 2 - m->over)
+    if (m->driehoeken != GEENDRIEHOEKEN && 3 * m->driehoeken > m->graadkwadraat / 2 - m->over)
         return "driehoeken past niet bij graad_kwadraat_som en contacten_over";
     return nullptr;
 }
@@ -110,10 +110,13 @@ const char *leestelrij(const char *regel, int64_t hoogste, int32_t *kans, int32_
     return nullptr;
 }
 
-// Reads the METINGVELDEN fields v of a measurement, from contacten_gebouwd on, into m. Checks
-// that every field is a whole number in its range and that the figures agree with each other.
-// Returns nullptr, or what is wrong.
-const char *leesmetingvelden(const char *const *v, meting *m) {
+// Reads the n fields v of a measurement, from contacten_gebouwd on, into m: METINGVELDEN, or one
+// fewer as versions before the triangles wrote them (driehoeken GEENDRIEHOEKEN then, as for NA
+// in its place, which is what is written from such a row). Checks that every field is a whole
+// number in its range and that the figures agree with each other. Returns nullptr, or what is
+// wrong.
+const char *leesmetingvelden(const char *const *v, int n, meting *m) {
+    assert(n == METINGVELDEN || n == METINGVELDEN - 1);
     // The index of groot_gem, the one with decimals (or NA), among the whole numbers.
     constexpr int GROOTGEM = 6;
     int64_t w[METINGVELDEN];
@@ -132,8 +135,12 @@ const char *leesmetingvelden(const char *const *v, meting *m) {
                                            gevallen * personen,
                                            gevallen * personen,
                                            personen * graad * graad};
-    for (int k = 0; k < METINGVELDEN; k++)
-        if (k != GROOTGEM && !binnen(v[k], 0, hoogste[k], &w[k]))
+    // The index of driehoeken, the last.
+    constexpr int DRIEHOEKEN = METINGVELDEN - 1;
+    w[DRIEHOEKEN] = GEENDRIEHOEKEN;
+    for (int k = 0; k < n; k++)
+        if (k != GROOTGEM && !(k == DRIEHOEKEN && std::strcmp(v[k], "NA") == 0) &&
+            !binnen(v[k], 0, hoogste[k], &w[k]))
             return "een veld is geen geheel getal binnen zijn bereik";
     *m = meting{w[0], w[1], w[2], w[3], w[4], w[5], w[7], w[8], w[9], w[10], w[11]};
     if (m->over > m->gebouwd)
@@ -264,14 +271,16 @@ int schrijfrij(std::FILE *f, int64_t seconde, int32_t kans, int32_t niveau, cons
 }
 
 int schrijfmeting(std::FILE *f, const meting *m) {
-    char gem[32];
+    char gem[32], driehoeken[32] = "NA";
+    if (m->driehoeken != GEENDRIEHOEKEN)
+        std::snprintf(driehoeken, sizeof driehoeken, "%" PRId64, m->driehoeken);
     return std::fprintf(f,
                         "%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
                         "\t%" PRId64 "\t%s\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64
-                        "\t%" PRId64 "\n",
+                        "\t%s\n",
                         m->gebouwd, m->over, m->besmet, m->besmetsom, m->groot, m->grootsom,
                         grootgemiddelde(gem, m->grootsom, m->groot), m->graadkwadraat,
-                        m->eerstebesmet, m->generatie1, m->generatie2, m->driehoeken);
+                        m->eerstebesmet, m->generatie1, m->generatie2, driehoeken);
 }
 
 const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t *niveau,
@@ -279,11 +288,9 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
     char buf[MAXREGEL];
     const char *v[MAXVELDEN];
     const int velden = splits(regel, buf, v);
-    // Versions before wrote no triangles; a count of them cannot be made up.
-    if (velden == MAXVELDEN - 1)
-        return "14 velden, zonder driehoeken: een bestand van een oudere versie van "
-               "brasmolint-reeks";
-    if (velden != MAXVELDEN)
+    // Versions before the triangles wrote one field fewer: their files and progress records
+    // stay readable, their triangles unknown.
+    if (velden != MAXVELDEN && velden != MAXVELDEN - 1)
         return "geen 15 velden gescheiden door tabs";
     int64_t w[3];
     const int64_t hoogste[3] = {INT64_MAX, HOOGSTE, HOOGSTE};
@@ -293,7 +300,7 @@ const char *leesrij(const char *regel, int64_t *seconde, int32_t *kans, int32_t 
     *seconde = w[0];
     *kans = static_cast<int32_t>(w[1]);
     *niveau = static_cast<int32_t>(w[2]);
-    return leesmetingvelden(v + 3, m);
+    return leesmetingvelden(v + 3, velden - 3, m);
 }
 
 const char *leesmeting(const char *velden, meting *m) {
@@ -301,7 +308,7 @@ const char *leesmeting(const char *velden, meting *m) {
     const char *v[MAXVELDEN];
     if (splits(velden, buf, v) != METINGVELDEN)
         return "geen 12 velden vanaf contacten_gebouwd gescheiden door tabs";
-    return leesmetingvelden(v, m);
+    return leesmetingvelden(v, METINGVELDEN, m);
 }
 
 const char *leesverdelingrij(const char *regel, int32_t *kans, int32_t *niveau, int32_t *grootte,

@@ -191,7 +191,11 @@ void telgeneratievelden(optelling *o, const meting *m) {
     o->generatie1kwadraat += static_cast<int128>(m->generatie1) * m->generatie1;
     o->generatiekruis += static_cast<int128>(m->generatie1) * m->generatie2;
     o->generatie2kwadraat += static_cast<int128>(m->generatie2) * m->generatie2;
-    o->driehoeken += m->driehoeken;
+    // One row of a version that counted no triangles leaves them unknown for the whole cell.
+    if (m->driehoeken == GEENDRIEHOEKEN || o->driehoeken == GEENDRIEHOEKEN)
+        o->driehoeken = GEENDRIEHOEKEN;
+    else
+        o->driehoeken += m->driehoeken;
     // sum d (d - 1) / 2 = (sum d^2 - sum d) / 2, and sum d is twice the contacts.
     o->tripels += m->graadkwadraat / 2 - m->over;
 }
@@ -221,7 +225,8 @@ void rekentheorie(const optelling *o, int32_t kans, cijfers *c) {
     c->rtheorie = v.r;
     c->grootkanstheorie = 100 * v.grootkans;
     c->grootgemtheorie = reekspersonen * v.grootkans;
-    c->transitiviteit = rdeel(3 * o->driehoeken, o->tripels);
+    c->transitiviteit = o->driehoeken == GEENDRIEHOEKEN ? std::nan("")
+                                                        : rdeel(3 * o->driehoeken, o->tripels);
 }
 
 // The critical chance in theory of level index l, as a fraction, from its contact counts

@@ -38,7 +38,8 @@ struct optelling {
     telling generaties;        // persons per generation, all outbreaks
     telling grootgeneraties;   // persons per generation, the large outbreaks
     telling graden;            // persons per contact count after thinning
-    int64_t driehoeken;        // the runs' driehoeken added up
+    int64_t driehoeken;        // the runs' driehoeken added up; GEENDRIEHOEKEN where a run's
+                               // are unknown
     int64_t tripels;           // their connected triples, sum d (d - 1) / 2, added up
 };
 

@@ -212,7 +212,13 @@ void leeskop(lezer *l, const char *kop, const char *bestand) {
     if (!leesregel(l))
         weiger("%s is leeg", l->naam);
     size_t n = std::strlen(kop) - 1;
-    if (std::strncmp(l->buf, kop, n) != 0 || l->buf[n] != '\0')
+    bool goed = std::strncmp(l->buf, kop, n) == 0 && l->buf[n] == '\0';
+    if (!goed && kop == REEKSKOP) {
+        // Versions before the triangles wrote the series file without their column.
+        const size_t zonder = n - std::strlen("\tdriehoeken");
+        goed = std::strncmp(l->buf, kop, zonder) == 0 && l->buf[zonder] == '\0';
+    }
+    if (!goed)
         weigerregel(l->naam, l->regel, "de kopregel is niet die van een %s", bestand);
 }
 

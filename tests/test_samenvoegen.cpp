@@ -350,6 +350,44 @@ TEST(Samenvoegen, APartWithoutContactsKeepsNoneOfThem) {
               "0\t0.0\tNA\tNA\tNA\tNA\tNA\n10\t0.0\tNA\tNA\tNA\tNA\tNA\n");
 }
 
+TEST(Samenvoegen, APartOfAVersionBeforeTheTrianglesJoinsWithThemUnknown) {
+    // Part d1 as versions before the triangles wrote its series file, without their column:
+    // joined with d2 of this version, every other file is that of the whole series, the old
+    // part's rows say NA for their triangles, the new part's keep theirs, and the transitivity,
+    // known only where every run's triangles are, is NA; the joined folder passes the check.
+    std::string wortel = tijdelijkemap();
+    ASSERT_TRUE(tegelijk(wortel, {{"heel", "1772366400 3"},
+                                  {"d1", "1772366400 2"},
+                                  {"d2", "1772366402"}}))
+        << lees(wortel + "/heel/fout");
+    ASSERT_EQ(std::system(("sed -i 's/\t[^\t]*$//' '" + wortel + "/d1/brasmolint-reeks.tsv'")
+                              .c_str()),
+              0);
+    ASSERT_EQ(velden(regels(lees(wortel + "/d1/brasmolint-reeks.tsv")).at(1)).size(), 14u);
+    ASSERT_EQ(mkdir((wortel + "/samen").c_str(), 0777), 0);
+    afloop a = voegsamen(wortel + "/samen", "../d1 ../d2");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::vector<std::string> heel = regels(lees(wortel + "/heel/brasmolint-reeks.tsv"));
+    std::vector<std::string> samen = regels(lees(a.map + "/brasmolint-reeks.tsv"));
+    ASSERT_EQ(samen.size(), heel.size());
+    EXPECT_EQ(samen[0], heel[0]) << "the header of this version";
+    for (size_t i = 1; i < samen.size(); i++) {
+        std::vector<std::string> v = velden(samen[i]), w = velden(heel[i]);
+        ASSERT_EQ(v.size(), 15u) << samen[i];
+        EXPECT_EQ(v.back(), v[0] == "1772366402" ? w.back() : "NA") << samen[i];
+        v.pop_back();
+        w.pop_back();
+        EXPECT_EQ(v, w) << samen[i];
+    }
+    for (const char *f : {"brasmolint-verdeling.tsv", "brasmolint-generaties.tsv",
+                          "brasmolint-graden.tsv"})
+        EXPECT_EQ(lees(a.map + "/" + f), lees(wortel + "/heel/" + f)) << f;
+    for (const std::string &r : regels(lees(a.map + "/brasmolint-reeks-samenvatting.tsv")))
+        EXPECT_TRUE(r.rfind("kans_p", 0) == 0 || velden(r).back() == "NA") << r;
+    afloop c = voeruit(a.map, "'" + REEKS + "' --controleer");
+    EXPECT_TRUE(goedafgelopen(c)) << c.fout;
+}
+
 // A set of parts that is refused, made from parts a (seconds 100 to 102), b (103, 104), c (102),
 // k (other chances) and n (the levels in another order). The series files of a and b have four
 // rows a second: chances 20 and 37, levels 10 and 20; their distributions two rows a chance and

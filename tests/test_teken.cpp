@@ -562,10 +562,6 @@ INSTANTIATE_TEST_SUITE_P(
         kapottereeks{"TeWeinigVelden", false,
                      "sed -i '4s/\\t[^\\t]*\\t[^\\t]*$//' brasmolint-reeks.tsv",
                      "brasmolint-reeks.tsv, regel 4: geen 15 velden gescheiden door tabs"},
-        // As versions before the triangles wrote it.
-        kapottereeks{"ZonderDriehoeken", false, "sed -i '4s/\\t[^\\t]*$//' brasmolint-reeks.tsv",
-                     "brasmolint-reeks.tsv, regel 4: 14 velden, zonder driehoeken: een bestand van "
-                     "een oudere versie van brasmolint-reeks"},
         kapottereeks{"LegeReeks", false, ": > brasmolint-reeks.tsv",
                      "brasmolint-reeks.tsv is leeg"},
         kapottereeks{"GeenReeks", false, "rm brasmolint-reeks.tsv",
