@@ -193,7 +193,10 @@ TEST_F(Cluster, ANetworkOfOnesOwnReachesEveryPartByItsFullPath) {
     std::ofstream(map + "/club.txt") << "# a small club\n1 2\n2 3\n3 1\n3 4\n4 5\n5 6\n6 4\n"
                                         "6 7\n7 1\n2 5\n";
     const std::string opties = "--netwerk club.txt --gevallen 5 --kans 30,70 --grens 3";
-    afloop a = dienin(map, metprogrammas(), "-m uit 1772366400 4 2 --time=10 -- " + opties);
+    // No more processors a part than the node has, as few as the machine may give it.
+    const std::string cpus = std::to_string(std::min(2, c.cpus));
+    afloop a = dienin(map, metprogrammas(),
+                      "-m uit 1772366400 4 2 --cpus-per-task=" + cpus + " --time=10 -- " + opties);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     std::string samen = jobnummer(a.uit, "Samenvoegen");
     ASSERT_NE(samen, "") << a.uit;
