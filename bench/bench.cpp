@@ -244,6 +244,45 @@ void bm_driehoeken(benchmark::State &s) {
         benchmark::DoNotOptimize(driehoeken(n));
 }
 
+// The outbreaks of the model's level-100 network built for s.range(0) persons, from the same
+// number of first cases drawn at random, generations counted as a series counts them: the cost
+// per infected person reached at 5000 against that at a million, where the stamps and rows no
+// longer fit the caches.
+constexpr int32_t GROOTTEGEVALLEN = 20;
+
+// Records for n persons in place of those made before: maakgraaf makes them once a process.
+void maakgraafvoor(int32_t n) {
+    std::free(lijst);
+    lijst = nullptr;
+    eerste = nullptr;
+    maakgraaf(n);
+}
+
+void bm_grootte(benchmark::State &s) {
+    static struct netwerk n;
+    maakgraafvoor(static_cast<int32_t>(s.range(0)));
+    initgraaf();
+    zaai(ZAAD);
+    verbind();
+    reduceer(100);
+    netwerk_vangraaf(&n);
+    std::vector<int32_t> gevallen;
+    eigenzaai(ZAAD, BESMETGRENS, 100);
+    eigensteekproef(n.personen, GROOTTEGEVALLEN, &gevallen);
+    std::vector<int64_t> alle, groot;
+    int64_t besmet = 0;
+    for (auto _ : s) {
+        alle.clear();
+        groot.clear();
+        zaai(ZAAD);
+        besmet += veeg(n, gevallen.data(), GROOTTEGEVALLEN, RANDBRON, &alle, &groot, GROOTGRENS);
+    }
+    s.counters["per_besmette"] = benchmark::Counter(
+        static_cast<double>(besmet), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    s.counters["besmet"] = static_cast<double>(besmet) / static_cast<double>(s.iterations());
+    maakgraafvoor(PERSONEN);
+}
+
 // Every case reports the median (and mean and spread) of HERHALINGEN repetitions; the whole
 // runs take ITERATIES iterations each, the stages as many as the library finds it needs.
 constexpr int HERHALINGEN = 5;
@@ -269,6 +308,9 @@ void meld() {
                                           overdracht::persoon));
     herhaald(benchmark::RegisterBenchmark("uitbraken/percontact", bm_uitbraken, true,
                                           overdracht::contact));
+    herhaald(benchmark::RegisterBenchmark("uitbraken/personen", bm_grootte))
+        ->Arg(PERSONEN)
+        ->Arg(1000000);
     herhaald(benchmark::RegisterBenchmark("driehoeken/gebouwd", bm_driehoeken));
     herhaald(benchmark::RegisterBenchmark("beperking/gemeen", bm_gemeen));
     for (int32_t b = WILLEKEURIG; b < AANTALBEPERKINGEN; b++)
