@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "beperking.hpp"
 #include "beperkingreeks.hpp"
 #include "hulp.hpp"
@@ -184,6 +186,10 @@ TEST(Beperkingsreeks, RewiredEveryRowKeepsItsContactCountsAndLosesMostOfItsTrian
         EXPECT_GT(d.first, 1000) << sleutel;
         EXPECT_LT(3 * d.second, d.first) << sleutel;
     }
+    nlohmann::json j = nlohmann::json::parse(lees(b.map + "/brasmolint-reeks.json"));
+    EXPECT_EQ(
+        j["herschik"],
+        (nlohmann::json{{"rondes", 10}, {"generator", "std::mt19937_64"}, {"beperkingen", true}}));
     afloop c = reeks(b.map, "--controleer");
     EXPECT_TRUE(goedafgelopen(c)) << c.fout;
 }
