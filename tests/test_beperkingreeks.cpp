@@ -162,8 +162,12 @@ INSTANTIATE_TEST_SUITE_P(Reeks, Meetwijze,
                              return std::string(i.param.naam);
                          });
 
-TEST(Beperkingsreeks, RewiredEveryRowKeepsItsContactCountsAndLosesMostOfItsTriangles) {
-    const afloop &a = metbeperking(), &b = metbeperking("--herschik");
+namespace {
+
+// Expects the series with the strategies and optie to have thinned as the one without: every
+// row's keys and contact counts the same, and the strategies' contact counts file.
+void gedundalszonder(const std::string &optie) {
+    const afloop &a = metbeperking(), &b = metbeperking(optie);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     ASSERT_TRUE(goedafgelopen(b)) << b.fout;
     EXPECT_EQ(lees(b.map + "/brasmolint-beperking-graden.tsv"),
@@ -171,11 +175,21 @@ TEST(Beperkingsreeks, RewiredEveryRowKeepsItsContactCountsAndLosesMostOfItsTrian
     std::vector<std::vector<std::string>> x = rijenvan(a.map + "/brasmolint-beperking.tsv"),
                                           y = rijenvan(b.map + "/brasmolint-beperking.tsv");
     ASSERT_EQ(x.size(), y.size());
+    for (size_t i = 0; i < x.size(); i++)
+        for (size_t k : {SECONDE, NAAM, KANSP, BEHOUDEN, GEBOUWD, OVER, GRAADKWADRAAT})
+            EXPECT_EQ(y[i][k], x[i][k]) << "row " << i << ", column " << k;
+}
+
+} // namespace
+
+TEST(Beperkingsreeks, RewiredEveryRowKeepsItsContactCountsAndLosesMostOfItsTriangles) {
+    ASSERT_NO_FATAL_FAILURE(gedundalszonder("--herschik"));
+    const afloop &a = metbeperking(), &b = metbeperking("--herschik");
+    std::vector<std::vector<std::string>> x = rijenvan(a.map + "/brasmolint-beperking.tsv"),
+                                          y = rijenvan(b.map + "/brasmolint-beperking.tsv");
     // Per strategy and chance, over the seconds and shares: the triangles without and with.
     std::map<std::string, std::pair<long long, long long>> driehoeken;
     for (size_t i = 0; i < x.size(); i++) {
-        for (size_t k : {SECONDE, NAAM, KANSP, BEHOUDEN, GEBOUWD, OVER, GRAADKWADRAAT})
-            EXPECT_EQ(y[i][k], x[i][k]) << "row " << i << ", column " << k;
         auto &d = driehoeken[x[i][NAAM] + " " + x[i][KANSP]];
         d.first += std::stoll(x[i][DRIEHOEKEN]);
         d.second += std::stoll(y[i][DRIEHOEKEN]);
@@ -195,12 +209,9 @@ TEST(Beperkingsreeks, RewiredEveryRowKeepsItsContactCountsAndLosesMostOfItsTrian
 }
 
 TEST(Beperkingsreeks, PerContactEveryFirstCaseIsInfectedAndTheTheoryFollows) {
-    const afloop &a = metbeperking(), &b = metbeperking("--overdracht contact");
-    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    ASSERT_TRUE(goedafgelopen(b)) << b.fout;
     // The same thinning, so the same contact counts and the same theory but for the first case.
-    EXPECT_EQ(lees(b.map + "/brasmolint-beperking-graden.tsv"),
-              lees(a.map + "/brasmolint-beperking-graden.tsv"));
+    ASSERT_NO_FATAL_FAILURE(gedundalszonder("--overdracht contact"));
+    const afloop &a = metbeperking(), &b = metbeperking("--overdracht contact");
     for (const auto &r : rijenvan(b.map + "/brasmolint-beperking.tsv"))
         EXPECT_EQ(r[EERSTEBESMET], "200") << r[SECONDE] << " " << r[NAAM] << " " << r[BEHOUDEN];
     const std::string SAMENVATTING = "/brasmolint-beperking-samenvatting.tsv";
