@@ -2380,7 +2380,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "herschikt is: hun runs zijn niet van hetzelfde netwerk", "herschik"},
         meetoptie{"overdracht", "overdracht", "--overdracht contact", "--gevallen 1000", false,
                   "hun uitbraken zijn niet dezelfde", "overdracht contact"},
-        meetoptie{"herschikMetBeperkingen", "herschik", "--herschik", BEPERKINGEN, true,
+        // Fewer strategies where each costs a rewiring.
+        meetoptie{"herschikMetBeperkingen", "herschik", "--herschik",
+                  "--beperking willekeurig,hechtst --behouden 30,60", true,
                   "herschikt is: hun runs zijn niet van hetzelfde netwerk", "herschik beperkingen"},
         meetoptie{"overdrachtMetBeperkingen", "overdracht", "--overdracht contact",
                   BEPERKINGEN + " --gevallen 1000", true, "hun uitbraken zijn niet dezelfde",
