@@ -22,9 +22,10 @@
 #include "besmetting.hpp"
 #include "bestand.hpp"
 #include "generator.hpp"
+#include "herschikken.hpp"
 #include "reeksbestand.hpp"
-#include "samenvoegen.hpp"
 #include "samenvatting.hpp"
+#include "samenvoegen.hpp"
 #include "theorie.hpp"
 #include "werkers.hpp"
 
@@ -688,6 +689,9 @@ void meetbeperkingen(int64_t seconde, int32_t kans, niveauuitslag *u) {
         for (int32_t s = 0; s < p.aantalbehouden; s++, u++) {
             eigenzaai(seconde, kans, p.behouden[s], p.beperkingen[b]);
             beperk(p.beperkingen[b], vol, c, e.gemeen, p.behouden[s], &over);
+            // From a stream of its own: the first cases and the outbreaks draw as without.
+            if (reeksherschik)
+                herschik(&over, seconde, kans, p.behouden[s], p.beperkingen[b]);
             netwerk_vancontacten(&n, vol.personen, over.data(), static_cast<int64_t>(over.size()));
             u->m.gebouwd = vol.contacten;
             meetnetwerk(n, EIGENBRON, trekgevallen(n.personen), u);

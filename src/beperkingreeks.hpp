@@ -39,7 +39,9 @@ int beperking_begin(const opdracht *o, const rooster *rr);
 // model (the one its sweep builds for its first level, rand() seeded by the second) or the
 // series' network of one's own; each strategy and share thins it (beperk) and the outbreaks run
 // on what is left, every draw from the generator of its own seeded from (seconde, kans, share,
-// strategy), so that the model's draws stay its own and each row can be made again alone.
+// strategy), so that the model's draws stay its own and each row can be made again alone. With
+// reeksherschik, what is left is rewired (herschik) before its outbreaks, from a stream of that
+// key; they pass on as reeksoverdracht says.
 void meetbeperkingen(int64_t seconde, int32_t kans, niveauuitslag *u);
 
 // Opens the strategies' files and writes their headers. Returns 0, or -1 with errno set, *wat

@@ -76,6 +76,17 @@ std::mt19937_64 eigenstroom(int64_t seconde, int32_t kans, int32_t niveau, uint3
     return std::mt19937_64(zaad);
 }
 
+std::mt19937_64 eigenstroom(int64_t seconde, int32_t kans, int32_t behouden, int32_t beperking,
+                            uint32_t stroom) {
+    assert(stroom > 0);
+    // A sixth word: apart from the strategy's own draws and from every stream of a level.
+    uint64_t s = static_cast<uint64_t>(seconde);
+    std::seed_seq zaad{static_cast<uint32_t>(s),         static_cast<uint32_t>(s >> 32),
+                       static_cast<uint32_t>(kans),      static_cast<uint32_t>(behouden),
+                       static_cast<uint32_t>(beperking), stroom};
+    return std::mt19937_64(zaad);
+}
+
 uint64_t eigentrek(uint64_t bound) {
     assert(bound > 0 && biteind == bitpos); // no bits taken ahead that this draw would skip
     return generator() % bound;

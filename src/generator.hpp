@@ -26,6 +26,10 @@ void eigenzaai(int64_t seconde, int32_t kans, int32_t behouden, int32_t beperkin
 // row's own draws, which eigenzaai seeds, so that what draws from it takes none of theirs.
 std::mt19937_64 eigenstroom(int64_t seconde, int32_t kans, int32_t niveau, uint32_t stroom);
 
+// The same for the row of a restriction strategy, by the key of four of its eigenzaai.
+std::mt19937_64 eigenstroom(int64_t seconde, int32_t kans, int32_t behouden, int32_t beperking,
+                            uint32_t stroom);
+
 // The next draw modulo bound (1 or more). 2^64 is no multiple of most bounds, but the bias of
 // the remainder is below one in 10^16 for any bound of this program.
 uint64_t eigentrek(uint64_t bound);

@@ -411,11 +411,15 @@ std::string leesrooster(const json &j, herkomst *r) {
     if (j.contains("herschik")) {
         const json &s = j["herschik"];
         int64_t rondes = 0;
-        if (!s.is_object() || s.size() != 2 ||
+        // "beperkingen": true where the strategies' rows were rewired too.
+        const bool beperkingen = s.is_object() && s.contains("beperkingen");
+        if (!s.is_object() || s.size() != 2 + size_t{beperkingen} ||
             !geheel(s.value("rondes", json()), 1, INT64_MAX, &rondes) ||
-            s.value("generator", json()) != GENERATORNAAM)
+            s.value("generator", json()) != GENERATORNAAM ||
+            (beperkingen && s["beperkingen"] != true))
             return "geen herschik met rondes en generator";
         r->wie.herschik = 1;
+        r->wie.herschikbeperkingen = beperkingen;
     }
     // The same for the transmission: without it, the model's.
     if (j.contains("overdracht")) {
@@ -529,6 +533,7 @@ void herkomst_begin(int argc, char **argv) {
 void herkomst_reeks(const opdracht *o) {
     h.stukken = {stuk(o->eerste, o->eerste + (o->aantal - 1))};
     herkomst_rooster(&o->r);
+    h.wie.herschikbeperkingen = o->herschik && o->aantalbeperkingen > 0;
 }
 
 void herkomst_netwerk(const char *bestand, const ingelezen &n, uint64_t afdruk) {
@@ -640,6 +645,7 @@ int herkomst_stuk(int64_t van, int64_t tot) {
 
 int herkomst_leesdeel(const char *map, int32_t *grens, bevolking *wie, char *melding,
                       size_t ruimte) {
+    const bool eerste = !join;
     if (!join) {
         // The first part: all the record knows of the runs comes from the parts' records.
         join = 1;
@@ -663,6 +669,9 @@ int herkomst_leesdeel(const char *map, int32_t *grens, bevolking *wie, char *mel
     *grens = deel.grens;
     try {
         *wie = deel.wie;
+        // The parts' strategies were rewired as the first part's, or the join refuses them.
+        if (eerste)
+            h.wie.herschikbeperkingen = deel.wie.herschikbeperkingen;
         if (h.netwerk.is_null())
             h.netwerk = deel.netwerk;
     } catch (const std::bad_alloc &) {
@@ -822,6 +831,9 @@ std::string recordtekst(const char *const *namen, int32_t aantal) {
     // Only where it was done, so that the record of any other series stays as it was.
     if (reeksherschik)
         r["herschik"] = {{"rondes", HERSCHIKRONDEN}, {"generator", GENERATORNAAM}};
+    // The strategies' rows are rewired with the levels, which a version before did not do.
+    if (reeksherschik && h.wie.herschikbeperkingen)
+        r["herschik"]["beperkingen"] = true;
     if (reeksoverdracht == overdracht::contact)
         r["overdracht"] = "contact";
     r["begonnen"] = tekst(h.begonnen);

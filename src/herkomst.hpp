@@ -48,6 +48,8 @@ struct bevolking {
     std::string netwerk; // the fingerprint of its network of one's own; "" for the model's
     int32_t herschik;    // 1: its networks were rewired after thinning (--herschik)
     int32_t percontact;  // 1: its outbreaks passed on per contact (--overdracht contact)
+    int32_t herschikbeperkingen = 0; // 1: its strategies' rows were rewired too; 0 where it has
+                                     // none, or a version that rewired the levels alone made them
 };
 
 // For a join: reads the record in folder map of the next part, before any of its files, and

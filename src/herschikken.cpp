@@ -16,14 +16,12 @@ uint64_t sleutel(int32_t a, int32_t b) {
                  : static_cast<uint64_t>(b) << 32 | static_cast<uint32_t>(a);
 }
 
-} // namespace
-
-void herschik(std::vector<contact> *c, int64_t seconde, int32_t kans, int32_t niveau) {
+// The swaps of herschik, drawn from g.
+void herschikvan(std::vector<contact> *c, std::mt19937_64 g) {
     std::vector<contact> &e = *c;
     const uint64_t m = e.size();
     if (m < 2)
         return;
-    std::mt19937_64 g = eigenstroom(seconde, kans, niveau, HERSCHIKSTROOM);
     std::unordered_set<uint64_t> staat;
     staat.reserve(m);
     for (const contact &k : e)
@@ -46,4 +44,15 @@ void herschik(std::vector<contact> *c, int64_t seconde, int32_t kans, int32_t ni
         e[i] = contact{a, y};
         e[j] = contact{x, b};
     }
+}
+
+} // namespace
+
+void herschik(std::vector<contact> *c, int64_t seconde, int32_t kans, int32_t niveau) {
+    herschikvan(c, eigenstroom(seconde, kans, niveau, HERSCHIKSTROOM));
+}
+
+void herschik(std::vector<contact> *c, int64_t seconde, int32_t kans, int32_t behouden,
+              int32_t beperking) {
+    herschikvan(c, eigenstroom(seconde, kans, behouden, beperking, HERSCHIKSTROOM));
 }

@@ -22,4 +22,9 @@ constexpr uint32_t HERSCHIKSTROOM = 1;
 // second seconde, chance kans and level niveau, in the stream HERSCHIKSTROOM.
 void herschik(std::vector<contact> *c, int64_t seconde, int32_t kans, int32_t niveau);
 
+// The same for the row of restriction strategy beperking at the share behouden (in %): its
+// draws from the generator seeded from that row's key, in the stream HERSCHIKSTROOM.
+void herschik(std::vector<contact> *c, int64_t seconde, int32_t kans, int32_t behouden,
+              int32_t beperking);
+
 #endif

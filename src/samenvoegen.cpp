@@ -750,6 +750,15 @@ void leesgrens(int32_t d) {
                naam, wie.percontact ? "contact" : "persoon", grensdeel,
                reeksoverdracht == overdracht::contact ? "contact" : "persoon");
     }
+    // A version before rewired the levels alone; a check holds such a folder to itself.
+    char rijen[PATH_MAX];
+    struct stat st;
+    maakpad(rijen, delen[d], BEPERKINGBESTAND);
+    if (!alleencontrole && wie.herschik && !wie.herschikbeperkingen && lstat(rijen, &st) == 0)
+        weiger("%s is herschikt door een versie die de rijen van %s niet herschikte: ze zijn niet "
+               "die van deze versie; voeg het deel samen met de versie waarmee het gemaakt is, of "
+               "maak het opnieuw",
+               naam, rijen);
 }
 
 // Holds the record of part d, read by leesgrens, to the part's stretches, which begin at

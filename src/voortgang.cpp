@@ -49,6 +49,11 @@ constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 4\n";
 constexpr char KOPREGEL3[] = "brasmolint-reeks voortgang 3\n";
 // The line that named the strategies before the records held their rows.
 constexpr char OUDEBEPERKING[] = "beperking\n";
+// The rewiring's line: of the levels alone, or, in a series with strategies, of their rows too;
+// a series with strategies whose header has HERSCHIK is of a version that rewired the levels
+// alone.
+constexpr char HERSCHIK[] = "herschik\n";
+constexpr char HERSCHIKBEPERKINGEN[] = "herschik beperkingen\n";
 constexpr char KOPCRC[] = "kop ";    // how the header's last line begins
 constexpr int32_t MAXKOPREGELS = 17; // lines of a header: the first, 4 to 12 of the arguments
                                      // (the cut, the network, the persons and the first cases
@@ -107,7 +112,7 @@ char *maakkop(const opdracht *o, size_t *lengte) {
         schrijflijst(f, o->behouden, o->aantalbehouden);
     }
     if (reeksherschik)
-        std::fputs("herschik\n", f);
+        std::fputs(o->aantalbeperkingen > 0 ? HERSCHIKBEPERKINGEN : HERSCHIK, f);
     if (reeksoverdracht == overdracht::contact)
         std::fputs("overdracht contact\n", f);
     std::fputs("niveaus ", f);
@@ -559,6 +564,13 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
                 kapot(melding, ruimte, nummer + 1,
                       "een reeks met beperkingen van een versie die hun rijen niet bewaarde: "
                       "die is niet te hervatten; verwijder het bestand en begin de reeks opnieuw");
+            else if (std::strcmp(regel, HERSCHIK) == 0 &&
+                     std::strncmp(kop + k, HERSCHIKBEPERKINGEN, sizeof HERSCHIKBEPERKINGEN - 1) ==
+                         0)
+                kapot(melding, ruimte, nummer + 1,
+                      "een reeks met beperkingen en --herschik van een versie die de rijen van de "
+                      "beperkingen niet herschikte, die deze niet hervat: zet de reeks voort met "
+                      "de versie waarmee ze begon, of verwijder het bestand en begin opnieuw");
             else
                 std::snprintf(melding, ruimte,
                               "%s hoort bij een reeks met andere argumenten; hervat met "

@@ -14,10 +14,13 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "beperking.hpp"
 #include "beperkingreeks.hpp"
-#include "meting.hpp"
 #include "hulp.hpp"
+#include "meting.hpp"
+#include "netwerk.hpp"
 #include "statistiek.hpp"
 
 namespace {
@@ -34,10 +37,14 @@ afloop reeks(const std::string &map, const std::string &argumenten) {
     return voeruit(map, "'" + REEKS + "' " + argumenten);
 }
 
-// The series with the strategies, run once for the tests that read it.
-const afloop &metbeperking() {
-    static afloop a = reeks(tijdelijkemap(), "-j 3 " + GROND + BEPERKING + SECONDEN);
-    return a;
+// The series with the strategies, with optie before its arguments (such as "--herschik"), run
+// once for the tests that read it.
+const afloop &metbeperking(const std::string &optie = "") {
+    static std::map<std::string, afloop> &reeksen = *new std::map<std::string, afloop>;
+    if (reeksen.count(optie) == 0)
+        reeksen[optie] =
+            reeks(tijdelijkemap(), "-j 3 " + optie + " " + GROND + BEPERKING + SECONDEN);
+    return reeksen[optie];
 }
 
 // The rows of a tab-separated file after its header, each split into its fields.
@@ -51,7 +58,7 @@ std::vector<std::vector<std::string>> rijenvan(const std::string &pad) {
 
 // The columns of the strategies' series file.
 constexpr size_t SECONDE = 0, NAAM = 1, KANSP = 2, BEHOUDEN = 3, GEBOUWD = 4, OVER = 5,
-                 BESMETSOM = 7, GROOTN = 8;
+                 BESMETSOM = 7, GROOTN = 8, GRAADKWADRAAT = 11, EERSTEBESMET = 12, DRIEHOEKEN = 15;
 
 // "%.1f" of x.
 std::string decimaal(double x) {
@@ -83,10 +90,19 @@ TEST_P(Beperkingsfout, IsRefusedWithStatus2AndNothingWritten) {
     EXPECT_EQ(inhoudvan(map), "") << "a file was written";
 }
 
-TEST(Beperkingsreeks, TheModelsFilesAreThoseOfASeriesWithoutStrategies) {
-    const afloop &a = metbeperking();
+// How the rows are measured: as the model does, rewired, or passed on per contact.
+struct meetwijze {
+    const char *naam;
+    const char *optie;
+};
+
+class Meetwijze : public ::testing::TestWithParam<meetwijze> {};
+
+TEST_P(Meetwijze, TheModelsFilesAreThoseOfASeriesWithoutStrategies) {
+    const std::string optie = GetParam().optie;
+    const afloop &a = metbeperking(optie);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    afloop zonder = reeks(tijdelijkemap(), "-j 2 " + GROND + SECONDEN);
+    afloop zonder = reeks(tijdelijkemap(), "-j 2 " + optie + " " + GROND + SECONDEN);
     ASSERT_TRUE(goedafgelopen(zonder)) << zonder.fout;
     for (const char *naam : {"brasmolint-reeks.tsv", "brasmolint-verdeling.tsv",
                              "brasmolint-generaties.tsv", "brasmolint-graden.tsv",
@@ -96,8 +112,8 @@ TEST(Beperkingsreeks, TheModelsFilesAreThoseOfASeriesWithoutStrategies) {
     EXPECT_EQ(a.uit.find(zonder.uit.substr(0, zonder.uit.find("\nUitkomsten per seconde"))), 0u);
 }
 
-TEST(Beperkingsreeks, EveryStrategyThinsTheModelsFirstNetworkOfTheSecondToExactlyK) {
-    const afloop &a = metbeperking();
+TEST_P(Meetwijze, EveryStrategyThinsTheModelsFirstNetworkOfTheSecondToExactlyK) {
+    const afloop &a = metbeperking(GetParam().optie);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
     // The model's first network of each second: its row at the first level, 100, keeps it all.
     std::map<std::string, std::string> gebouwd;
@@ -118,10 +134,11 @@ TEST(Beperkingsreeks, EveryStrategyThinsTheModelsFirstNetworkOfTheSecondToExactl
     EXPECT_EQ(rijen[0][BEHOUDEN], "30") << "shares ascending";
 }
 
-TEST(Beperkingsreeks, ARowIsTheSameInASeriesOfItsSecondAloneAndWithOtherWorkers) {
-    const afloop &a = metbeperking();
+TEST_P(Meetwijze, ARowIsTheSameInASeriesOfItsSecondAloneAndWithOtherWorkers) {
+    const std::string optie = GetParam().optie;
+    const afloop &a = metbeperking(optie);
     ASSERT_TRUE(goedafgelopen(a)) << a.fout;
-    afloop alleen = reeks(tijdelijkemap(), "-j 1 " + GROND +
+    afloop alleen = reeks(tijdelijkemap(), "-j 1 " + optie + " " + GROND +
                                                " --beperking drukst,willekeurig,hechtst,plafond "
                                                "--behouden 30,60,100 1772366401 1");
     ASSERT_TRUE(goedafgelopen(alleen)) << alleen.fout;
@@ -136,6 +153,184 @@ TEST(Beperkingsreeks, ARowIsTheSameInASeriesOfItsSecondAloneAndWithOtherWorkers)
         EXPECT_EQ(heel[sleutel], r) << "a row of the second alone";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Reeks, Meetwijze,
+                         ::testing::Values(meetwijze{"AlsHetModel", ""},
+                                           meetwijze{"Herschikt", "--herschik"},
+                                           meetwijze{"PerContact", "--overdracht contact"}),
+                         [](const ::testing::TestParamInfo<meetwijze> &i) {
+                             return std::string(i.param.naam);
+                         });
+
+namespace {
+
+// Expects the series with the strategies and optie to have thinned as the one without: every
+// row's keys and contact counts the same, and the strategies' contact counts file.
+void gedundalszonder(const std::string &optie) {
+    const afloop &a = metbeperking(), &b = metbeperking(optie);
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    ASSERT_TRUE(goedafgelopen(b)) << b.fout;
+    EXPECT_EQ(lees(b.map + "/brasmolint-beperking-graden.tsv"),
+              lees(a.map + "/brasmolint-beperking-graden.tsv"));
+    std::vector<std::vector<std::string>> x = rijenvan(a.map + "/brasmolint-beperking.tsv"),
+                                          y = rijenvan(b.map + "/brasmolint-beperking.tsv");
+    ASSERT_EQ(x.size(), y.size());
+    for (size_t i = 0; i < x.size(); i++)
+        for (size_t k : {SECONDE, NAAM, KANSP, BEHOUDEN, GEBOUWD, OVER, GRAADKWADRAAT})
+            EXPECT_EQ(y[i][k], x[i][k]) << "row " << i << ", column " << k;
+}
+
+} // namespace
+
+TEST(Beperkingsreeks, RewiredEveryRowKeepsItsContactCountsAndLosesMostOfItsTriangles) {
+    ASSERT_NO_FATAL_FAILURE(gedundalszonder("--herschik"));
+    const afloop &a = metbeperking(), &b = metbeperking("--herschik");
+    std::vector<std::vector<std::string>> x = rijenvan(a.map + "/brasmolint-beperking.tsv"),
+                                          y = rijenvan(b.map + "/brasmolint-beperking.tsv");
+    // Per strategy and chance, over the seconds and shares: the triangles without and with.
+    std::map<std::string, std::pair<long long, long long>> driehoeken;
+    for (size_t i = 0; i < x.size(); i++) {
+        auto &d = driehoeken[x[i][NAAM] + " " + x[i][KANSP]];
+        d.first += std::stoll(x[i][DRIEHOEKEN]);
+        d.second += std::stoll(y[i][DRIEHOEKEN]);
+    }
+    EXPECT_EQ(driehoeken.size(), 4u * 2);
+    // Some 1,400 as thinned (hechtst keeps them all at every share), a few hundred rewired.
+    for (const auto &[sleutel, d] : driehoeken) {
+        EXPECT_GT(d.first, 1000) << sleutel;
+        EXPECT_LT(3 * d.second, d.first) << sleutel;
+    }
+    nlohmann::json j = nlohmann::json::parse(lees(b.map + "/brasmolint-reeks.json"));
+    EXPECT_EQ(
+        j["herschik"],
+        (nlohmann::json{{"rondes", 10}, {"generator", "std::mt19937_64"}, {"beperkingen", true}}));
+    afloop c = reeks(b.map, "--controleer");
+    EXPECT_TRUE(goedafgelopen(c)) << c.fout;
+}
+
+TEST(Beperkingsreeks, PerContactEveryFirstCaseIsInfectedAndTheTheoryFollows) {
+    // The same thinning, so the same contact counts and the same theory but for the first case.
+    ASSERT_NO_FATAL_FAILURE(gedundalszonder("--overdracht contact"));
+    const afloop &a = metbeperking(), &b = metbeperking("--overdracht contact");
+    for (const auto &r : rijenvan(b.map + "/brasmolint-beperking.tsv"))
+        EXPECT_EQ(r[EERSTEBESMET], "200") << r[SECONDE] << " " << r[NAAM] << " " << r[BEHOUDEN];
+    const std::string SAMENVATTING = "/brasmolint-beperking-samenvatting.tsv";
+    std::vector<std::vector<std::string>> x = rijenvan(a.map + SAMENVATTING),
+                                          y = rijenvan(b.map + SAMENVATTING);
+    ASSERT_EQ(x.size(), 4u * 2 * 3);
+    ASSERT_EQ(y.size(), x.size());
+    // Per person a first case takes off with T (1 - G0(u)), per contact with 1 - G0(u); R is the
+    // same. Each figure is written to one decimal, the size to one as well.
+    constexpr size_t RTHEORIE = 16, GROOTKANSTHEORIE = 17, GROOTGEMTHEORIE = 18;
+    size_t getallen = 0;
+    for (size_t i = 0; i < x.size(); i++) {
+        const std::string sleutel = x[i][0] + " " + x[i][1] + " " + x[i][2];
+        EXPECT_EQ(y[i][RTHEORIE], x[i][RTHEORIE]) << sleutel;
+        const double T = std::stod(x[i][1]) / 100;
+        for (size_t k : {GROOTKANSTHEORIE, GROOTGEMTHEORIE}) {
+            if (x[i][k] == "NA") {
+                EXPECT_EQ(y[i][k], "NA") << sleutel;
+                continue;
+            }
+            EXPECT_NEAR(T * std::stod(y[i][k]), std::stod(x[i][k]), 0.05 * T + 0.05 + 1e-9)
+                << sleutel << ", column " << k;
+            getallen += std::stod(x[i][k]) > 1;
+        }
+    }
+    EXPECT_GT(getallen, 10u) << "too few outbreaks that take off in theory to tell them apart";
+    // The critical share in theory is where R crosses 1: the same.
+    std::vector<std::vector<std::string>> p = rijenvan(a.map + "/brasmolint-beperking-kritiek.tsv"),
+                                          q = rijenvan(b.map + "/brasmolint-beperking-kritiek.tsv");
+    ASSERT_EQ(p.size(), q.size());
+    for (size_t i = 0; i < p.size(); i++)
+        EXPECT_EQ(q[i][5], p[i][5]) << p[i][0] << " " << p[i][1];
+}
+
+namespace {
+
+// A network of one's own without cycles, a share kept, and the network every strategy leaves of
+// it at that share, up to the persons' numbers.
+struct bosgeval {
+    const char *naam;
+    const char *lijst;         // the file
+    int32_t behouden;          // the share kept, in %
+    std::vector<contact> over; // what is left: a forest of the file's persons
+};
+
+// The exact mean outbreak size over every person of the forest over (of n persons) as first
+// case, at chance p: along the one way from the first case to a person d contacts away, per
+// contact each of the d passes it on with p; per person each of its d + 1 persons is infected
+// with p.
+double bosverwachting(int32_t n, const std::vector<contact> &over, double p, bool percontact) {
+    double som = 0;
+    for (int32_t s = 0; s < n; s++) {
+        std::vector<int32_t> afstand(static_cast<size_t>(n), -1);
+        std::vector<int32_t> rij{s};
+        afstand[s] = 0;
+        for (size_t i = 0; i < rij.size(); i++)
+            for (const contact &e : over)
+                for (int k : {0, 1})
+                    if (e[k] == rij[i] && afstand[e[1 - k]] < 0) {
+                        afstand[e[1 - k]] = afstand[rij[i]] + 1;
+                        rij.push_back(e[1 - k]);
+                    }
+        for (int32_t d : afstand)
+            if (d >= 0)
+                som += std::pow(p, d) * (percontact ? 1 : p);
+    }
+    return som / n;
+}
+
+class Bosuitbraak : public ::testing::TestWithParam<bosgeval> {};
+
+const char STER[] = "0 1\n0 2\n0 3\n0 4\n0 5\n";
+const char PAD[] = "0 1\n1 2\n2 3\n3 4\n4 5\n";
+
+} // namespace
+
+TEST_P(Bosuitbraak, EveryStrategysMeanSizeIsTheExactExpectationPerPersonAndPerContact) {
+    const bosgeval g = GetParam();
+    constexpr int32_t SECONDEN = 2000, PERSONEN = 6, KANS = 37;
+    for (const std::string overdracht : {"persoon", "contact"}) {
+        SCOPED_TRACE(overdracht);
+        std::string map = tijdelijkemap();
+        std::ofstream(map + "/bos.txt") << g.lijst;
+        afloop a =
+            reeks(map, "-j 2 --netwerk bos.txt --kans " + std::to_string(KANS) +
+                           " --niveaus 100 --overdracht " + overdracht +
+                           " --beperking willekeurig,plafond,hechtst,drukst --behouden " +
+                           std::to_string(g.behouden) + " 1772366400 " + std::to_string(SECONDEN));
+        ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+        const double verwacht =
+            bosverwachting(PERSONEN, g.over, KANS / 100.0, overdracht == "contact");
+        // Each second's row sums the outbreaks from all six persons, on draws of its own: the
+        // rows are independent, and their spread gives the standard error of the mean.
+        std::map<std::string, std::vector<double>> sommen;
+        for (const auto &r : rijenvan(map + "/brasmolint-beperking.tsv")) {
+            ASSERT_EQ(std::stoll(r[OVER]), static_cast<long long>(g.over.size())) << r[NAAM];
+            sommen[r[NAAM]].push_back(std::stod(r[BESMETSOM]));
+        }
+        ASSERT_EQ(sommen.size(), 4u);
+        for (const auto &[naam, v] : sommen) {
+            ASSERT_EQ(v.size(), static_cast<size_t>(SECONDEN)) << naam;
+            double gem = 0, kw = 0;
+            for (double x : v)
+                gem += x / v.size();
+            for (double x : v)
+                kw += (x - gem) * (x - gem);
+            const double fout = std::sqrt(kw / (v.size() - 1) / v.size()) / PERSONEN;
+            EXPECT_NEAR(gem / PERSONEN, verwacht, 4 * fout) << naam;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeks, Bosuitbraak,
+    ::testing::Values(bosgeval{"Ster", STER, 100, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}},
+                      // Four of five kept: whichever goes, a star of four and a person alone.
+                      bosgeval{"SterZonderEen", STER, 80, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}},
+                      bosgeval{"Pad", PAD, 100, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}}),
+    [](const ::testing::TestParamInfo<bosgeval> &i) { return std::string(i.param.naam); });
 
 TEST(Beperkingsreeks, TheSummaryAndThePairedDifferencesAreThoseOfTheRows) {
     const afloop &a = metbeperking();

@@ -490,6 +490,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     "{A}/brasmolint-reeks.json grens 100 heeft";
                          return true;
                      }},
+        // Rewired, its strategies' rows too or not; no other word of it.
+        recordfout(
+            "HerschikBeperkingenNietWaar",
+            [](json &r) {
+                r["herschik"] = {
+                    {"rondes", 10}, {"generator", "std::mt19937_64"}, {"beperkingen", false}};
+            },
+            GEENHERKOMST + "geen herschik met rondes en generator"),
+        recordfout(
+            "HerschikMetEenAndereSleutel",
+            [](json &r) {
+                r["herschik"] = {{"rondes", 10}, {"generator", "std::mt19937_64"}, {"ook", true}};
+            },
+            GEENHERKOMST + "geen herschik met rondes en generator"),
         recordfout(
             "GrensGeenGetal", [](json &r) { r["grens"] = "100"; },
             GEENHERKOMST + "geen grens van 1 tot en met 5000"),

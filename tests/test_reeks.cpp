@@ -2302,10 +2302,15 @@ TEST(Herschik, KeepsEveryContactCountAndRemovesTheClustering) {
     zelfdebestanden(b.map, d.map, 5);
 }
 
-// An option that changes how every row is measured: --herschik, --overdracht contact.
+// An option that changes how every row is measured: --herschik, --overdracht contact; in a
+// series with BEPERKINGEN, the strategies' rows too.
 struct meetoptie {
     const char *naam;
+    const char *sleutel; // its key in the record
     const char *optie;
+    std::string grond;    // before it in every part and series of the case: the strategies,
+                          // fewer first cases where the outbreaks cost more
+    bool beperkingen;     // grond asks for strategies
     const char *melding;  // what a join of a part measured otherwise says
     const char *kopregel; // its line in the progress file's header
 };
@@ -2317,19 +2322,22 @@ TEST_P(Meetoptie, PartsJoinOnlyWithPartsMeasuredAlikeAndASeriesResumesOnlyAsItRa
     std::string w = tijdelijkemap();
     for (const char *d : {"a", "b", "c", "heel", "hier", "ander"})
         ASSERT_EQ(mkdir((w + "/" + d).c_str(), 0777), 0);
-    const std::string grid = std::string(g.optie) + " --niveaus 100,40 ";
+    const std::string grond = g.grond + " ";
+    const std::string grid = grond + g.optie + " --niveaus 100,40 ";
     ASSERT_TRUE(goedafgelopen(reeks(w + "/a", grid + "1772366400 2")));
     ASSERT_TRUE(goedafgelopen(reeks(w + "/b", grid + "1772366402 1")));
-    ASSERT_TRUE(goedafgelopen(reeks(w + "/c", "--niveaus 100,40 1772366403 1")));
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/c", grond + "--niveaus 100,40 1772366403 1")));
     ASSERT_TRUE(goedafgelopen(reeks(w + "/heel", grid + "1772366400 3")));
     afloop samen = voeruit(w + "/hier", "'" + REEKS + "' --voeg-samen ../a ../b");
     ASSERT_TRUE(goedafgelopen(samen)) << samen.fout;
     zelfdebestanden(w + "/heel", w + "/hier", 5);
+    if (g.beperkingen)
+        zelfdebeperkingen(w + "/heel", w + "/hier");
     // The join's record names it as the series' does.
     nlohmann::json x = nlohmann::json::parse(lees(w + "/hier/brasmolint-reeks.json")),
                    y = nlohmann::json::parse(lees(w + "/heel/brasmolint-reeks.json"));
-    EXPECT_TRUE(y.contains(g.naam)) << y.dump();
-    EXPECT_EQ(x.value(g.naam, nlohmann::json()), y.value(g.naam, nlohmann::json()));
+    EXPECT_TRUE(y.contains(g.sleutel)) << y.dump();
+    EXPECT_EQ(x.value(g.sleutel, nlohmann::json()), y.value(g.sleutel, nlohmann::json()));
     for (const char *delen : {"../a ../c", "../c ../a"}) {
         afloop ander = voeruit(w + "/ander", "'" + REEKS + "' --voeg-samen " + delen);
         EXPECT_EQ(WEXITSTATUS(ander.status), 2) << delen;
@@ -2337,34 +2345,91 @@ TEST_P(Meetoptie, PartsJoinOnlyWithPartsMeasuredAlikeAndASeriesResumesOnlyAsItRa
         EXPECT_EQ(inhoudvan(w + "/ander"), "") << delen;
     }
     // A series killed with the option resumes with it, and not without it; one killed without
-    // it not with it.
+    // it not with it. Resumed, each is the series run through.
+    afloop zonder = reeks(tijdelijkemap(), grond + DEELREEKS),
+           met = reeks(tijdelijkemap(), grond + g.optie + " " + DEELREEKS);
+    ASSERT_TRUE(goedafgelopen(zonder)) << zonder.fout;
+    ASSERT_TRUE(goedafgelopen(met)) << met.fout;
     for (const std::string &optie : {std::string(g.optie), std::string("")}) {
         std::string map = tijdelijkemap();
-        doodna(map, 3, optie);
+        doodna(map, 3, grond + optie);
         std::string voor = lees(map + "/" + VOORTGANG);
         ASSERT_NE(voor.find("\nklaar "), std::string::npos) << "killed before a run was done";
         EXPECT_EQ(voor.find("\n" + std::string(g.kopregel) + "\n") != std::string::npos,
                   !optie.empty())
             << voor;
-        afloop a =
-            reeks(map, "--hervat " + (optie.empty() ? std::string(g.optie) : "") + " " + DEELREEKS);
+        afloop a = reeks(map, "--hervat " + grond + (optie.empty() ? std::string(g.optie) : "") +
+                                  " " + DEELREEKS);
         EXPECT_EQ(WEXITSTATUS(a.status), 2) << optie << ": " << a.fout;
         EXPECT_NE(a.fout.find("hoort bij een reeks met andere argumenten"), std::string::npos)
             << optie << ": " << a.fout;
         EXPECT_EQ(lees(map + "/" + VOORTGANG), voor) << optie;
-        afloop b = reeks(map, "--hervat " + optie + " " + DEELREEKS);
+        afloop b = reeks(map, "--hervat " + grond + optie + " " + DEELREEKS);
         ASSERT_TRUE(goedafgelopen(b)) << optie << ": " << b.fout;
+        const afloop &heel = optie.empty() ? zonder : met;
+        zelfde(b, heel, "killed and resumed " + optie);
+        if (g.beperkingen)
+            zelfdebeperkingen(heel.map, b.map);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reeks, Meetoptie,
-    ::testing::Values(meetoptie{"herschik", "--herschik",
-                                "herschikt is: hun runs zijn niet van hetzelfde netwerk",
-                                "herschik"},
-                      meetoptie{"overdracht", "--overdracht contact",
-                                "hun uitbraken zijn niet dezelfde", "overdracht contact"}),
+    ::testing::Values(
+        meetoptie{"herschik", "herschik", "--herschik", "", false,
+                  "herschikt is: hun runs zijn niet van hetzelfde netwerk", "herschik"},
+        meetoptie{"overdracht", "overdracht", "--overdracht contact", "--gevallen 1000", false,
+                  "hun uitbraken zijn niet dezelfde", "overdracht contact"},
+        // Fewer strategies where each costs a rewiring.
+        meetoptie{"herschikMetBeperkingen", "herschik", "--herschik",
+                  "--beperking willekeurig,hechtst --behouden 30,60", true,
+                  "herschikt is: hun runs zijn niet van hetzelfde netwerk", "herschik beperkingen"},
+        meetoptie{"overdrachtMetBeperkingen", "overdracht", "--overdracht contact",
+                  BEPERKINGEN + " --gevallen 1000", true, "hun uitbraken zijn niet dezelfde",
+                  "overdracht contact"}),
     [](const ::testing::TestParamInfo<meetoptie> &i) { return std::string(i.param.naam); });
+
+TEST(Herschik, ASeriesOrAPartWithStrategiesOfAVersionThatRewiredTheLevelsAloneIsRefused) {
+    // That version's files: a progress file's header with the line "herschik" beside the
+    // strategies, a record whose herschik lacks "beperkingen". Its rows are not this version's.
+    const std::string opties = BEPERKINGEN + " --herschik --gevallen 1000";
+    std::string map = tijdelijkemap();
+    doodna(map, 2, opties);
+    std::string voortgang = lees(map + "/" + VOORTGANG);
+    const std::string nu = "\nherschik beperkingen\n";
+    ASSERT_NE(voortgang.find(nu), std::string::npos) << voortgang;
+    schrijf(map + "/" + VOORTGANG,
+            voortgang.replace(voortgang.find(nu), nu.size(), "\nherschik\n"));
+    herbereken(map + "/" + VOORTGANG);
+    std::string voor = lees(map + "/" + VOORTGANG), inhoud = inhoudvan(map);
+    afloop a = reeks(map, "--hervat " + opties + " " + DEELREEKS);
+    EXPECT_EQ(WEXITSTATUS(a.status), 2) << a.fout;
+    EXPECT_NE(a.fout.find("regel 8: een reeks met beperkingen en --herschik van een versie die "
+                          "de rijen van de beperkingen niet herschikte"),
+              std::string::npos)
+        << a.fout;
+    EXPECT_EQ(lees(map + "/" + VOORTGANG), voor);
+    EXPECT_EQ(inhoudvan(map), inhoud);
+
+    std::string w = tijdelijkemap();
+    for (const char *d : {"a", "hier"})
+        ASSERT_EQ(mkdir((w + "/" + d).c_str(), 0777), 0);
+    ASSERT_TRUE(goedafgelopen(reeks(w + "/a", opties + " --niveaus 100,40 1772366400 1")));
+    const std::string record = w + "/a/brasmolint-reeks.json";
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(lees(record));
+    ASSERT_EQ(j["herschik"].erase("beperkingen"), 1u) << j.dump();
+    schrijf(record, j.dump(2) + "\n");
+    afloop samen = reeks(w + "/hier", "--voeg-samen ../a");
+    EXPECT_EQ(WEXITSTATUS(samen.status), 2) << samen.fout;
+    EXPECT_NE(samen.fout.find("../a/brasmolint-reeks.json is herschikt door een versie die de "
+                              "rijen van ../a/brasmolint-beperking.tsv niet herschikte"),
+              std::string::npos)
+        << samen.fout;
+    EXPECT_EQ(inhoudvan(w + "/hier"), "");
+    // Its folder holds together as that version wrote it.
+    afloop c = controleer(w + "/a");
+    EXPECT_EQ(WEXITSTATUS(c.status), 0) << c.fout;
+}
 
 // A command line that only its one fault makes refuse: exit 2, its message, nothing written.
 struct bevolkingsfout {
