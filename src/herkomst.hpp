@@ -48,6 +48,10 @@ struct bevolking {
     std::string netwerk; // the fingerprint of its network of one's own; "" for the model's
     int32_t herschik;    // 1: its networks were rewired after thinning (--herschik)
     int32_t percontact;  // 1: its outbreaks passed on per contact (--overdracht contact)
+    // 1: per contact, of a version that counted the generations along all contacts between
+    // infected persons, not along those that passed it on: its R columns are not the
+    // transmissions'.
+    int32_t oudegeneraties = 0;
 };
 
 // For a join: reads the record in folder map of the next part, before any of its files, and

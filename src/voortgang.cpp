@@ -49,6 +49,10 @@ constexpr char KOPREGEL[] = "brasmolint-reeks voortgang 4\n";
 constexpr char KOPREGEL3[] = "brasmolint-reeks voortgang 3\n";
 // The line that named the strategies before the records held their rows.
 constexpr char OUDEBEPERKING[] = "beperking\n";
+// The line of a series per contact whose generations were counted along all contacts between
+// infected persons; this version's line says they are counted along the transmissions.
+constexpr char OUDEOVERDRACHT[] = "overdracht contact\n";
+constexpr char OVERDRACHT[] = "overdracht contact overdrachten\n";
 constexpr char KOPCRC[] = "kop ";    // how the header's last line begins
 constexpr int32_t MAXKOPREGELS = 17; // lines of a header: the first, 4 to 12 of the arguments
                                      // (the cut, the network, the persons and the first cases
@@ -109,7 +113,7 @@ char *maakkop(const opdracht *o, size_t *lengte) {
     if (reeksherschik)
         std::fputs("herschik\n", f);
     if (reeksoverdracht == overdracht::contact)
-        std::fputs("overdracht contact\n", f);
+        std::fputs(OVERDRACHT, f);
     std::fputs("niveaus ", f);
     schrijflijst(f, o->r.niveaus, o->r.aantalniveaus);
     if (std::fclose(f) != 0) {
@@ -559,6 +563,12 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
                 kapot(melding, ruimte, nummer + 1,
                       "een reeks met beperkingen van een versie die hun rijen niet bewaarde: "
                       "die is niet te hervatten; verwijder het bestand en begin de reeks opnieuw");
+            else if (std::strcmp(regel, OUDEOVERDRACHT) == 0)
+                kapot(melding, ruimte, nummer + 1,
+                      "een reeks per contact van een versie die de generaties telde langs alle "
+                      "contacten tussen besmetten: hervat zouden haar R-kolommen twee soorten "
+                      "generaties mengen; zet de reeks voort met die versie, of verwijder het "
+                      "bestand en begin de reeks opnieuw");
             else
                 std::snprintf(melding, ruimte,
                               "%s hoort bij een reeks met andere argumenten; hervat met "
