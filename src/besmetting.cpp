@@ -283,8 +283,8 @@ __attribute__((noinline)) int32_t uitbraakpercontact(const netwerk &n, int32_t e
     stempels[eerstegeval] = k;
     eerste[0] = static_cast<uint32_t>(eerstegeval);
     const uint32_t *volgende = eerste; // the next infected person to take its row
-    uint32_t *eind = eerste + 1;        // one past the last person infected
-    const uint32_t *laag = eind;        // one past the last person of the generation taken
+    uint32_t *eind = eerste + 1;       // one past the last person infected
+    const uint32_t *laag = eind;       // one past the last person of the generation taken
     lagen.clear();
     lagen.push_back(1);
     for (; volgende < eind; volgende++) {

@@ -659,7 +659,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Per contact the record says how the generations were counted, in its own words.
         recordfout(
             "OverdrachtMetAndereGeneraties",
-            [](json &r) { r["overdracht"] = {{"wijze", "contact"}, {"generaties", "contacten"}}; },
+            [](json &r) {
+                r["overdracht"] = {{"wijze", "contact"}, {"generaties", "contacten"}};
+            },
             GEENHERKOMST + "geen overdracht persoon of contact"),
         recordfout(
             "ZonderArgumenten", [](json &r) { r.erase("argumenten"); },

@@ -117,6 +117,12 @@ const handnetwerk DRIEHOEKEN{"TweeDriehoekenEnEenBrug",
 
 const handnetwerk DRIEHOEK{"Driehoek", 3, {{0, 1}, {0, 2}, {1, 2}}};
 
+// The network of h, as netwerk_vancontacten makes it from h's list.
+void vanhand(const handnetwerk &h, netwerk *n) {
+    netwerk_vancontacten(n, h.personen, h.contacten.data(),
+                         static_cast<int64_t>(h.contacten.size()));
+}
+
 // Every pair of four persons: four triangles.
 const handnetwerk K4{"K4", 4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
 
@@ -133,8 +139,7 @@ uint64_t uitlijst(uint64_t bound) {
 
 TEST(Netwerk, FromAListHoldsEveryContactInBothRowsInListOrder) {
     netwerk n;
-    netwerk_vancontacten(&n, DRIEHOEKEN.personen, DRIEHOEKEN.contacten.data(),
-                         static_cast<int64_t>(DRIEHOEKEN.contacten.size()));
+    vanhand(DRIEHOEKEN, &n);
     EXPECT_EQ(n.contacten, 7);
     EXPECT_EQ(n.geenbuur, 6u);
     // Person 2: 1 (from 1-2), 0 (from 2-0), 3 (from 2-3), then padding to the block's end.
@@ -181,8 +186,7 @@ TEST(Netwerk, TrianglesAreCountedOnceEach) {
     } gevallen[] = {{&DRIEHOEKEN, 2}, {&STER, 0}, {&PAD, 0}, {&K4, 4}};
     for (const auto &g : gevallen) {
         netwerk n;
-        netwerk_vancontacten(&n, g.h->personen, g.h->contacten.data(),
-                             static_cast<int64_t>(g.h->contacten.size()));
+        vanhand(*g.h, &n);
         EXPECT_EQ(driehoeken(n), g.driehoeken) << g.h->naam;
     }
     // The rows in another order, and a person without contacts at either end, change nothing.
@@ -284,8 +288,7 @@ TEST_P(EigenUitbraak, MeanSizeIsTheExactExpectation) {
     const uitbraakgeval g = GetParam();
     const handnetwerk &h = *g.netwerk;
     netwerk n;
-    netwerk_vancontacten(&n, h.personen, h.contacten.data(),
-                         static_cast<int64_t>(h.contacten.size()));
+    vanhand(h, &n);
     // Per person and per contact, each against its own expectation.
     for (overdracht wijze : {overdracht::persoon, overdracht::contact}) {
         constexpr int RIJEN = 4000;
@@ -349,8 +352,8 @@ TEST(EigenUitbraak, TheExactGenerationsPerContactHoldByHand) {
         {&DRIEHOEK, 0, {1, 2 * p, 2 * p * p * (1 - p)}},
     };
     for (const geval &g : gevallen) {
-        std::vector<double> exact = verwachtegeneratiespercontact(
-            g.netwerk->personen, g.netwerk->contacten, g.eerste, p);
+        std::vector<double> exact =
+            verwachtegeneratiespercontact(g.netwerk->personen, g.netwerk->contacten, g.eerste, p);
         ASSERT_EQ(exact.size(), g.hand.size()) << g.netwerk->naam;
         for (size_t k = 0; k < exact.size(); k++)
             EXPECT_NEAR(exact[k], g.hand[k], 1e-12)
@@ -363,60 +366,49 @@ TEST(EigenUitbraak, TheExactGenerationsPerContactHoldByHand) {
 // the mean over the rows, and exactly where a generation cannot vary (the first case's, the
 // star's second from its centre). And in each row the generations are the outbreak's persons,
 // and groot holds them only for an outbreak of grens or more.
-struct generatiegeval {
-    const handnetwerk *netwerk;
-    int32_t eerste;
-    int32_t kans; // in whole percent
-};
-
-class GeneratiesPerContact : public ::testing::TestWithParam<generatiegeval> {};
-
-TEST_P(GeneratiesPerContact, MeanPerGenerationIsTheExactExpectation) {
-    const generatiegeval g = GetParam();
-    const handnetwerk &h = *g.netwerk;
-    netwerk n;
-    netwerk_vancontacten(&n, h.personen, h.contacten.data(),
-                         static_cast<int64_t>(h.contacten.size()));
+TEST(EigenUitbraak, PerContactTheMeanOfEachGenerationIsTheExactExpectation) {
+    struct geval {
+        const handnetwerk *netwerk;
+        int32_t eerste;
+        int32_t kans; // in whole percent
+    } gevallen[] = {{&STER, 0, 37},     {&STER, 1, 37},       {&STER, 1, 80},
+                    {&PAD, 0, 37},      {&PAD, 0, 90},        {&DRIEHOEK, 0, 37},
+                    {&DRIEHOEK, 0, 70}, {&DRIEHOEKEN, 0, 50}, {&K4, 0, 37}};
     constexpr int RIJEN = 20000;
     constexpr int32_t GRENS = 3;
-    const size_t lagen = static_cast<size_t>(h.personen);
-    std::vector<double> som(lagen, 0), kwadraten(lagen, 0);
-    for (int r = 0; r < RIJEN; r++) {
-        eigenzaai(r, g.kans, 100);
-        std::vector<int64_t> alle, groot;
-        const int64_t besmet = veeg(n, &g.eerste, 1, EIGENBRON, &alle, &groot, GRENS,
-                                    overdracht::contact);
-        ASSERT_LE(alle.size(), lagen);
-        int64_t samen = 0;
-        for (size_t k = 0; k < alle.size(); k++) {
-            samen += alle[k];
-            som[k] += static_cast<double>(alle[k]);
-            kwadraten[k] += static_cast<double>(alle[k]) * static_cast<double>(alle[k]);
+    for (const geval &g : gevallen) {
+        const handnetwerk &h = *g.netwerk;
+        const std::string naam = std::string(h.naam) + " from " + std::to_string(g.eerste) +
+                                 " at " + std::to_string(g.kans) + " %";
+        netwerk n;
+        vanhand(h, &n);
+        const size_t lagen = static_cast<size_t>(h.personen);
+        std::vector<double> som(lagen, 0), kwadraten(lagen, 0);
+        for (int r = 0; r < RIJEN; r++) {
+            eigenzaai(r, g.kans, 100);
+            std::vector<int64_t> alle, groot;
+            const int64_t besmet =
+                veeg(n, &g.eerste, 1, EIGENBRON, &alle, &groot, GRENS, overdracht::contact);
+            ASSERT_LE(alle.size(), lagen) << naam;
+            int64_t samen = 0;
+            for (size_t k = 0; k < alle.size(); k++) {
+                samen += alle[k];
+                som[k] += static_cast<double>(alle[k]);
+                kwadraten[k] += static_cast<double>(alle[k]) * static_cast<double>(alle[k]);
+            }
+            ASSERT_EQ(samen, besmet) << naam << ", row " << r;
+            ASSERT_EQ(groot, besmet >= GRENS ? alle : std::vector<int64_t>())
+                << naam << ", row " << r;
         }
-        ASSERT_EQ(samen, besmet) << "row " << r;
-        ASSERT_EQ(groot, besmet >= GRENS ? alle : std::vector<int64_t>()) << "row " << r;
-    }
-    const std::vector<double> exact =
-        verwachtegeneratiespercontact(h.personen, h.contacten, g.eerste, g.kans / 100.0);
-    for (size_t k = 0; k < lagen; k++) {
-        double gem = som[k] / RIJEN;
-        double sd = std::sqrt(std::max(0.0, kwadraten[k] / RIJEN - gem * gem) / RIJEN);
-        EXPECT_NEAR(gem, exact[k], 4 * sd + 1e-12)
-            << h.naam << " from " << g.eerste << " at " << g.kans << " %, generation " << k;
+        const std::vector<double> exact =
+            verwachtegeneratiespercontact(h.personen, h.contacten, g.eerste, g.kans / 100.0);
+        for (size_t k = 0; k < lagen; k++) {
+            double gem = som[k] / RIJEN;
+            double sd = std::sqrt(std::max(0.0, kwadraten[k] / RIJEN - gem * gem) / RIJEN);
+            EXPECT_NEAR(gem, exact[k], 4 * sd + 1e-12) << naam << ", generation " << k;
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Handgemaakt, GeneratiesPerContact,
-    ::testing::Values(generatiegeval{&STER, 0, 37}, generatiegeval{&STER, 1, 37},
-                      generatiegeval{&STER, 1, 80}, generatiegeval{&PAD, 0, 37},
-                      generatiegeval{&PAD, 0, 90}, generatiegeval{&DRIEHOEK, 0, 37},
-                      generatiegeval{&DRIEHOEK, 0, 70}, generatiegeval{&DRIEHOEKEN, 0, 50},
-                      generatiegeval{&K4, 0, 37}),
-    [](const ::testing::TestParamInfo<generatiegeval> &i) {
-        return std::string(i.param.netwerk->naam) + "Van" + std::to_string(i.param.eerste) +
-               "Bij" + std::to_string(i.param.kans);
-    });
 
 namespace {
 
@@ -453,22 +445,18 @@ TEST(EigenUitbraak, PerContactEachContactTestedTakesOneDrawBreadthFirst) {
         std::vector<int64_t> generaties;
         int32_t trekkingen;
     } gevallen[] = {
-        {"BeideVan0", {1, 1}, 3, {1, 2}, 2},
-        {"2Van1", {1, 0, 1}, 3, {1, 1, 1}, 3},
-        {"2Niet", {1, 0, 0}, 2, {1, 1}, 3},
-        {"1Van2EnNietOpnieuw", {0, 1, 1}, 3, {1, 1, 1}, 3},
+        {"BeideVan0", {1, 1}, 3, {1, 2}, 2}, {"2Van1", {1, 0, 1}, 3, {1, 1, 1}, 3},
+        {"2Niet", {1, 0, 0}, 2, {1, 1}, 3},  {"1Van2EnNietOpnieuw", {0, 1, 1}, 3, {1, 1, 1}, 3},
         {"Niemand", {0, 0}, 1, {1}, 2},
     };
     netwerk n;
-    netwerk_vancontacten(&n, DRIEHOEK.personen, DRIEHOEK.contacten.data(),
-                         static_cast<int64_t>(DRIEHOEK.contacten.size()));
+    vanhand(DRIEHOEK, &n);
     const int32_t eerste = 0;
     for (const geval &g : gevallen) {
         lijstbits = g.bits;
         lijstgenomen = 0;
         std::vector<int64_t> alle, groot;
-        EXPECT_EQ(veeg(n, &eerste, 1, LIJSTBRON, &alle, &groot, 3, overdracht::contact),
-                  g.besmet)
+        EXPECT_EQ(veeg(n, &eerste, 1, LIJSTBRON, &alle, &groot, 3, overdracht::contact), g.besmet)
             << g.naam;
         EXPECT_EQ(alle, g.generaties) << g.naam;
         EXPECT_EQ(lijstgenomen, g.trekkingen) << g.naam;
@@ -490,9 +478,8 @@ TEST(EigenUitbraak, PerContactTheFirstCaseIsInfectedAndAContactReachedInVainMayP
     // A triangle 0-1-2 from 0: the draws 0 (0-1 fails), 1 (0-2 passes), 1 (2-1 passes): all
     // three infected, 1 along its second contact and so in generation 2; per person the first
     // draw, 0, infects no one.
-    const std::vector<contact> &c = DRIEHOEK.contacten;
     netwerk n;
-    netwerk_vancontacten(&n, 3, c.data(), 3);
+    vanhand(DRIEHOEK, &n);
     // Seeds whose first three draws at chance 50 fall as the case needs.
     int32_t zaad = -1;
     for (int32_t r = 0; r < 1000 && zaad < 0; r++) {

@@ -2460,8 +2460,8 @@ TEST(Overdracht, AnOldSeriesPerContactIsNotResumed) {
     const std::string regel = "\noverdracht contact overdrachten\n";
     const size_t k = voortgang.find(regel);
     ASSERT_NE(k, std::string::npos) << voortgang;
-    schrijf(pad, voortgang.substr(0, k) + "\noverdracht contact\n" +
-                     voortgang.substr(k + regel.size()));
+    schrijf(pad,
+            voortgang.substr(0, k) + "\noverdracht contact\n" + voortgang.substr(k + regel.size()));
     herbereken(pad);
     const std::string voor = lees(pad), inhoud = inhoudvan(map);
     afloop a = reeks(map, "--hervat --overdracht contact " + DEELREEKS);
