@@ -1,6 +1,6 @@
 // test_netwerk.cpp: networks made from a list of contacts, thinned by the model's walk, their
-// fingerprint, and outbreaks on them from the generator of their own, against sizes worked out
-// exactly on small hand-made networks.
+// fingerprint, and outbreaks on them from the generator of their own, against sizes and, per
+// contact, generations worked out exactly on small hand-made networks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
