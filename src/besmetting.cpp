@@ -84,31 +84,20 @@ int32_t padplaatsen;
 // infection bit, of which at least one per person and one more wait; *genomen becomes the
 // number of draws taken. Returns the number infected.
 //
-// Per contact (PERCONTACT) the same walk passes the outbreak on per contact instead: the first
-// case is infected without a draw, and an infected person's contact to a partner not infected
-// yet takes a draw and infects that partner when it does, so a partner reached in vain may be
-// infected along another contact later. That is the first case's part of the network with
-// each contact kept at the chance. It takes a draw per contact of an infected person at most,
-// twice the contacts and one more wait then. The model's path is the one instantiated with
-// PERCONTACT false: the choice costs it nothing.
-//
 // Whether a partner was visited and whether its draw infects are coin tosses that the
 // processor cannot predict, so the step does not branch on the first: it writes the stamp
 // whatever it was and moves to the next draw only for a partner not visited before. The one
 // branch left per partner is "infected, so descend", taken for about 37 in 100 new partners.
 // Kept out of veeg (noinline) so that the walk's state has the registers to itself; inlined,
 // the compiler keeps part of it on the stack.
-template <bool PERCONTACT>
 __attribute__((noinline)) int32_t uitbraak(const netwerk &n, int32_t eerstegeval, uint32_t k,
                                            const uint8_t *t, int32_t *genomen) {
     const uint8_t *begin = t;
     const rijkop *rijen = n.rijen.data();
     const uint32_t *buur = n.buur.data();
     uint32_t *bezocht = bezoek.data();
-    // Per person, visited is what spares a second draw; per contact, infected is.
-    uint32_t *gezien = PERCONTACT ? besmetting.data() : bezocht;
     bezocht[eerstegeval] = k;
-    if (!PERCONTACT && *t++ == 0) {
+    if (*t++ == 0) {
         *genomen = 1;
         return 0;
     }
@@ -118,7 +107,7 @@ __attribute__((noinline)) int32_t uitbraak(const netwerk &n, int32_t eerstegeval
     const uint32_t *p = buur + rijen[eerstegeval].begin;
     const uint32_t *einde = p + rijen[eerstegeval].aantal;
     if (p == einde) {
-        *genomen = static_cast<int32_t>(t - begin);
+        *genomen = 1;
         return 1;
     }
     // The loop's body is entered from the top only with a partner left: the first row is
@@ -130,7 +119,7 @@ __attribute__((noinline)) int32_t uitbraak(const netwerk &n, int32_t eerstegeval
             // the mask and the step, and keeps the step at one compare and one flag.
             uintptr_t q = *p++;
             __builtin_prefetch(buur + rijen[q].begin); // the row a descent would take next
-            uintptr_t nieuw = gezien[q] != k;
+            uintptr_t nieuw = bezocht[q] != k;
             bezocht[q] = k;
             uintptr_t besmet = *t & nieuw;
             t += nieuw;
@@ -156,13 +145,30 @@ __attribute__((noinline)) int32_t uitbraak(const netwerk &n, int32_t eerstegeval
     return aantal;
 }
 
-// The persons of the breadth-first count: a generation's persons, then the next one's after
-// them. Each infected person enters once, so the persons do, and one more for the place past
-// the last that the count writes whatever it keeps; and VOORUIT more for the look ahead, which
-// may read past the queue's end: what stands there is an earlier person's number (or 0), a
-// harmless guess for a prefetch.
+// The persons of the breadth-first count, and of the walk per contact: a generation's persons,
+// then the next one's after them. Each infected person enters once, so the persons do, and one
+// more for the place past the last that the count writes whatever it keeps; and VOORUIT more
+// for the look ahead, which may read past the queue's end: what stands there is a person of an
+// earlier outbreak of the sweep (or 0), a harmless guess for a prefetch.
 constexpr int32_t VOORUIT = 6; // how many rows ahead the count fetches
 std::vector<uint32_t> wachtrij;
+
+// The generations of the last outbreak passed on per contact: lagen[g] persons infected in
+// generation g, the first case alone in lagen[0]. At most one a person.
+std::vector<int32_t> lagen;
+
+// Adds aantal persons of generation g to (*alle)[g], and to (*groot)[g] unless groot is
+// nullptr, growing them as needed.
+void telgeneratie(std::vector<int64_t> *alle, std::vector<int64_t> *groot, size_t g,
+                  int64_t aantal) {
+    for (std::vector<int64_t> *doel : {alle, groot}) {
+        if (doel == nullptr)
+            continue;
+        if (doel->size() <= g)
+            doel->resize(g + 1);
+        (*doel)[g] += aantal;
+    }
+}
 
 // One generation's candidates for the next: every partner of its persons that was infected and
 // not counted yet, as often as it was met. Taken in turns of at most KANDIDATEN, and at least
@@ -218,14 +224,7 @@ __attribute__((noinline)) void telgeneraties(const netwerk &n, int32_t eerstegev
     uint32_t *eind = wachtrij.data() + 1;
     for (size_t g = 0; begin < eind; g++) {
         const uint32_t *laag = eind; // one past the last person of generation g
-        int64_t aantal = laag - begin;
-        for (std::vector<int64_t> *doel : {alle, groot}) {
-            if (doel == nullptr)
-                continue;
-            if (doel->size() <= g)
-                doel->resize(g + 1);
-            (*doel)[g] += aantal;
-        }
+        telgeneratie(alle, groot, g, laag - begin);
         uint32_t *kand = kand0;
         for (; begin < laag; begin++) {
             // The queue says whose rows come next, and the rows are larger than the first-level
@@ -254,6 +253,65 @@ __attribute__((noinline)) void telgeneraties(const netwerk &n, int32_t eerstegev
     }
 }
 
+// Outbreak k from person eerstegeval on n passed on per contact: the first case is infected
+// without a draw, and each contact of an infected person to a partner not infected yet takes a
+// draw and infects that partner when it does. Breadth first: the persons of generation g, in
+// the order they were infected, each take their partners in row order, and a partner one of
+// them infects joins generation g + 1. Puts the generations' sizes in lagen. t and *genomen as
+// for uitbraak; returns the number infected.
+//
+// A contact is drawn at most once, while one end is infected and the other not: when the first
+// of its ends to be infected takes its row. Should that draw fail and the other end be infected
+// later along another contact, that one's row finds the first end infected. So every contact
+// between the infected and the rest is kept at the chance, independently of the others: the
+// first case's part of the network with each contact kept at the chance (bond percolation). It
+// takes a draw per contact at most, and reads one bit more. A person's generation is then its
+// distance from the first case along the contacts that passed it on: the generations of the
+// chain binomial, each generation's infected infecting the next one's, who infected whom.
+// Breadth first because these come out as the walk goes; depth first, as uitbraak walks, a
+// person is first reached along whichever chain the walk went down, not the shortest, and the
+// generations would take a second pass, whose shortest ways along all contacts between the
+// infected would count contacts that passed nothing on.
+__attribute__((noinline)) int32_t uitbraakpercontact(const netwerk &n, int32_t eerstegeval,
+                                                     uint32_t k, const uint8_t *t,
+                                                     int32_t *genomen) {
+    const uint8_t *begin = t;
+    const rijkop *rijen = n.rijen.data();
+    const uint32_t *buur = n.buur.data();
+    uint32_t *stempels = besmetting.data();
+    uint32_t *eerste = wachtrij.data();
+    stempels[eerstegeval] = k;
+    eerste[0] = static_cast<uint32_t>(eerstegeval);
+    const uint32_t *volgende = eerste; // the next infected person to take its row
+    uint32_t *eind = eerste + 1;       // one past the last person infected
+    const uint32_t *laag = eind;       // one past the last person of the generation taken
+    lagen.clear();
+    lagen.push_back(1);
+    for (; volgende < eind; volgende++) {
+        if (volgende == laag) {
+            lagen.push_back(static_cast<int32_t>(eind - laag));
+            laag = eind;
+        }
+        // Rows fetched ahead as the count fetches them, and for its reason.
+        __builtin_prefetch(&rijen[volgende[VOORUIT]]);
+        __builtin_prefetch(buur + rijen[volgende[VOORUIT / 2]].begin);
+        rijkop r = rijen[*volgende];
+        for (const uint32_t *p = buur + r.begin, *einde = p + r.aantal; p != einde; p++) {
+            // The walk's step: a draw only for a partner not infected, without a branch.
+            uintptr_t q = *p;
+            uintptr_t nieuw = stempels[q] != k;
+            uintptr_t besmet = *t & nieuw;
+            t += nieuw;
+            if (besmet != 0) {
+                stempels[q] = k;
+                *eind++ = static_cast<uint32_t>(q);
+            }
+        }
+    }
+    *genomen = static_cast<int32_t>(t - begin);
+    return static_cast<int32_t>(eind - eerste);
+}
+
 // Makes the sweep's tables fit a network of that many persons whose busiest person has
 // hoogste partners, and clears the stamps. Allocates only what was not reserved before.
 void maakklaar(int32_t aantal, uint32_t hoogste) {
@@ -264,7 +322,9 @@ void maakklaar(int32_t aantal, uint32_t hoogste) {
         pad.reset(new stap[static_cast<size_t>(aantal)]);
         padplaatsen = aantal;
     }
-    wachtrij.resize(plaatsen + VOORUIT);
+    // Cleared, so that the look ahead finds no person of a larger network swept before.
+    wachtrij.assign(plaatsen + VOORUIT, 0);
+    lagen.reserve(plaatsen);
     kandidaat.resize(KANDIDATEN + static_cast<size_t>((hoogste + BLOK - 1) / BLOK * BLOK));
     grootte.reserve(static_cast<size_t>(aantal));
 }
@@ -279,8 +339,8 @@ int64_t veeg(const netwerk &n, const int32_t *gevallen, int32_t aantal, const tr
     grootte.resize(static_cast<size_t>(aantal));
     const bool percontact = wijze == overdracht::contact;
     // An outbreak takes at most one draw per person (per contact: per contact of an infected
-    // person, each counted at both ends), and the walk reads the bit after its last draw
-    // whatever it takes (it does not branch on it): one more than that.
+    // person, each counted at both ends, a bound twice what the walk takes), and the walk reads
+    // the bit after its last draw whatever it takes (it does not branch on it): one more.
     const int64_t trekkingen = (percontact ? 2 * n.contacten : n.personen) + 1;
     assert(trekkingen <= INT32_MAX);
     int64_t som = 0;
@@ -289,12 +349,19 @@ int64_t veeg(const netwerk &n, const int32_t *gevallen, int32_t aantal, const tr
         const uint8_t *t = bron.klaar(static_cast<int32_t>(trekkingen));
         int32_t genomen = 0;
         uint32_t k = static_cast<uint32_t>(c) + 1;
-        grootte[c] = percontact ? uitbraak<true>(n, eerstegeval, k, t, &genomen)
-                                : uitbraak<false>(n, eerstegeval, k, t, &genomen);
+        grootte[c] = percontact ? uitbraakpercontact(n, eerstegeval, k, t, &genomen)
+                                : uitbraak(n, eerstegeval, k, t, &genomen);
         som += grootte[c];
         bron.genomen(genomen);
-        if (alle != nullptr && grootte[c] > 0)
-            telgeneraties(n, eerstegeval, k, alle, grootte[c] >= grens ? groot : nullptr);
+        if (alle == nullptr || grootte[c] == 0)
+            continue;
+        // Only now is it known whether the outbreak counts as large.
+        std::vector<int64_t> *ookgroot = grootte[c] >= grens ? groot : nullptr;
+        if (percontact)
+            for (size_t g = 0; g < lagen.size(); g++)
+                telgeneratie(alle, ookgroot, g, lagen[g]);
+        else
+            telgeneraties(n, eerstegeval, k, alle, ookgroot);
     }
     return som;
 }

@@ -47,8 +47,13 @@ extern std::vector<int32_t> grootte;
 // from its first case along infected persons (the first case is generation 0). alle[g] gains
 // each outbreak's persons of generation g, groot[g] those of the outbreaks that infected grens
 // or more; both grow as far as needed and are added to, not cleared. The same draws and sizes
-// with the generations as without. With wijze overdracht::contact each outbreak passes on per
-// contact, its draws one per contact of an infected person to a partner not yet infected.
+// with the generations as without.
+//
+// With wijze overdracht::contact each outbreak passes on per contact, breadth first: the first
+// case is generation 0, the persons of generation g take their partners in the order they were
+// infected and each in row order, and a partner not yet infected takes one draw and, when it
+// infects, joins generation g + 1. A generation is then who infected whom: the distance along
+// the contacts that passed it on, not along all contacts between infected persons.
 int64_t veeg(const netwerk &n, const int32_t *gevallen, int32_t aantal, const trekbron &bron,
              std::vector<int64_t> *alle, std::vector<int64_t> *groot, int32_t grens,
              overdracht wijze = overdracht::persoon);

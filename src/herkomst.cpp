@@ -54,6 +54,7 @@ struct herkomst {
 };
 
 herkomst h;                    // the record of this series or join
+int32_t oudegeneraties;        // 1: the join's parts are per contact with the old generations
 herkomst deel;                 // the record of the part herkomst_leesdeel read last, as it is
 int32_t deelrecord;            // 1: that part had one
 std::string deelpad;           // that part's MAP/brasmolint-reeks.json
@@ -305,6 +306,12 @@ int leestekst(const std::string &pad, std::string *tekst, char *melding, size_t 
     return 0;
 }
 
+// How the record names the passing on per contact, its generations counted along the
+// contacts that passed it on.
+json overdrachtpercontact() {
+    return {{"wijze", "contact"}, {"generaties", "overdrachten"}};
+}
+
 // What reads one group of the keys of a record j into r, each as this program writes them;
 // "" when they are so, or what is wrong.
 using leesgroep = std::string (*)(const json &j, herkomst *r);
@@ -421,12 +428,18 @@ std::string leesrooster(const json &j, herkomst *r) {
         r->wie.herschik = 1;
         r->wie.herschikbeperkingen = beperkingen;
     }
-    // The same for the transmission: without it, the model's.
+    // The same for the transmission: without it, the model's. Per contact, the word alone is
+    // the record of a version whose generations were the distances along all contacts between
+    // infected persons; this one's says that its generations are the transmissions'.
     if (j.contains("overdracht")) {
         const json &o = j["overdracht"];
-        if (o != "persoon" && o != "contact")
+        if (o == "contact")
+            r->wie.oudegeneraties = 1;
+        else if (o != "persoon" &&
+                 !(o.is_object() && o.size() == 2 && o.value("wijze", json()) == "contact" &&
+                   o.value("generaties", json()) == "overdrachten"))
             return "geen overdracht persoon of contact";
-        r->wie.percontact = o == "contact";
+        r->wie.percontact = o != "persoon";
     }
     r->netwerk = j.value("netwerk", json());
     if (!r->netwerk.is_null()) {
@@ -667,6 +680,8 @@ int herkomst_leesdeel(const char *map, int32_t *grens, bevolking *wie, char *mel
         return gelezen;
     deelrecord = 1;
     *grens = deel.grens;
+    // Every part's alike, or the join refuses before it writes a record.
+    oudegeneraties = deel.wie.oudegeneraties;
     try {
         *wie = deel.wie;
         // The parts' strategies were rewired as the first part's, or the join refuses them.
@@ -834,8 +849,9 @@ std::string recordtekst(const char *const *namen, int32_t aantal) {
     // The strategies' rows are rewired with the levels, which a version before did not do.
     if (reeksherschik && h.wie.herschikbeperkingen)
         r["herschik"]["beperkingen"] = true;
+    // A join of parts of the version before keeps their word: their generations stay theirs.
     if (reeksoverdracht == overdracht::contact)
-        r["overdracht"] = "contact";
+        r["overdracht"] = oudegeneraties ? json("contact") : overdrachtpercontact();
     r["begonnen"] = tekst(h.begonnen);
     r["klaar"] = tekst(h.klaar);
     r["machines"] = h.machines;

@@ -50,6 +50,10 @@ struct bevolking {
     int32_t percontact;  // 1: its outbreaks passed on per contact (--overdracht contact)
     int32_t herschikbeperkingen = 0; // 1: its strategies' rows were rewired too; 0 where it has
                                      // none, or a version that rewired the levels alone made them
+    // 1: per contact, of a version that counted the generations along all contacts between
+    // infected persons, not along those that passed it on: its R columns are not the
+    // transmissions'.
+    int32_t oudegeneraties = 0;
 };
 
 // For a join: reads the record in folder map of the next part, before any of its files, and

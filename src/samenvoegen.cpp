@@ -95,6 +95,7 @@ int32_t aantalinvoer;
 deeltotaal totalen[MAXRIJEN];  // of the part being read, at index k * aantalniveaus + l
 char grensdeel[PATH_MAX + 64]; // the record (or the part without one) that gave the cut
 std::string netwerkdeel;        // the fingerprint of the first part's network of one's own
+int32_t oudegeneratiesdeel;     // the first part's bevolking::oudegeneraties
 
 // Reports a part that is refused, as printf does, with the usage, and exits.
 [[noreturn]] __attribute__((format(printf, 1, 2))) void weiger(const char *formaat, ...) {
@@ -729,6 +730,7 @@ void leesgrens(int32_t d) {
         netwerkdeel = wie.netwerk;
         reeksherschik = wie.herschik;
         reeksoverdracht = wie.percontact ? overdracht::contact : overdracht::persoon;
+        oudegeneratiesdeel = wie.oudegeneraties;
         std::snprintf(grensdeel, sizeof grensdeel, "%s", naam);
     } else if (grens != grootgrens) {
         weiger("%s heeft grens %d, waar %s grens %d heeft: hun grote uitbraken zijn niet "
@@ -749,6 +751,11 @@ void leesgrens(int32_t d) {
                "dezelfde",
                naam, wie.percontact ? "contact" : "persoon", grensdeel,
                reeksoverdracht == overdracht::contact ? "contact" : "persoon");
+    } else if (wie.oudegeneraties != oudegeneratiesdeel) {
+        weiger("%s is van een versie die per contact de generaties telde langs alle contacten "
+               "tussen besmetten, ook die welke niets doorgaven, waar %s ze telt naar wie wie "
+               "besmette: de R-kolommen van het oude deel zijn niet die van de overdrachten",
+               wie.oudegeneraties ? naam : grensdeel, wie.oudegeneraties ? grensdeel : naam);
     }
     // A version before rewired the levels alone; a check holds such a folder to itself.
     char rijen[PATH_MAX];

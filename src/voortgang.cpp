@@ -54,6 +54,10 @@ constexpr char OUDEBEPERKING[] = "beperking\n";
 // alone.
 constexpr char HERSCHIK[] = "herschik\n";
 constexpr char HERSCHIKBEPERKINGEN[] = "herschik beperkingen\n";
+// The line of a series per contact whose generations were counted along all contacts between
+// infected persons; this version's line says they are counted along the transmissions.
+constexpr char OUDEOVERDRACHT[] = "overdracht contact\n";
+constexpr char OVERDRACHT[] = "overdracht contact overdrachten\n";
 constexpr char KOPCRC[] = "kop ";    // how the header's last line begins
 constexpr int32_t MAXKOPREGELS = 17; // lines of a header: the first, 4 to 12 of the arguments
                                      // (the cut, the network, the persons and the first cases
@@ -114,7 +118,7 @@ char *maakkop(const opdracht *o, size_t *lengte) {
     if (reeksherschik)
         std::fputs(o->aantalbeperkingen > 0 ? HERSCHIKBEPERKINGEN : HERSCHIK, f);
     if (reeksoverdracht == overdracht::contact)
-        std::fputs("overdracht contact\n", f);
+        std::fputs(OVERDRACHT, f);
     std::fputs("niveaus ", f);
     schrijflijst(f, o->r.niveaus, o->r.aantalniveaus);
     if (std::fclose(f) != 0) {
@@ -571,6 +575,12 @@ int64_t voortgang_hervat(const opdracht *o, klaarfunctie klaar, char *melding, s
                       "een reeks met beperkingen en --herschik van een versie die de rijen van de "
                       "beperkingen niet herschikte, die deze niet hervat: zet de reeks voort met "
                       "de versie waarmee ze begon, of verwijder het bestand en begin opnieuw");
+            else if (std::strcmp(regel, OUDEOVERDRACHT) == 0)
+                kapot(melding, ruimte, nummer + 1,
+                      "een reeks per contact van een versie die de generaties telde langs alle "
+                      "contacten tussen besmetten: hervat zouden haar R-kolommen twee soorten "
+                      "generaties mengen; zet de reeks voort met die versie, of verwijder het "
+                      "bestand en begin de reeks opnieuw");
             else
                 std::snprintf(melding, ruimte,
                               "%s hoort bij een reeks met andere argumenten; hervat met "

@@ -670,6 +670,13 @@ INSTANTIATE_TEST_SUITE_P(
             [](json &r) { r["bestanden"].push_back("brasmolint-kritiek.tsv"); },
             "{B}/brasmolint-reeks.json noemt andere bestanden dan de 5 die een reeks van 1 kans "
             "schrijft"),
+        // Per contact the record says how the generations were counted, in its own words.
+        recordfout(
+            "OverdrachtMetAndereGeneraties",
+            [](json &r) {
+                r["overdracht"] = {{"wijze", "contact"}, {"generaties", "contacten"}};
+            },
+            GEENHERKOMST + "geen overdracht persoon of contact"),
         recordfout(
             "ZonderArgumenten", [](json &r) { r.erase("argumenten"); },
             GEENHERKOMST + "geen argumenten"),

@@ -1,6 +1,6 @@
 // test_netwerk.cpp: networks made from a list of contacts, thinned by the model's walk, their
-// fingerprint, and outbreaks on them from the generator of their own, against sizes worked out
-// exactly on small hand-made networks.
+// fingerprint, and outbreaks on them from the generator of their own, against sizes and, per
+// contact, generations worked out exactly on small hand-made networks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +69,38 @@ double verwachtegroottepercontact(int32_t n, const std::vector<contact> &c, doub
     return som / n;
 }
 
+// The mean number of persons of each generation of the outbreak from s passed on per contact,
+// exactly: over every set of kept contacts, the persons at each distance from s along the kept
+// ones, the distances found by relaxing every kept contact until none is shorter. [g] is
+// generation g, for g up to the persons.
+std::vector<double> verwachtegeneratiespercontact(int32_t n, const std::vector<contact> &c,
+                                                  int32_t s, double p) {
+    const size_t m = c.size();
+    std::vector<double> lagen(static_cast<size_t>(n), 0.0);
+    for (uint32_t open = 0; open < (1u << m); open++) {
+        double kans = 1;
+        for (size_t e = 0; e < m; e++)
+            kans *= (open >> e & 1) ? p : 1 - p;
+        std::vector<int32_t> afstand(static_cast<size_t>(n), n);
+        afstand[s] = 0;
+        for (bool anders = true; anders;) {
+            anders = false;
+            for (size_t e = 0; e < m; e++)
+                for (int kant = 0; kant < 2 && (open >> e & 1); kant++) {
+                    int32_t a = c[e][kant], b = c[e][1 - kant];
+                    if (afstand[a] + 1 < afstand[b]) {
+                        afstand[b] = afstand[a] + 1;
+                        anders = true;
+                    }
+                }
+        }
+        for (int32_t i = 0; i < n; i++)
+            if (afstand[i] < n)
+                lagen[afstand[i]] += kans;
+    }
+    return lagen;
+}
+
 // The networks of the tests, as lists.
 struct handnetwerk {
     const char *naam;
@@ -82,6 +114,14 @@ const handnetwerk PAD{"Pad", 6, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}};
 const handnetwerk DRIEHOEKEN{"TweeDriehoekenEnEenBrug",
                              6,
                              {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {2, 3}}};
+
+const handnetwerk DRIEHOEK{"Driehoek", 3, {{0, 1}, {0, 2}, {1, 2}}};
+
+// The network of h, as netwerk_vancontacten makes it from h's list.
+void vanhand(const handnetwerk &h, netwerk *n) {
+    netwerk_vancontacten(n, h.personen, h.contacten.data(),
+                         static_cast<int64_t>(h.contacten.size()));
+}
 
 // Every pair of four persons: four triangles.
 const handnetwerk K4{"K4", 4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
@@ -99,8 +139,7 @@ uint64_t uitlijst(uint64_t bound) {
 
 TEST(Netwerk, FromAListHoldsEveryContactInBothRowsInListOrder) {
     netwerk n;
-    netwerk_vancontacten(&n, DRIEHOEKEN.personen, DRIEHOEKEN.contacten.data(),
-                         static_cast<int64_t>(DRIEHOEKEN.contacten.size()));
+    vanhand(DRIEHOEKEN, &n);
     EXPECT_EQ(n.contacten, 7);
     EXPECT_EQ(n.geenbuur, 6u);
     // Person 2: 1 (from 1-2), 0 (from 2-0), 3 (from 2-3), then padding to the block's end.
@@ -147,8 +186,7 @@ TEST(Netwerk, TrianglesAreCountedOnceEach) {
     } gevallen[] = {{&DRIEHOEKEN, 2}, {&STER, 0}, {&PAD, 0}, {&K4, 4}};
     for (const auto &g : gevallen) {
         netwerk n;
-        netwerk_vancontacten(&n, g.h->personen, g.h->contacten.data(),
-                             static_cast<int64_t>(g.h->contacten.size()));
+        vanhand(*g.h, &n);
         EXPECT_EQ(driehoeken(n), g.driehoeken) << g.h->naam;
     }
     // The rows in another order, and a person without contacts at either end, change nothing.
@@ -250,8 +288,7 @@ TEST_P(EigenUitbraak, MeanSizeIsTheExactExpectation) {
     const uitbraakgeval g = GetParam();
     const handnetwerk &h = *g.netwerk;
     netwerk n;
-    netwerk_vancontacten(&n, h.personen, h.contacten.data(),
-                         static_cast<int64_t>(h.contacten.size()));
+    vanhand(h, &n);
     // Per person and per contact, each against its own expectation.
     for (overdracht wijze : {overdracht::persoon, overdracht::contact}) {
         constexpr int RIJEN = 4000;
@@ -297,12 +334,152 @@ TEST(EigenUitbraak, TheExactExpectationHoldsOnAStarByHand) {
     EXPECT_NEAR(verwachtegroottepercontact(STER.personen, STER.contacten, p), percontact, 1e-12);
 }
 
+TEST(EigenUitbraak, TheExactGenerationsPerContactHoldByHand) {
+    // From the star's centre the leaves are generation 1, each with chance p, and nobody is
+    // generation 2; from a leaf the centre is generation 1 with chance p, and the other four
+    // leaves generation 2 with p^2 each. Along the path generation g is the g-th person, with
+    // p^g. In the triangle from 0, 1 and 2 are generation 1 each with p, and one of them is
+    // generation 2 when its own contact with 0 failed and the other's and theirs passed.
+    const double p = 0.37;
+    struct geval {
+        const handnetwerk *netwerk;
+        int32_t eerste;
+        std::vector<double> hand;
+    } gevallen[] = {
+        {&STER, 0, {1, 5 * p, 0, 0, 0, 0}},
+        {&STER, 1, {1, p, 4 * p * p, 0, 0, 0}},
+        {&PAD, 0, {1, p, std::pow(p, 2), std::pow(p, 3), std::pow(p, 4), std::pow(p, 5)}},
+        {&DRIEHOEK, 0, {1, 2 * p, 2 * p * p * (1 - p)}},
+    };
+    for (const geval &g : gevallen) {
+        std::vector<double> exact =
+            verwachtegeneratiespercontact(g.netwerk->personen, g.netwerk->contacten, g.eerste, p);
+        ASSERT_EQ(exact.size(), g.hand.size()) << g.netwerk->naam;
+        for (size_t k = 0; k < exact.size(); k++)
+            EXPECT_NEAR(exact[k], g.hand[k], 1e-12)
+                << g.netwerk->naam << " from " << g.eerste << ", generation " << k;
+    }
+}
+
+// Outbreaks per contact from one first case of a hand-made network, one a row of the
+// generator, against the exact mean size of each generation: within four standard errors of
+// the mean over the rows, and exactly where a generation cannot vary (the first case's, the
+// star's second from its centre). And in each row the generations are the outbreak's persons,
+// and groot holds them only for an outbreak of grens or more.
+TEST(EigenUitbraak, PerContactTheMeanOfEachGenerationIsTheExactExpectation) {
+    struct geval {
+        const handnetwerk *netwerk;
+        int32_t eerste;
+        int32_t kans; // in whole percent
+    } gevallen[] = {{&STER, 0, 37},     {&STER, 1, 37},       {&STER, 1, 80},
+                    {&PAD, 0, 37},      {&PAD, 0, 90},        {&DRIEHOEK, 0, 37},
+                    {&DRIEHOEK, 0, 70}, {&DRIEHOEKEN, 0, 50}, {&K4, 0, 37}};
+    constexpr int RIJEN = 20000;
+    constexpr int32_t GRENS = 3;
+    for (const geval &g : gevallen) {
+        const handnetwerk &h = *g.netwerk;
+        const std::string naam = std::string(h.naam) + " from " + std::to_string(g.eerste) +
+                                 " at " + std::to_string(g.kans) + " %";
+        netwerk n;
+        vanhand(h, &n);
+        const size_t lagen = static_cast<size_t>(h.personen);
+        std::vector<double> som(lagen, 0), kwadraten(lagen, 0);
+        for (int r = 0; r < RIJEN; r++) {
+            eigenzaai(r, g.kans, 100);
+            std::vector<int64_t> alle, groot;
+            const int64_t besmet =
+                veeg(n, &g.eerste, 1, EIGENBRON, &alle, &groot, GRENS, overdracht::contact);
+            ASSERT_LE(alle.size(), lagen) << naam;
+            int64_t samen = 0;
+            for (size_t k = 0; k < alle.size(); k++) {
+                samen += alle[k];
+                som[k] += static_cast<double>(alle[k]);
+                kwadraten[k] += static_cast<double>(alle[k]) * static_cast<double>(alle[k]);
+            }
+            ASSERT_EQ(samen, besmet) << naam << ", row " << r;
+            ASSERT_EQ(groot, besmet >= GRENS ? alle : std::vector<int64_t>())
+                << naam << ", row " << r;
+        }
+        const std::vector<double> exact =
+            verwachtegeneratiespercontact(h.personen, h.contacten, g.eerste, g.kans / 100.0);
+        for (size_t k = 0; k < lagen; k++) {
+            double gem = som[k] / RIJEN;
+            double sd = std::sqrt(std::max(0.0, kwadraten[k] / RIJEN - gem * gem) / RIJEN);
+            EXPECT_NEAR(gem, exact[k], 4 * sd + 1e-12) << naam << ", generation " << k;
+        }
+    }
+}
+
+namespace {
+
+// Draws a case sets: the bits of lijstbits from the first on, then zeros as far as a sweep asks
+// for them; lijstgenomen counts those taken.
+std::vector<uint8_t> lijstbits;
+int32_t lijstgenomen;
+
+const uint8_t *lijstklaar(int32_t nodig) {
+    const size_t tot = static_cast<size_t>(lijstgenomen) + static_cast<size_t>(nodig);
+    if (lijstbits.size() < tot)
+        lijstbits.resize(tot, 0);
+    return lijstbits.data() + lijstgenomen;
+}
+
+void lijstneem(int32_t n) {
+    lijstgenomen += n;
+}
+
+const trekbron LIJSTBRON = {lijstklaar, lijstneem};
+
+} // namespace
+
+TEST(EigenUitbraak, PerContactEachContactTestedTakesOneDrawBreadthFirst) {
+    // The triangle from 0, whose rows are 0: 1 2, 1: 0 2, 2: 0 1. Breadth first 0 takes 0-1
+    // and 0-2, and then whoever they infected takes its row: 1-2 is drawn only when one of them
+    // is infected and the other not, and only once. Depth first the walk would go down to 1
+    // and draw 1-2 before 0-2: the draws 1 0 1 would then infect 2 from 0, generation 1, where
+    // breadth first 1 infects it, generation 2.
+    struct geval {
+        const char *naam;
+        std::vector<uint8_t> bits;
+        int32_t besmet;
+        std::vector<int64_t> generaties;
+        int32_t trekkingen;
+    } gevallen[] = {
+        {"BeideVan0", {1, 1}, 3, {1, 2}, 2}, {"2Van1", {1, 0, 1}, 3, {1, 1, 1}, 3},
+        {"2Niet", {1, 0, 0}, 2, {1, 1}, 3},  {"1Van2EnNietOpnieuw", {0, 1, 1}, 3, {1, 1, 1}, 3},
+        {"Niemand", {0, 0}, 1, {1}, 2},
+    };
+    netwerk n;
+    vanhand(DRIEHOEK, &n);
+    const int32_t eerste = 0;
+    for (const geval &g : gevallen) {
+        lijstbits = g.bits;
+        lijstgenomen = 0;
+        std::vector<int64_t> alle, groot;
+        EXPECT_EQ(veeg(n, &eerste, 1, LIJSTBRON, &alle, &groot, 3, overdracht::contact), g.besmet)
+            << g.naam;
+        EXPECT_EQ(alle, g.generaties) << g.naam;
+        EXPECT_EQ(lijstgenomen, g.trekkingen) << g.naam;
+    }
+    // Two outbreaks of a sweep: the second's draws follow the first's, and only the first,
+    // which infected the three, counts as large.
+    lijstbits = {1, 0, 1, 0, 0};
+    lijstgenomen = 0;
+    const int32_t tweemaal[] = {0, 0};
+    std::vector<int64_t> alle, groot;
+    EXPECT_EQ(veeg(n, tweemaal, 2, LIJSTBRON, &alle, &groot, 3, overdracht::contact), 4);
+    EXPECT_EQ(grootte, (std::vector<int32_t>{3, 1}));
+    EXPECT_EQ(alle, (std::vector<int64_t>{2, 1, 1}));
+    EXPECT_EQ(groot, (std::vector<int64_t>{1, 1, 1}));
+    EXPECT_EQ(lijstgenomen, 5);
+}
+
 TEST(EigenUitbraak, PerContactTheFirstCaseIsInfectedAndAContactReachedInVainMayPassItLater) {
     // A triangle 0-1-2 from 0: the draws 0 (0-1 fails), 1 (0-2 passes), 1 (2-1 passes): all
-    // three infected, 1 along its second contact; per person the first draw, 0, infects no one.
-    const std::vector<contact> c{{0, 1}, {0, 2}, {1, 2}};
+    // three infected, 1 along its second contact and so in generation 2; per person the first
+    // draw, 0, infects no one.
     netwerk n;
-    netwerk_vancontacten(&n, 3, c.data(), 3);
+    vanhand(DRIEHOEK, &n);
     // Seeds whose first three draws at chance 50 fall as the case needs.
     int32_t zaad = -1;
     for (int32_t r = 0; r < 1000 && zaad < 0; r++) {
@@ -315,6 +492,11 @@ TEST(EigenUitbraak, PerContactTheFirstCaseIsInfectedAndAContactReachedInVainMayP
     const int32_t eerste = 0;
     eigenzaai(zaad, 50, 100);
     EXPECT_EQ(veeg(n, &eerste, 1, EIGENBRON, nullptr, nullptr, 0, overdracht::contact), 3);
+    eigenzaai(zaad, 50, 100);
+    std::vector<int64_t> alle, groot;
+    EXPECT_EQ(veeg(n, &eerste, 1, EIGENBRON, &alle, &groot, 3, overdracht::contact), 3);
+    EXPECT_EQ(alle, (std::vector<int64_t>{1, 1, 1}));
+    EXPECT_EQ(groot, alle);
     eigenzaai(zaad, 50, 100);
     EXPECT_EQ(veeg(n, &eerste, 1, EIGENBRON, nullptr, nullptr, 0), 0);
 }

@@ -2379,14 +2379,14 @@ INSTANTIATE_TEST_SUITE_P(
         meetoptie{"herschik", "herschik", "--herschik", "", false,
                   "herschikt is: hun runs zijn niet van hetzelfde netwerk", "herschik"},
         meetoptie{"overdracht", "overdracht", "--overdracht contact", "--gevallen 1000", false,
-                  "hun uitbraken zijn niet dezelfde", "overdracht contact"},
+                  "hun uitbraken zijn niet dezelfde", "overdracht contact overdrachten"},
         // Fewer strategies where each costs a rewiring.
         meetoptie{"herschikMetBeperkingen", "herschik", "--herschik",
                   "--beperking willekeurig,hechtst --behouden 30,60", true,
                   "herschikt is: hun runs zijn niet van hetzelfde netwerk", "herschik beperkingen"},
         meetoptie{"overdrachtMetBeperkingen", "overdracht", "--overdracht contact",
                   BEPERKINGEN + " --gevallen 1000", true, "hun uitbraken zijn niet dezelfde",
-                  "overdracht contact"}),
+                  "overdracht contact overdrachten"}),
     [](const ::testing::TestParamInfo<meetoptie> &i) { return std::string(i.param.naam); });
 
 TEST(Herschik, ASeriesOrAPartWithStrategiesOfAVersionThatRewiredTheLevelsAloneIsRefused) {
@@ -2429,6 +2429,118 @@ TEST(Herschik, ASeriesOrAPartWithStrategiesOfAVersionThatRewiredTheLevelsAloneIs
     // Its folder holds together as that version wrote it.
     afloop c = controleer(w + "/a");
     EXPECT_EQ(WEXITSTATUS(c.status), 0) << c.fout;
+}
+
+// ---- passing it on per contact ----
+
+TEST(Overdracht, PerContactRIsThatOfTheTransmissionsNearTheTheory) {
+    afloop a = reeks(tijdelijkemap(), "--overdracht contact --kans 37 --niveaus 100,10 "
+                                      "1772366400 4");
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    std::vector<std::vector<std::string>> s =
+        rijen(lees(a.map + "/brasmolint-reeks-samenvatting.tsv"));
+    std::vector<std::vector<std::string>> r = rijen(lees(a.map + "/brasmolint-reeks.tsv"));
+    ASSERT_EQ(s.size(), 2u);
+    ASSERT_EQ(r.size(), 8u);
+    for (size_t l = 0; l < 2; l++) {
+        // Per contact an infected first case infects each partner with the chance: T <k>, with
+        // <k> the contacts left of the level's rows, each at both ends, over their persons.
+        double contacten = 0;
+        for (size_t i = l; i < r.size(); i += 2)
+            contacten += std::stod(r[i][4]);
+        const double verwacht = 0.37 * 2 * contacten / (4 * 5000.0);
+        const double eerste = std::stod(s[l][13]), gemeten = std::stod(s[l][14]),
+                     theorie = std::stod(s[l][16]);
+        EXPECT_NEAR(eerste, verwacht, 0.05) << "level " << s[l][1];
+        // Measured 2.668 against 2.721 at level 100, 1.444 against 1.464 at level 10. The
+        // theory is of a random network of endless size: the neighbours' shared partners lower
+        // R by about 0.05 at level 100 (rewired, the gap is 0.003), so within 0.1, twice that.
+        // The generations along all contacts between infected persons gave 6.7 and 2.7.
+        EXPECT_NEAR(gemeten, theorie, 0.1) << "level " << s[l][1];
+    }
+}
+
+namespace {
+
+// The record of the series in map made a record of the version before the generations per
+// contact were the transmissions': its "overdracht" the word alone.
+void maakoud(const std::string &map) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(lees(map + "/brasmolint-reeks.json"));
+    ASSERT_TRUE(j["overdracht"].is_object()) << j.dump();
+    j["overdracht"] = "contact";
+    schrijf(map + "/brasmolint-reeks.json", j.dump(2) + "\n");
+}
+
+} // namespace
+
+TEST(Overdracht, AnOldPartPerContactIsReadButJoinsOnlyWithOldOnes) {
+    std::string w = tijdelijkemap();
+    for (const char *d : {"a", "b", "oud", "oudb", "hier", "ander"})
+        ASSERT_EQ(mkdir((w + "/" + d).c_str(), 0777), 0);
+    const std::string grid = "--overdracht contact --niveaus 100,40 ";
+    for (const char *d : {"a", "oud"})
+        ASSERT_TRUE(goedafgelopen(reeks(w + "/" + d, grid + "1772366400 2")));
+    for (const char *d : {"b", "oudb"})
+        ASSERT_TRUE(goedafgelopen(reeks(w + "/" + d, grid + "1772366402 1")));
+    const nlohmann::json nieuw = {{"wijze", "contact"}, {"generaties", "overdrachten"}};
+    EXPECT_EQ(nlohmann::json::parse(lees(w + "/a/brasmolint-reeks.json"))["overdracht"], nieuw);
+    maakoud(w + "/oud");
+    maakoud(w + "/oudb");
+    // Each old part with a new one, in either order: refused, whichever comes first.
+    for (const char *delen : {"../a ../oudb", "../oud ../b", "../b ../oud"}) {
+        afloop j = voeruit(w + "/ander", "'" + REEKS + "' --voeg-samen " + delen);
+        ASSERT_TRUE(WIFEXITED(j.status)) << delen;
+        EXPECT_EQ(WEXITSTATUS(j.status), 2) << delen << ": " << j.fout;
+        EXPECT_NE(j.fout.find("brasmolint-reeks.json is van een versie die per contact de "
+                              "generaties telde langs alle contacten tussen besmetten"),
+                  std::string::npos)
+            << delen << ": " << j.fout;
+        EXPECT_NE(j.fout.find("de R-kolommen van het oude deel zijn niet die van de overdrachten"),
+                  std::string::npos)
+            << j.fout;
+        EXPECT_EQ(inhoudvan(w + "/ander"), "") << delen;
+    }
+    // The old ones still check, draw and join among themselves, and their join stays old.
+    afloop c = controleer(w + "/oud");
+    EXPECT_EQ(WEXITSTATUS(c.status), 0) << c.fout;
+    if (heeft("gnuplot")) {
+        afloop t = voeruit(w + "/oud", "'" + std::string(BRASMOLINT_TEKEN) + "' .");
+        EXPECT_TRUE(goedafgelopen(t)) << t.fout;
+    }
+    afloop samen = voeruit(w + "/hier", "'" + REEKS + "' --voeg-samen ../oud ../oudb");
+    ASSERT_TRUE(goedafgelopen(samen)) << samen.fout;
+    EXPECT_EQ(nlohmann::json::parse(lees(w + "/hier/brasmolint-reeks.json"))["overdracht"],
+              "contact");
+    afloop d = controleer(w + "/hier");
+    EXPECT_EQ(WEXITSTATUS(d.status), 0) << d.fout;
+}
+
+TEST(Overdracht, AnOldSeriesPerContactIsNotResumed) {
+    std::string map = tijdelijkemap();
+    doodna(map, 3, "--overdracht contact");
+    const std::string pad = map + "/" + VOORTGANG, voortgang = lees(pad);
+    ASSERT_NE(voortgang.find("\nklaar "), std::string::npos) << "killed before a run was done";
+    // The header as the version before wrote it, the CRCs made to fit: that alone is refused.
+    const std::string regel = "\noverdracht contact overdrachten\n";
+    const size_t k = voortgang.find(regel);
+    ASSERT_NE(k, std::string::npos) << voortgang;
+    schrijf(pad,
+            voortgang.substr(0, k) + "\noverdracht contact\n" + voortgang.substr(k + regel.size()));
+    herbereken(pad);
+    const std::string voor = lees(pad), inhoud = inhoudvan(map);
+    afloop a = reeks(map, "--hervat --overdracht contact " + DEELREEKS);
+    ASSERT_TRUE(WIFEXITED(a.status));
+    EXPECT_EQ(WEXITSTATUS(a.status), 2) << a.fout;
+    EXPECT_NE(a.fout.find("een reeks per contact van een versie die de generaties telde langs "
+                          "alle contacten tussen besmetten"),
+              std::string::npos)
+        << a.fout;
+    EXPECT_EQ(lees(pad), voor);
+    EXPECT_EQ(inhoudvan(map), inhoud);
+    // As killed, it resumes.
+    schrijf(pad, voortgang);
+    afloop b = reeks(map, "--hervat --overdracht contact " + DEELREEKS);
+    EXPECT_TRUE(goedafgelopen(b)) << b.fout;
 }
 
 // A command line that only its one fault makes refuse: exit 2, its message, nothing written.
