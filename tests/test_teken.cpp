@@ -1549,10 +1549,14 @@ std::string eindigmap(const std::string &opties) {
 TEST(Teken, EverySvgRendersInsideItsCanvasAndEveryPdfOpens) {
     if (!tekenhulpmiddelen() || !heeft("rsvg-convert") || !heeft("pdftoppm"))
         GTEST_SKIP() << "needs gnuplot-nox, graphviz, librsvg2-bin and poppler-utils";
-    std::vector<std::string> mappen = {allesmap()};
+    // The folders drawn in, each with the arguments that draw there: a folder's own pictures,
+    // and the picture of finite size of several series in a folder of its own.
+    std::vector<std::pair<std::string, std::string>> mappen = {{allesmap(), ""}};
     for (const legepaneel &g : LEGEPANELEN)
-        if (std::find(mappen.begin(), mappen.end(), legereeks(g.argumenten)) == mappen.end())
-            mappen.push_back(legereeks(g.argumenten));
+        if (std::find(mappen.begin(), mappen.end(),
+                      std::pair(legereeks(g.argumenten), std::string())) == mappen.end())
+            mappen.push_back({legereeks(g.argumenten), ""});
+    mappen.push_back({tijdelijkemap(), " --eindig" + alsargumenten(kleinereeksen())});
     struct {
         const char *opties;
         const char *formaat;
@@ -1560,9 +1564,9 @@ TEST(Teken, EverySvgRendersInsideItsCanvasAndEveryPdfOpens) {
     } soorten[] = {{"--formaat svg", "svg", "aandeel van de eerste gevallen per grootte [%]"},
                    {"--formaat svg --taal en", "svg", "share of first cases per size [%]"},
                    {"--formaat pdf", "pdf", ""}};
-    for (const std::string &map : mappen)
+    for (const auto &[map, argumenten] : mappen)
         for (const auto &soort : soorten) {
-            afloop a = teken(map, "", soort.opties);
+            afloop a = teken(map, "", soort.opties + argumenten);
             EXPECT_TRUE(goedafgelopen(a)) << map << " " << soort.opties << ": " << a.fout;
             const std::string formaat = soort.formaat;
             for (const std::string &b : regels(uitvoervan("cd '" + map + "' && ls *." + formaat))) {
@@ -1585,19 +1589,8 @@ TEST(Teken, EverySvgRendersInsideItsCanvasAndEveryPdfOpens) {
                     << pad << ":\n"
                     << tekst;
             }
-        } // The picture of finite size, drawn from several series into a folder of its own.
-    for (const auto &soort : soorten) {
-        const std::string pad = eindigmap(soort.opties) + "/brasmolint-eindig." + soort.formaat;
-        if (std::string(soort.formaat) == "pdf") {
-            EXPECT_TRUE(pdfopent(pad)) << pad;
-            continue;
         }
-        EXPECT_EQ(buitendoek(pad), 0) << soort.opties << ": " << pad;
-        std::string tekst;
-        for (const std::string &t : svgteksten(pad))
-            tekst += t + "\n";
-        EXPECT_NE(tekst.find("\nbrasmolint-reeks "), std::string::npos) << pad << ":\n" << tekst;
-    }
+    EXPECT_TRUE(bestaat(mappen.back().first + "/brasmolint-eindig.svg"));
 }
 
 // The distribution of a level with one large outbreak among ten million first cases: its
