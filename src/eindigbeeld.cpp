@@ -29,8 +29,10 @@ constexpr double NOTEBEGIN = 2.2;
 constexpr double NOTESTAP = 1.3;
 constexpr double SLEUTELHOOG = 4;
 constexpr double ASHOOG = 3;
-// The notes break their lines at this many characters, so that they keep within the picture.
+// The notes and the foot line (in its smaller font) break their lines at this many characters,
+// so that they keep within the picture.
 constexpr size_t NOTEBREED = 130;
+constexpr size_t VOETBREED = 170;
 
 const eindigpunt &punt(const eindigreeks &r, int32_t niveau) {
     const eindigpunt *p =
@@ -49,9 +51,9 @@ std::string persoontics(const std::vector<eindigreeks> &r) {
     return ticlijst(tics);
 }
 
-// Text t in lines of at most NOTEBREED characters (counted as bytes, which a multi-byte
-// character only shortens), broken after a blank; a word longer than that stands alone.
-std::vector<std::string> afgebroken(const std::string &t) {
+// Text t in lines of at most breed characters (counted as bytes, which a multi-byte character
+// only shortens), broken after a blank; a word longer than that stands alone.
+std::vector<std::string> afgebroken(const std::string &t, size_t breed) {
     std::vector<std::string> uit{""};
     size_t begin = 0;
     while (begin < t.size()) {
@@ -59,7 +61,7 @@ std::vector<std::string> afgebroken(const std::string &t) {
         if (eind == std::string::npos)
             eind = t.size();
         const std::string woord = t.substr(begin, eind - begin);
-        if (!uit.back().empty() && uit.back().size() + 1 + woord.size() > NOTEBREED)
+        if (!uit.back().empty() && uit.back().size() + 1 + woord.size() > breed)
             uit.push_back("");
         uit.back() += (uit.back().empty() ? "" : " ") + woord;
         begin = eind + 1;
@@ -195,10 +197,13 @@ std::string eindigbeeld(const std::vector<eindigreeks> &alle, formaat f) {
     }
     if (!buiten.empty())
         for (const std::string &regel :
-             afgebroken(tekst(T::eindigbuiten, {samengevoegd(buiten, "; ")})))
+             afgebroken(tekst(T::eindigbuiten, {samengevoegd(buiten, "; ")}), NOTEBREED))
             noten.push_back(regel);
-    s += voetlabel(eindigvoet(r));
-    double hoogte = NOTEBEGIN; // in lines of text from the bottom
+    // Series of other versions or generators make a long foot line: it takes what lines it needs.
+    const std::vector<std::string> voet = afgebroken(eindigvoet(r), VOETBREED);
+    for (size_t n = 0; n < voet.size(); n++)
+        s += voetlabel(voet[n], static_cast<int>(voet.size() - 1 - n));
+    double hoogte = NOTEBEGIN + (voet.size() - 1) * VOETSTAP; // in lines of text from the bottom
     for (size_t n = noten.size(); n-- > 0; hoogte += NOTESTAP)
         s += "set label " + std::to_string(20 + n) + " " + gnuplottekst(noten[n]) +
              " at screen 0.01, character " + getal(hoogte) + " font \",10\" noenhanced\n";

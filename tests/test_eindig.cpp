@@ -216,8 +216,8 @@ TEST(Eindig, ThousandsAreMarkedAsTheLanguageMarksThem) {
 }
 
 // Three levels of eight populations, rewired and not, most of them without a critical chance
-// inside their grid, and a long foot line: the title, the key, the notes (broken into lines)
-// and the foot keep within the canvas, in both languages.
+// inside their grid, and a long foot line: the title, the key, the notes and the foot (each
+// broken into lines) keep within the canvas, in both languages.
 TEST(Eindig, EveryTextStaysWithinTheCanvasWithThreeLevelsAndManyNotes) {
     if (!heeft("gnuplot") || !heeft("rsvg-convert") || !heeft("pdftoppm"))
         GTEST_SKIP() << "needs gnuplot-nox, librsvg2-bin and poppler-utils";
@@ -229,6 +229,9 @@ TEST(Eindig, EveryTextStaysWithinTheCanvasWithThreeLevelsAndManyNotes) {
                 "m", personen, herschik,
                 {{100, kans, 19, 21, 13.6}, {50, NAN, NAN, NAN, 17}, {10, NAN, NAN, NAN, 25}}));
             std::strcpy(r.back().generator, std::string(EINDIGTEKST - 1, 'x').c_str());
+            // Two versions: a foot line too long for one line.
+            std::strcpy(r.back().programma, herschik ? "brasmolint-reeks 1.0.0 (git 3c838f1-dirty)"
+                                                     : "brasmolint-reeks 1.0.0 (git 3c838f1)");
         }
     for (taal t : {taal::nl, taal::en}) {
         kiestaal(t);
@@ -238,6 +241,8 @@ TEST(Eindig, EveryTextStaysWithinTheCanvasWithThreeLevelsAndManyNotes) {
                   0);
         EXPECT_EQ(buitendoek(map + "/uit.svg"), 0) << map;
         const std::string svg = lees(map + "/uit.svg");
+        EXPECT_NE(lees(map + "/in.gp").find("set label 98 \"brasmolint-reeks"), std::string::npos)
+            << "the foot line in two";
         EXPECT_NE(svg.find(t == taal::nl ? "1.000.000 personen, herschikt."
                                          : "1,000,000 persons, rewired."),
                   std::string::npos)
