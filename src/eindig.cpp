@@ -25,6 +25,7 @@ template <size_t N> void kopieer(char (&doel)[N], std::string s) {
     std::memcpy(doel, s.c_str(), s.size() + 1);
 }
 
+// How a refusal says that series r passes an outbreak on.
 std::string doorgeven(const eindigreeks &r) {
     return r.percontact ? "per contact" : "per persoon";
 }
