@@ -107,8 +107,8 @@ std::string terminal(formaat f, int breed, int hoog) {
     return "set terminal pngcairo size " + maat + " font \",11\"\n";
 }
 
-std::string voetlabel(const std::string &voet) {
-    return "set label 99 " + gnuplottekst(voet) +
-           " at screen 0.995, character 0.8 right font \",8\" textcolor rgb \"" + VOETKLEUR +
-           "\" noenhanced\n";
+std::string voetlabel(const std::string &voet, int regel) {
+    return "set label " + std::to_string(99 - regel) + " " + gnuplottekst(voet) +
+           " at screen 0.995, character " + getal(0.8 + regel * VOETSTAP) +
+           " right font \",8\" textcolor rgb \"" + VOETKLEUR + "\" noenhanced\n";
 }

@@ -49,7 +49,9 @@ std::string ticlijst(const std::vector<std::pair<std::string, double>> &tics);
 std::string terminal(formaat f, int breed, int hoog);
 
 // The command that writes voet small in the picture's lower right corner, as it stands: the
-// foot line that says where a picture's results came from.
-std::string voetlabel(const std::string &voet);
+// foot line that says where a picture's results came from. A foot of several lines gives each
+// its own, regel counting them from the bottom (0), VOETSTAP lines of the default font apart.
+constexpr double VOETSTAP = 0.85;
+std::string voetlabel(const std::string &voet, int regel = 0);
 
 #endif

@@ -5,15 +5,21 @@
 // series is read by the check of brasmolint-reeks --controleer, with the join's own readers, and
 // drawn from what they read; a series that fails its check is not drawn at all. The check ends
 // its process on a refusal, so the series is read and drawn in a child process, whose one line
-// of complaint the parent reports with its own.
+// of complaint the parent reports with its own. With --eindig each of several series is read so,
+// one child after the other, and each child leaves what the picture takes of its series in
+// memory it shares with the parent, which then compares and draws them.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +28,7 @@
 #include "beperkingreeks.hpp"
 #include "bestand.hpp"
 #include "dot.hpp"
+#include "eindig.hpp"
 #include "herkomst.hpp"
 #include "reeksbeelden.hpp"
 #include "reeksbestand.hpp"
@@ -34,7 +41,8 @@ namespace {
 
 constexpr char GEBRUIK[] =
     "gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] [--log] [-h] [--version]\n"
-    "                          [MAP]\n";
+    "                          [MAP]\n"
+    "         brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] --eindig MAP MAP...\n";
 constexpr int UIT_NIETGETEKEND = 1;                        // something could not be drawn
 constexpr int UIT_ARGUMENT = 2;                            // the command line is refused
 constexpr char CONTROLEPROGRAMMA[] = "brasmolint-reeks: "; // how the check's messages begin
@@ -124,6 +132,15 @@ void hulp() {
         "  --formaat png|svg|pdf het formaat van de plaatjes en hun extensie (standaard png)\n"
         "  --log                 de generaties op een logaritmische as, waarop de vroege groei\n"
         "                        een rechte lijn is, als die van de theorie\n"
+        "  --eindig MAP MAP...   tekent uit de reeksen in twee of meer mappen (van "
+        "brasmolint-reeks\n"
+        "                        met meer kansen en --personen, al dan niet met --herschik)\n"
+        "                        brasmolint-eindig.png in de huidige map: de kritieke kans met\n"
+        "                        haar 95 %%-interval tegen het aantal personen (logaritmische\n"
+        "                        as), per niveau een lijn voor het netwerk van het model, een\n"
+        "                        voor het herschikte en die van de theorie uit de reeksen zelf;\n"
+        "                        getekend worden de niveaus die elke reeks heeft, van meer dan\n"
+        "                        %zu de hoogste, het middelste en het laagste\n"
         "  -h, --help            deze uitleg\n"
         "  --version             de versie van dit programma\n\n"
         "Een reeks wordt eerst gecontroleerd zoals brasmolint-reeks --controleer dat doet, met\n"
@@ -138,20 +155,30 @@ void hulp() {
         "tekenen zegt waarom.\n\n"
         "Onderaan elk plaatje staat waar de uitkomsten vandaan komen: bij een reeks programma,\n"
         "modelversie, seconden en generator, uit %s (zoals de controle het leest).\n\n"
+        "Met --eindig wordt elke map gecontroleerd zoals brasmolint-reeks --controleer dat doet.\n"
+        "Geweigerd, met de map genoemd: een map waarvan een bestand niet klopt; een reeks van een\n"
+        "kans (zonder %s); een op een netwerk uit een bestand (--netwerk: het\n"
+        "plaatje vergelijkt de bouwer van het model bij verschillende aantallen personen); een\n"
+        "reeks met een andere --overdracht of --grens dan de eerste (haar kritieke kans verschilt\n"
+        "daardoor alleen al); twee reeksen van hetzelfde aantal personen die allebei wel of\n"
+        "allebei niet herschikt zijn; reeksen zonder contactniveau dat ze alle hebben. Andere\n"
+        "kansen, seconden en eerste gevallen mogen; de voetregel noemt de herkomst van alle\n"
+        "reeksen.\n\n"
         "Het tekent wat het kan en vervangt oude plaatjes pas als een nieuw helemaal af is.\n"
         "Afloopstatus: 0 alles getekend; 1 iets kon niet getekend worden (een regel \"teken: "
         "...\"\n"
         "op standaardfout noemt wat ontbreekt of niet klopt; wat wel lukte blijft staan); 2\n"
-        "onbekend argument.\n",
+        "onbekend argument, of reeksen die --eindig weigert (niets getekend).\n",
         GEBRUIK, DOTBESTAND, SAMENVATTINGBESTAND, VERDELINGBESTAND, GENERATIESBESTAND,
-        KRITIEKBESTAND, MODELKANS, BEPERKINGSAMENVATTINGBESTAND, REEKSBESTAND, MODELKANS,
-        GROOTGRENS, HERKOMSTBESTAND);
+        KRITIEKBESTAND, MODELKANS, BEPERKINGSAMENVATTINGBESTAND, MAXEINDIGNIVEAUS, REEKSBESTAND,
+        MODELKANS, GROOTGRENS, HERKOMSTBESTAND, KRITIEKBESTAND);
 }
 
-// Stops at once with one message: for what leaves nothing to draw.
-[[noreturn]] void fout(const std::string &melding) {
+// Stops at once with one message: for what leaves nothing to draw, and with status UIT_ARGUMENT
+// for the series of --eindig that it refuses.
+[[noreturn]] void fout(const std::string &melding, int status = UIT_NIETGETEKEND) {
     std::fprintf(stderr, "teken: %s\n", melding.c_str());
-    std::exit(UIT_NIETGETEKEND);
+    std::exit(status);
 }
 
 // Refuses the command line: one message and the usage.
@@ -170,8 +197,10 @@ void uitgeschreven() {
 struct tekenopdracht {
     taal t = taal::nl;
     formaat f = formaat::png;
-    bool log = false;          // --log: the generations on a logarithmic axis
-    const char *map = nullptr; // the folder to draw in; nullptr: the current one
+    bool log = false;                 // --log: the generations on a logarithmic axis
+    bool eindig = false;              // --eindig: the critical chances of the series in mappen
+    const char *map = nullptr;        // the folder to draw in; nullptr: the current one
+    std::vector<const char *> mappen; // the folders given: the series' with --eindig
 };
 
 // Reads the command line, in order: -h and --version answer at once.
@@ -189,16 +218,16 @@ tekenopdracht leesargumenten(int argc, char **argv) {
             uitgeschreven();
             std::exit(0);
         }
-        if (a == "--log") {
-            o.log = true;
+        if (a == "--log" || a == "--eindig") {
+            (a == "--log" ? o.log : o.eindig) = true;
             continue;
         }
         const size_t is = a.find('=');
         const std::string optie = a.substr(0, is);
         if (optie != "--taal" && optie != "--formaat") {
-            if (a.empty() || a[0] == '-' || o.map != nullptr)
+            if (a.empty() || a[0] == '-')
                 onjuist("onbekend argument '" + a + "'");
-            o.map = argv[i];
+            o.mappen.push_back(argv[i]);
             continue;
         }
         if (is == std::string::npos && i + 1 == argc)
@@ -213,6 +242,14 @@ tekenopdracht leesargumenten(int argc, char **argv) {
         else
             onjuist("--formaat kent png, svg en pdf, niet '" + waarde + "'");
     }
+    if (o.eindig && o.mappen.size() < 2)
+        onjuist("--eindig vraagt twee mappen of meer, niet " + std::to_string(o.mappen.size()));
+    if (o.eindig && o.log)
+        onjuist("--log geldt de generaties van een reeks, niet --eindig");
+    if (!o.eindig && o.mappen.size() > 1)
+        onjuist("onbekend argument '" + std::string(o.mappen[1]) + "'");
+    if (!o.eindig && !o.mappen.empty())
+        o.map = o.mappen[0];
     return o;
 }
 
@@ -226,7 +263,7 @@ bool bestaat(const char *naam) {
 // with log) and writes each problem as a line on standard error.
 [[noreturn]] void tekenreeksalskind(formaat f, bool log) {
     reeksgegevens g;
-    leesreeks(&g);
+    leesreeks(&g, ".");
     g.logschaal = log;
     std::printf("%s\n", reeksregel(g).c_str());
     beeldtaak taken[AANTALREEKSPLAATJES];
@@ -258,13 +295,16 @@ std::string zonderprogramma(std::string regel) {
     return regel;
 }
 
-// Draws the series in the current folder in a child process, and notes what it reports; with
-// log the generations on a logarithmic axis.
-void tekenreeks(formaat f, bool log) {
-    std::FILE *klachten = std::tmpfile();
-    if (klachten == nullptr) {
-        meld(std::string("kan geen tijdelijk bestand aanmaken: ") + std::strerror(errno));
-        return;
+// Runs werk in a child process, whose standard error goes to an unnamed temporary file, and waits
+// for it; werk ends the process, or returns to end it with status 0. Returns the child's exit
+// status and puts its lines on standard error in *klachten, as this program reports them; -1,
+// with the reason there, where it could not be started or a signal ended it.
+int alskind(const std::function<void()> &werk, std::vector<std::string> *klachten) {
+    std::FILE *f = std::tmpfile();
+    if (f == nullptr) {
+        klachten->push_back(std::string("kan geen tijdelijk bestand aanmaken: ") +
+                            std::strerror(errno));
+        return -1;
     }
     uitgeschreven();
     pid_t kind = fork();
@@ -273,9 +313,10 @@ void tekenreeks(formaat f, bool log) {
         vergeetprocessen();
         bestand_bijsignaal(stopprocessen);
         vergeetmeldingen();
-        if (dup2(fileno(klachten), STDERR_FILENO) < 0)
+        if (dup2(fileno(f), STDERR_FILENO) < 0)
             std::_Exit(UIT_NIETGETEKEND);
-        tekenreeksalskind(f, log);
+        werk();
+        std::exit(0);
     }
     if (kind > 0)
         volgproces(kind);
@@ -283,21 +324,97 @@ void tekenreeks(formaat f, bool log) {
     while (kind > 0 && waitpid(kind, &status, 0) < 0 && errno == EINTR) {
     }
     vergeetproces(kind);
+    int uit = -1;
     if (kind < 0)
-        meld(std::string("kan de reeks niet lezen: ") + std::strerror(errno));
+        klachten->push_back(std::string("kan de reeks niet lezen: ") + std::strerror(errno));
     else if (WIFSIGNALED(status))
-        meld("het lezen of tekenen van de reeks is afgebroken door signaal " +
-             std::to_string(WTERMSIG(status)));
-    std::rewind(klachten);
+        klachten->push_back("het lezen of tekenen van de reeks is afgebroken door signaal " +
+                            std::to_string(WTERMSIG(status)));
+    else
+        uit = WEXITSTATUS(status);
+    std::rewind(f);
     char regel[8192];
-    while (std::fgets(regel, sizeof regel, klachten) != nullptr) {
+    while (std::fgets(regel, sizeof regel, f) != nullptr) {
         std::string r = regel;
         if (!r.empty() && r.back() == '\n')
             r.pop_back();
         if (!r.empty())
-            meld(zonderprogramma(r));
+            klachten->push_back(zonderprogramma(r));
     }
-    std::fclose(klachten);
+    std::fclose(f);
+    return uit;
+}
+
+// Draws the series in the current folder in a child process, and notes what it reports; with
+// log the generations on a logarithmic axis.
+void tekenreeks(formaat f, bool log) {
+    std::vector<std::string> klachten;
+    alskind([f, log] { tekenreeksalskind(f, log); }, &klachten);
+    for (const std::string &k : klachten)
+        meld(k);
+}
+
+// Reads each series of mappen by its check, in a child process of its own, refuses them with
+// status UIT_ARGUMENT where the check or eindigweigering does, and draws brasmolint-eindig from
+// them in the current folder.
+void tekeneindig(const std::vector<const char *> &mappen, formaat f) {
+    const size_t ruimte = mappen.size() * sizeof(eindigreeks);
+    void *gedeeld =
+        mmap(nullptr, ruimte, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (gedeeld == MAP_FAILED)
+        fout(std::string("kan geen geheugen voor de reeksen krijgen: ") + std::strerror(errno));
+    eindigreeks *gelezen = static_cast<eindigreeks *>(gedeeld);
+    std::vector<eindigreeks> reeksen;
+    for (size_t i = 0; i < mappen.size(); i++) {
+        std::vector<std::string> klachten;
+        const int status = alskind([&] { leeseindig(mappen[i], &gelezen[i]); }, &klachten);
+        if (status != 0 && klachten.empty())
+            klachten.push_back(std::string("het lezen van ") + mappen[i] +
+                               " is mislukt met afloopstatus " + std::to_string(status));
+        // A series that cannot be read is refused as bad input; a reading that was stopped or
+        // could not start leaves only nothing drawn.
+        if (status != 0)
+            fout(samengevoegd(klachten, "; "), status < 0 ? UIT_NIETGETEKEND : UIT_ARGUMENT);
+        reeksen.push_back(gelezen[i]);
+    }
+    munmap(gedeeld, ruimte);
+    const std::string weigering = eindigweigering(reeksen);
+    if (!weigering.empty())
+        fout(weigering, UIT_ARGUMENT);
+    if (access(".", W_OK) != 0)
+        fout("kan niet schrijven in " + werkmap() + ": geen schrijfrecht, dus geen plaatje");
+    auto [minst, meest] = std::minmax_element(
+        reeksen.begin(), reeksen.end(), [](auto &a, auto &b) { return a.personen < b.personen; });
+    std::printf("%s\n", tekst(T::eindignoot,
+                              {std::to_string(reeksen.size()), duizendtallen(minst->personen),
+                               duizendtallen(meest->personen), niveaulijst(eindigniveaus(reeksen))})
+                            .c_str());
+    beeldtaak t;
+    if (nodig("gnuplot", "gnuplot-nox") &&
+        begintaak(&t, "Eindige grootte", std::string("brasmolint-eindig.") + extensie(f),
+                  {"gnuplot"}, eindigbeeld(reeksen, f)))
+        eindtaak(&t);
+}
+
+// Draws what brasmolint and brasmolint-reeks left in the folder of o (the current one where it
+// names none) in that folder, noting what it could not draw.
+void tekenmap(const tekenopdracht &o) {
+    if (o.map != nullptr && chdir(o.map) != 0)
+        fout(std::string("kan niet naar ") + o.map + ": " + std::strerror(errno));
+    const bool run = bestaat(UITKOMSTENBESTAND) || bestaat(DOTBESTAND);
+    bool reeks = false;
+    for (const char *b : REEKSBESTANDEN)
+        reeks = reeks || bestaat(b);
+    if (!run && !reeks)
+        fout("niets te tekenen in " + werkmap() + ": geen " + UITKOMSTENBESTAND + " of " +
+             DOTBESTAND + " (van brasmolint), geen " + REEKSBESTAND + ", " + SAMENVATTINGBESTAND +
+             ", " + VERDELINGBESTAND + " of " + KRITIEKBESTAND + " (van brasmolint-reeks)");
+    if (access(".", W_OK) != 0)
+        fout("kan niet schrijven in " + werkmap() + ": geen schrijfrecht, dus geen plaatje");
+    if (run)
+        tekenrun(o.f);
+    if (reeks)
+        tekenreeks(o.f, o.log);
 }
 
 } // namespace
@@ -313,29 +430,12 @@ int main(int argc, char **argv) {
         fout(std::string("kan /dev/null niet openen: ") + std::strerror(errno));
     // A stopping signal ends the drawing tools and the series' process with this one.
     bestand_bijsignaal(stopprocessen);
-    if (o.map != nullptr && chdir(o.map) != 0)
-        fout(std::string("kan niet naar ") + o.map + ": " + std::strerror(errno));
-
-    const bool run = bestaat(UITKOMSTENBESTAND) || bestaat(DOTBESTAND);
-    bool reeks = false;
-    for (const char *b : REEKSBESTANDEN)
-        reeks = reeks || bestaat(b);
-    if (!run && !reeks)
-        fout("niets te tekenen in " + werkmap() + ": geen " + UITKOMSTENBESTAND + " of " +
-             DOTBESTAND + " (van brasmolint), geen " + REEKSBESTAND + ", " + SAMENVATTINGBESTAND +
-             ", " + VERDELINGBESTAND + " of " + KRITIEKBESTAND + " (van brasmolint-reeks)");
-    if (access(".", W_OK) != 0)
-        fout("kan niet schrijven in " + werkmap() + ": geen schrijfrecht, dus geen plaatje");
-
-    if (run)
-        tekenrun(o.f);
-    if (reeks)
-        tekenreeks(o.f, o.log);
+    if (o.eindig)
+        tekeneindig(o.mappen, o.f);
+    else
+        tekenmap(o);
     uitgeschreven();
-    if (meldingen().empty())
-        return 0;
-    std::string bericht;
-    for (const std::string &p : meldingen())
-        bericht += (bericht.empty() ? "" : "; ") + p;
-    fout(bericht);
+    if (!meldingen().empty())
+        fout(samengevoegd(meldingen(), "; "));
+    return 0;
 }

@@ -64,14 +64,9 @@ const optelling *cel(int32_t k, int32_t l) {
 // The foot line from the record as the check read it (herkomst_regel): the program and model
 // version, the seconds and the generator; without a record, that there was none.
 std::string reeksvoet() {
-    std::string regel = herkomst_regel();
-    if (regel.empty())
+    const std::vector<std::string> v = herkomstvelden();
+    if (v.empty())
         return tekst(T::voetonbekend, {VERSIE, tekst(T::geenrecord, {HERKOMSTBESTAND})});
-    std::vector<std::string> v;
-    std::istringstream in(regel.substr(0, regel.find('\n')));
-    for (std::string veld; std::getline(in, veld, '\t');)
-        v.push_back(veld == "?" ? tekst(T::onbekend) : veld);
-    v.resize(10);
     const std::string deels = v[6] == "0" ? "" : tekst(T::voetdeels, {v[6]});
     return tekst(T::voet, {v[0], v[1], v[2], v[3], v[4], v[5], deels, v[7], v[8]});
 }
@@ -152,8 +147,20 @@ std::string tijdstip(int64_t s) {
 
 } // namespace
 
-void leesreeks(reeksgegevens *g) {
-    controleerstil(".");
+std::vector<std::string> herkomstvelden() {
+    std::string regel = herkomst_regel();
+    if (regel.empty())
+        return {};
+    std::vector<std::string> v;
+    std::istringstream in(regel.substr(0, regel.find('\n')));
+    for (std::string veld; std::getline(in, veld, '\t');)
+        v.push_back(veld == "?" ? tekst(T::onbekend) : veld);
+    v.resize(HERKOMSTVELDEN);
+    return v;
+}
+
+void leesreeks(reeksgegevens *g, const char *map) {
+    controleerstil(map);
     const rooster &r = telrooster;
     g->runs = 0;
     for (int64_t s = 0; s < aantalstukken; s++)

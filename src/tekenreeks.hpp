@@ -60,10 +60,17 @@ struct reeksgegevens {
     bool logschaal = false; // the generations on a logarithmic axis (--log)
 };
 
-// Checks the series in the current folder as brasmolint-reeks --controleer does, with the same
-// readers and checks, and fills g from what they read. A series that fails its check ends the
-// process with the check's one line on standard error: call it in a process of its own.
-void leesreeks(reeksgegevens *g);
+// Checks the series in folder map as brasmolint-reeks --controleer does, with the same readers
+// and checks, and fills g from what they read. A series that fails its check ends the process
+// with the check's one line on standard error, naming its file in map: call it in a process of
+// its own.
+void leesreeks(reeksgegevens *g, const char *map);
+
+// The fields of the line herkomst_regel gives of the record that leesreeks read, as a picture
+// names them: the unknown ("?") as T::onbekend; HERKOMSTVELDEN of them, or none where the series
+// has no record.
+constexpr size_t HERKOMSTVELDEN = 10;
+std::vector<std::string> herkomstvelden();
 
 // The chance the series pictures show of chances (ascending): the model's own when there, else
 // the nearest, of two as near the lower.

@@ -195,6 +195,42 @@ constexpr tekstregel TEKSTEN[] = {
     {T::nulverschil, "0: zo goed als willekeurig", "0: as good as random"},
     {T::geenverschil, "Zonder willekeurig is er geen gepaard verschil om te tonen.",
      "Without random (willekeurig) there is no paired difference to show."},
+    {T::eindig, "De kritieke kans tegen het aantal personen: %s",
+     "The critical chance against the population: %s"},
+    {T::eindigbeide, "het netwerk van het model, herschikt en niet",
+     "the model's network, rewired and not"},
+    {T::eindigmodel, "het netwerk van het model", "the model's network"},
+    {T::eindigherschikt, "het netwerk van het model, herschikt", "the model's network, rewired"},
+    {T::eindiguitleg,
+     "herschikt (--herschik): elke persoon houdt zijn aantal contacten, de clustering van buren "
+     "verdwijnt",
+     "rewired (--herschik): every person keeps its number of contacts, the clustering of "
+     "neighbours goes"},
+    {T::eindigonder, "%s; grote uitbraken vanaf %s besmet; %s runs per kans",
+     "%s; large outbreaks from %s infected; %s runs per chance"},
+    {T::perpersoon, "besmetting per persoon (die van het model)",
+     "passed on per person (the model's)"},
+    {T::percontact, "besmetting per contact (--overdracht contact)",
+     "passed on per contact (--overdracht contact)"},
+    {T::eindigpuntmodel, "niveau %s: het model", "level %s: the model"},
+    {T::eindigpuntherschikt, "niveau %s: herschikt", "level %s: rewired"},
+    {T::eindigtheorie, "niveau %s: theorie", "level %s: theory"},
+    {T::eindigbuiten, "Niet getekend: geen kritieke kans binnen de kansen van de reeks (NA) op %s.",
+     "Not drawn: no critical chance within the series' chances (NA) for %s."},
+    {T::eindigbuitenpunt, "niveau %s bij %s personen%s", "level %s with %s persons%s"},
+    {T::herschiktkort, ", herschikt", ", rewired"},
+    {T::eindigleeg,
+     "Geen kritieke kans om te tekenen, ook niet volgens de theorie:\nop deze niveaus neemt bij "
+     "geen kans een uitbraak de vlucht.",
+     "No critical chance to draw, not even by theory:\nat these levels no chance lets an outbreak "
+     "take off."},
+    {T::as_personen, "personen (logaritmische as)", "persons (log axis)"},
+    {T::as_kritiek, "kritieke kans [%%]", "critical chance [%%]"},
+    {T::eindigvoet, "%s, modelversie %s, rand %s; %s reeksen van %s seconden",
+     "%s, model version %s, rand %s; %s series of %s seconds"},
+    {T::eindignoot, "Eindige grootte uit %s reeksen van %s tot %s personen; niveaus %s",
+     "Finite size from %s series of %s to %s persons; levels %s"},
+    {T::duizendteken, ".", ","},
 };
 constexpr size_t AANTALTEKSTEN = static_cast<size_t>(T::aantal);
 static_assert(sizeof TEKSTEN / sizeof TEKSTEN[0] == AANTALTEKSTEN, "a row for every text");
@@ -237,5 +273,12 @@ std::string tekst(T t, std::initializer_list<std::string> waarden) {
         }
     }
     assert(volgende == waarden.end());
+    return uit;
+}
+
+std::string samengevoegd(const std::vector<std::string> &delen, const std::string &tussen) {
+    std::string uit;
+    for (size_t i = 0; i < delen.size(); i++)
+        uit += (i > 0 ? tussen : "") + delen[i];
     return uit;
 }

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // The languages of the pictures (--taal).
 enum class taal { nl, en };
@@ -117,6 +118,26 @@ enum class T {
     verschilband,
     nulverschil,
     geenverschil,
+    eindig, // the picture of critical chances against the population
+    eindigbeide,
+    eindigmodel,
+    eindigherschikt,
+    eindiguitleg,
+    eindigonder,
+    perpersoon,
+    percontact,
+    eindigpuntmodel,
+    eindigpuntherschikt,
+    eindigtheorie,
+    eindigbuiten,
+    eindigbuitenpunt,
+    herschiktkort,
+    eindigleeg,
+    as_personen,
+    as_kritiek,
+    eindigvoet,
+    eindignoot,
+    duizendteken,
     aantal // not a text: how many there are
 };
 
@@ -125,6 +146,9 @@ void kiestaal(taal t);
 
 // Text t in the chosen language, its %s filled in by waarden, as many as it has.
 std::string tekst(T t, std::initializer_list<std::string> waarden = {});
+
+// The texts delen one after the other, tussen between each two: a list in a text.
+std::string samengevoegd(const std::vector<std::string> &delen, const std::string &tussen);
 
 // The format of text t in language l as the table holds it, for the tests of the table.
 const char *tekstvorm(T t, taal l);

@@ -1,6 +1,7 @@
 // hulp.cpp: what the tests share: draw bookkeeping, hand-built networks, temporary folders.
 #include "hulp.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -376,4 +377,63 @@ std::string bronversie() {
     if (!git.empty() && git.back() == '\n')
         v += " (git " + git.substr(0, git.size() - 1) + ")";
     return v;
+}
+
+long buitendoek(const std::string &pad) {
+    std::string s = lees(pad);
+    size_t begin = s.find("<svg"), eind = s.find('>', begin);
+    if (begin == std::string::npos || eind == std::string::npos)
+        return -1;
+    std::string tag = s.substr(begin, eind - begin);
+    size_t vb = tag.find("viewBox=\"");
+    double x = 0, y = 0, b = 0, h = 0;
+    if (vb == std::string::npos ||
+        std::sscanf(tag.c_str() + vb + 9, "%lf %lf %lf %lf", &x, &y, &b, &h) != 4)
+        return -1;
+    const double marge = std::max(b, h) / 4;
+    char maat[200];
+    std::snprintf(maat, sizeof maat, "<svg width=\"%g\" height=\"%g\" viewBox=\"%g %g %g %g\"",
+                  b + 2 * marge, h + 2 * marge, x - marge, y - marge, b + 2 * marge, h + 2 * marge);
+    // The root's other attributes stay; its size and view are the widened ones.
+    std::string rest = tag.substr(4);
+    for (const char *naam : {" width=\"", " height=\"", " viewBox=\"", "\nwidth=\"", "\nheight=\"",
+                             "\nviewBox=\"", "\twidth=\"", "\theight=\""})
+        for (size_t k; (k = rest.find(naam)) != std::string::npos;)
+            rest.erase(k, rest.find('"', k + std::string(naam).size()) + 1 - k);
+    std::string map = tijdelijkemap();
+    std::ofstream(map + "/breed.svg") << s.substr(0, begin) << maat << rest << s.substr(eind);
+    if (std::system(("cd '" + map +
+                     "' && rsvg-convert -f pdf breed.svg -o breed.pdf && pdftoppm "
+                     "-gray -r 48 -singlefile breed.pdf breed")
+                        .c_str()) != 0)
+        return -1;
+    std::string pgm = lees(map + "/breed.pgm");
+    int breed = 0, hoog = 0, kop = 0;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d 255%n", &breed, &hoog, &kop) != 2 ||
+        pgm.size() < static_cast<size_t>(kop + 1) + static_cast<size_t>(breed) * hoog)
+        return -1;
+    const unsigned char *punt = reinterpret_cast<const unsigned char *>(pgm.data()) + kop + 1;
+    const double sx = breed / (b + 2 * marge), sy = hoog / (h + 2 * marge);
+    long buiten = 0;
+    for (int j = 0; j < hoog; j++)
+        for (int i = 0; i < breed; i++) {
+            const bool binnen = i >= marge * sx - 1 && i <= (marge + b) * sx + 1 &&
+                                j >= marge * sy - 1 && j <= (marge + h) * sy + 1;
+            buiten += !binnen && punt[j * breed + i] < 240;
+        }
+    return buiten;
+}
+
+std::vector<std::vector<std::string>> gnuplotblok(const std::string &invoer,
+                                                  const std::string &naam) {
+    std::vector<std::vector<std::string>> rijen;
+    const std::string kop = "$" + naam + " << EOD\n";
+    const size_t begin = invoer.find(kop);
+    if (begin == std::string::npos)
+        return rijen;
+    const size_t eind = invoer.find("\nEOD\n", begin + kop.size() - 1);
+    for (const std::string &r :
+         regels(invoer.substr(begin + kop.size(), eind + 1 - begin - kop.size())))
+        rijen.push_back(velden(r));
+    return rijen;
 }

@@ -92,6 +92,16 @@ std::vector<std::string> velden(const std::string &regel);
 // agree, or what differs.
 std::string consoleverschil(const std::string &console, const std::string &samenvatting);
 
+// The dark pixels an SVG draws outside its canvas: rendered by rsvg-convert (as a PDF, which
+// pdftoppm makes grey pixels) on the canvas widened by a quarter all round. -1 when it does not
+// render.
+long buitendoek(const std::string &pad);
+
+// The rows of gnuplot's data block naam ("$naam << EOD" to "EOD") in gnuplot's input invoer,
+// each split at its tabs; none where invoer holds no such block.
+std::vector<std::vector<std::string>> gnuplotblok(const std::string &invoer,
+                                                  const std::string &naam);
+
 // libfaketime's preload library, "" where it is not installed.
 std::string klokbibliotheek();
 

@@ -42,7 +42,8 @@ afloop draai(const std::string &map, const std::string &voor) {
 // The usage, as every refusal of the command line ends.
 const std::string GEBRUIK =
     "gebruik: brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] [--log] [-h] [--version]\n"
-    "                          [MAP]\n";
+    "                          [MAP]\n"
+    "         brasmolint-teken [--taal nl|en] [--formaat png|svg|pdf] --eindig MAP MAP...\n";
 
 // Runs brasmolint-teken in map with the arguments given; voor stands before it on its line
 // (a PATH, a user).
@@ -658,13 +659,29 @@ TEST(Teken, HelpExplainsWhatItDrawsFromWhichFilesAndExits0) {
         EXPECT_TRUE(goedafgelopen(a)) << vraag;
         EXPECT_EQ(a.fout, "");
         EXPECT_EQ(a.uit.rfind(GEBRUIK, 0), 0u) << a.uit;
-        for (const char *naam :
-             {"brasmolint.tsv", "brasmolint.dot", "brasmolint-reeks.tsv",
-              "brasmolint-reeks-samenvatting.tsv", "brasmolint-verdeling.tsv",
-              "brasmolint-kritiek.tsv", "brasmolint-verloop.png", "brasmolint-netwerk.png",
-              "brasmolint-reeks.png", "brasmolint-verdeling.png", "brasmolint-kaart.png",
-              "brasmolint-generaties.tsv", "brasmolint-generaties.png", "brasmolint-r.png",
-              "--taal", "--formaat", "brasmolint-reeks --controleer", "MAP"})
+        for (const char *naam : {"brasmolint.tsv",
+                                 "brasmolint.dot",
+                                 "brasmolint-reeks.tsv",
+                                 "brasmolint-reeks-samenvatting.tsv",
+                                 "brasmolint-verdeling.tsv",
+                                 "brasmolint-kritiek.tsv",
+                                 "brasmolint-verloop.png",
+                                 "brasmolint-netwerk.png",
+                                 "brasmolint-reeks.png",
+                                 "brasmolint-verdeling.png",
+                                 "brasmolint-kaart.png",
+                                 "brasmolint-generaties.tsv",
+                                 "brasmolint-generaties.png",
+                                 "brasmolint-r.png",
+                                 "--taal",
+                                 "--formaat",
+                                 "brasmolint-reeks --controleer",
+                                 "MAP",
+                                 "--eindig MAP MAP...",
+                                 "brasmolint-eindig.png",
+                                 "--herschik",
+                                 "--overdracht",
+                                 "--netwerk"})
             EXPECT_NE(a.uit.find(naam), std::string::npos) << naam << " is not explained";
         EXPECT_EQ(reeksbeelden(map), "-") << "drew instead of explaining";
     }
@@ -674,12 +691,16 @@ TEST(Teken, ABadArgumentIsRefusedWithStatus2AndNothingDrawn) {
     struct {
         const char *argumenten;
         const char *melding;
-    } gevallen[] = {{"--kaart", "onbekend argument '--kaart'"},
-                    {"--taal de", "--taal kent nl en en, niet 'de'"},
-                    {"--taal=", "--taal kent nl en en, niet ''"},
-                    {"--formaat jpg", "--formaat kent png, svg en pdf, niet 'jpg'"},
-                    {"--taal en --formaat", "--formaat vraagt een waarde"},
-                    {". ..", "onbekend argument '..'"}};
+    } gevallen[] = {
+        {"--kaart", "onbekend argument '--kaart'"},
+        {"--taal de", "--taal kent nl en en, niet 'de'"},
+        {"--taal=", "--taal kent nl en en, niet ''"},
+        {"--formaat jpg", "--formaat kent png, svg en pdf, niet 'jpg'"},
+        {"--taal en --formaat", "--formaat vraagt een waarde"},
+        {". ..", "onbekend argument '..'"},
+        {"--eindig", "--eindig vraagt twee mappen of meer, niet 0"},
+        {"--eindig .", "--eindig vraagt twee mappen of meer, niet 1"},
+        {". --eindig --log .", "--log geldt de generaties van een reeks, niet --eindig"}};
     for (auto &g : gevallen) {
         std::string map = tijdelijkemap();
         schrijfreeks(map, DRIE);
@@ -1468,52 +1489,56 @@ TEST(Teken, TheMapsChancesFillItsPlotFromBottomToTop) {
 
 namespace {
 
-// The dark pixels an SVG draws outside its canvas: rendered by rsvg-convert (as a PDF, which
-// pdftoppm makes grey pixels) on the canvas widened by a quarter all round. -1 when it does not
-// render.
-long buitendoek(const std::string &pad) {
-    std::string s = lees(pad);
-    size_t begin = s.find("<svg"), eind = s.find('>', begin);
-    if (begin == std::string::npos || eind == std::string::npos)
-        return -1;
-    std::string tag = s.substr(begin, eind - begin);
-    size_t vb = tag.find("viewBox=\"");
-    double x = 0, y = 0, b = 0, h = 0;
-    if (vb == std::string::npos ||
-        std::sscanf(tag.c_str() + vb + 9, "%lf %lf %lf %lf", &x, &y, &b, &h) != 4)
-        return -1;
-    const double marge = std::max(b, h) / 4;
-    char maat[200];
-    std::snprintf(maat, sizeof maat, "<svg width=\"%g\" height=\"%g\" viewBox=\"%g %g %g %g\"",
-                  b + 2 * marge, h + 2 * marge, x - marge, y - marge, b + 2 * marge, h + 2 * marge);
-    // The root's other attributes stay; its size and view are the widened ones.
-    std::string rest = tag.substr(4);
-    for (const char *naam : {" width=\"", " height=\"", " viewBox=\"", "\nwidth=\"", "\nheight=\"",
-                             "\nviewBox=\"", "\twidth=\"", "\theight=\""})
-        for (size_t k; (k = rest.find(naam)) != std::string::npos;)
-            rest.erase(k, rest.find('"', k + std::string(naam).size()) + 1 - k);
-    std::string map = tijdelijkemap();
-    std::ofstream(map + "/breed.svg") << s.substr(0, begin) << maat << rest << s.substr(eind);
-    if (std::system(("cd '" + map +
-                     "' && rsvg-convert -f pdf breed.svg -o breed.pdf && pdftoppm "
-                     "-gray -r 48 -singlefile breed.pdf breed")
-                        .c_str()) != 0)
-        return -1;
-    std::string pgm = lees(map + "/breed.pgm");
-    int breed = 0, hoog = 0, kop = 0;
-    if (std::sscanf(pgm.c_str(), "P5 %d %d 255%n", &breed, &hoog, &kop) != 2 ||
-        pgm.size() < static_cast<size_t>(kop + 1) + static_cast<size_t>(breed) * hoog)
-        return -1;
-    const unsigned char *punt = reinterpret_cast<const unsigned char *>(pgm.data()) + kop + 1;
-    const double sx = breed / (b + 2 * marge), sy = hoog / (h + 2 * marge);
-    long buiten = 0;
-    for (int j = 0; j < hoog; j++)
-        for (int i = 0; i < breed; i++) {
-            const bool binnen = i >= marge * sx - 1 && i <= (marge + b) * sx + 1 &&
-                                j >= marge * sy - 1 && j <= (marge + h) * sy + 1;
-            buiten += !binnen && punt[j * breed + i] < 240;
-        }
-    return buiten;
+// The grid of the tiny real series of --eindig: 8 seconds of chances around the critical chance
+// of both levels, at a cut of 20 (the default of 100, half of 200 persons, leaves the peak of
+// the small outbreaks on the grid's edge).
+const std::string KLEINROOSTER = " --grens 20 --kans 5-45:4 --niveaus 100,10 1772366400 8";
+
+// A tiny real series of brasmolint-reeks with the arguments given, under a frozen clock, in a
+// folder of its own: made once per argument list.
+const std::string &kleinereeks(const std::string &argumenten) {
+    static std::map<std::string, std::string> mappen;
+    if (mappen.count(argumenten) == 0) {
+        afloop r =
+            voeruit(tijdelijkemap(), klok(TIJD) + " '" + REEKS + "' " + argumenten + " >/dev/null");
+        EXPECT_TRUE(goedafgelopen(r)) << argumenten << ": " << r.fout;
+        mappen[argumenten] = r.map;
+    }
+    return mappen[argumenten];
+}
+
+// The four series --eindig draws in the whole-run tests, given to it out of order: 200 and 400
+// persons, each rewired and not; the one of 400 not rewired with 300 first cases and another
+// grid, which the picture takes as they are.
+std::vector<std::string> kleinereeksen() {
+    return {kleinereeks("--personen 400 --herschik" + KLEINROOSTER),
+            kleinereeks("--personen 200" + KLEINROOSTER),
+            kleinereeks("--personen 400 --gevallen 300 --grens 20 --kans 5-45:5 --niveaus 10,100 "
+                        "1772366400 8"),
+            kleinereeks("--personen 200 --herschik" + KLEINROOSTER)};
+}
+
+// The folders of mappen, quoted for the shell.
+std::string alsargumenten(const std::vector<std::string> &mappen) {
+    std::string s;
+    for (const std::string &m : mappen)
+        s += " '" + m + "'";
+    return s;
+}
+
+// Whether the PDF file pad opens: pdftoppm renders it.
+bool pdfopent(const std::string &pad) {
+    return std::system(("pdftoppm -r 10 -singlefile '" + pad + "' '" + pad +
+                        "' 2>/dev/null && test -s '" + pad + ".ppm'")
+                           .c_str()) == 0;
+}
+
+// A fresh folder in which brasmolint-teken --eindig has drawn the four tiny series, with the
+// options given.
+std::string eindigmap(const std::string &opties) {
+    afloop a = teken(tijdelijkemap(), "", opties + " --eindig" + alsargumenten(kleinereeksen()));
+    EXPECT_TRUE(goedafgelopen(a)) << opties << ": " << a.fout;
+    return a.map;
 }
 
 } // namespace
@@ -1524,10 +1549,14 @@ long buitendoek(const std::string &pad) {
 TEST(Teken, EverySvgRendersInsideItsCanvasAndEveryPdfOpens) {
     if (!tekenhulpmiddelen() || !heeft("rsvg-convert") || !heeft("pdftoppm"))
         GTEST_SKIP() << "needs gnuplot-nox, graphviz, librsvg2-bin and poppler-utils";
-    std::vector<std::string> mappen = {allesmap()};
+    // The folders drawn in, each with the arguments that draw there: a folder's own pictures,
+    // and the picture of finite size of several series in a folder of its own.
+    std::vector<std::pair<std::string, std::string>> mappen = {{allesmap(), ""}};
     for (const legepaneel &g : LEGEPANELEN)
-        if (std::find(mappen.begin(), mappen.end(), legereeks(g.argumenten)) == mappen.end())
-            mappen.push_back(legereeks(g.argumenten));
+        if (std::find(mappen.begin(), mappen.end(),
+                      std::pair(legereeks(g.argumenten), std::string())) == mappen.end())
+            mappen.push_back({legereeks(g.argumenten), ""});
+    mappen.push_back({tijdelijkemap(), " --eindig" + alsargumenten(kleinereeksen())});
     struct {
         const char *opties;
         const char *formaat;
@@ -1535,19 +1564,15 @@ TEST(Teken, EverySvgRendersInsideItsCanvasAndEveryPdfOpens) {
     } soorten[] = {{"--formaat svg", "svg", "aandeel van de eerste gevallen per grootte [%]"},
                    {"--formaat svg --taal en", "svg", "share of first cases per size [%]"},
                    {"--formaat pdf", "pdf", ""}};
-    for (const std::string &map : mappen)
+    for (const auto &[map, argumenten] : mappen)
         for (const auto &soort : soorten) {
-            afloop a = teken(map, "", soort.opties);
+            afloop a = teken(map, "", soort.opties + argumenten);
             EXPECT_TRUE(goedafgelopen(a)) << map << " " << soort.opties << ": " << a.fout;
             const std::string formaat = soort.formaat;
             for (const std::string &b : regels(uitvoervan("cd '" + map + "' && ls *." + formaat))) {
                 const std::string pad = map + "/" + b;
                 if (formaat == "pdf") {
-                    EXPECT_EQ(std::system(("pdftoppm -r 10 -singlefile '" + pad + "' '" + pad +
-                                           "' 2>/dev/null && test -s '" + pad + ".ppm'")
-                                              .c_str()),
-                              0)
-                        << pad;
+                    EXPECT_TRUE(pdfopent(pad)) << pad;
                     continue;
                 }
                 EXPECT_EQ(buitendoek(pad), 0) << soort.opties << ": " << pad;
@@ -1565,6 +1590,7 @@ TEST(Teken, EverySvgRendersInsideItsCanvasAndEveryPdfOpens) {
                     << tekst;
             }
         }
+    EXPECT_TRUE(bestaat(mappen.back().first + "/brasmolint-eindig.svg"));
 }
 
 // The distribution of a level with one large outbreak among ten million first cases: its
@@ -1637,6 +1663,10 @@ TEST(Teken, AnEnglishPictureHoldsNoDutchWordOfTheTables) {
     for (const std::string &map : mappen) {
         afloop a = teken(map, "", "--formaat svg --taal en");
         EXPECT_TRUE(goedafgelopen(a)) << a.fout;
+    }
+    // And the picture of finite size, of several series at once.
+    mappen.push_back(eindigmap("--formaat svg --taal en"));
+    for (const std::string &map : mappen) {
         for (const std::string &b : regels(uitvoervan("cd '" + map + "' && ls *.svg")))
             for (const std::string &t : svgteksten(map + "/" + b))
                 for (const std::string &w : woorden(t))
@@ -1875,3 +1905,196 @@ TEST(Teken, WithLogTheGenerationsStandOnALogarithmicAxis) {
         << tekst["--formaat svg --log"];
     EXPECT_EQ(tekst["--formaat svg"].find("\n0.01\n"), std::string::npos) << tekst["--formaat svg"];
 }
+
+// ---- finite size: --eindig ----
+
+namespace {
+
+// A gnuplot on the PATH of folder map's bin that keeps what it is given in map/invoer.gp and
+// hands it to the real one: the shell command that makes it, and the PATH.
+std::pair<std::string, std::string> bewaardegnuplot() {
+    return {"mkdir bin && printf '#!/bin/sh\\ntee \"$(dirname \"$0\")/../invoer.gp\" | exec "
+            "\"%s\" \"$@\"\\n' \"$(command -v gnuplot)\" > bin/gnuplot && chmod +x bin/gnuplot",
+            "PATH=\"$(pwd)/bin:$PATH\""};
+}
+
+// A figure as the file of critical chances writes it, as a number: NaN for NA.
+double alsgetal(const std::string &veld) {
+    return veld == "NA" || veld == "NaN" ? NAN : std::stod(veld);
+}
+
+// The rows of a series' file of critical chances, each by its columns' names.
+std::vector<std::map<std::string, std::string>> kritiekrijen(const std::string &map) {
+    std::vector<std::string> r = regels(lees(map + "/brasmolint-kritiek.tsv"));
+    std::vector<std::map<std::string, std::string>> rijen;
+    const std::vector<std::string> kop = velden(r.at(0));
+    for (size_t i = 1; i < r.size(); i++) {
+        std::vector<std::string> v = velden(r[i]);
+        rijen.emplace_back();
+        for (size_t k = 0; k < kop.size(); k++)
+            rijen.back()[kop[k]] = v.at(k);
+    }
+    return rijen;
+}
+
+} // namespace
+
+// Four real series, given out of order, of other first cases and grids too: the picture is
+// drawn in the current folder, the series are left as they were, and gnuplot is given, per
+// level and kind, each series' critical chance, bounds and theory from its file of critical
+// chances, ordered by persons.
+TEST(Teken, DrawsTheCriticalChanceOfRealSeriesAgainstTheirPersons) {
+    if (!heeft("faketime") || !heeft("gnuplot"))
+        GTEST_SKIP() << "needs faketime and gnuplot-nox";
+    const std::vector<std::string> mappen = kleinereeksen();
+    std::vector<std::string> voor;
+    for (const std::string &m : mappen)
+        voor.push_back(inhoudvan(m));
+    std::string hier = tijdelijkemap();
+    auto [maak, pad] = bewaardegnuplot();
+    ASSERT_EQ(std::system(("cd '" + hier + "' && " + maak).c_str()), 0);
+    afloop a = teken(hier, pad, "--eindig" + alsargumenten(mappen));
+    ASSERT_TRUE(goedafgelopen(a)) << a.fout;
+    EXPECT_EQ(a.fout, "");
+    EXPECT_EQ(a.uit, "Eindige grootte uit 4 reeksen van 200 tot 400 personen; niveaus 100, 10\n"
+                     "Eindige grootte getekend in: brasmolint-eindig.png\n");
+    iseenplaatje(hier + "/brasmolint-eindig.png");
+    EXPECT_EQ(inhoudvan(hier), "bin\nbrasmolint-eindig.png\ninvoer.gp\n");
+    for (size_t i = 0; i < mappen.size(); i++)
+        EXPECT_EQ(inhoudvan(mappen[i]), voor[i]) << mappen[i];
+    const std::string invoer = lees(hier + "/invoer.gp");
+    // By persons: the series of 200 first, then that of 400, in a block per level and kind.
+    const std::vector<size_t> model = {1, 2}, herschikt = {3, 0};
+    const std::vector<std::string> niveaus = {"100", "10"};
+    for (size_t l = 0; l < niveaus.size(); l++)
+        for (bool h : {false, true}) {
+            const std::string naam = "niveau" + std::to_string(l) + (h ? "herschikt" : "");
+            std::vector<std::vector<std::string>> blok = gnuplotblok(invoer, naam);
+            ASSERT_EQ(blok.size(), 2u) << naam << "\n" << invoer;
+            for (size_t j = 0; j < 2; j++) {
+                const std::string &map = mappen[(h ? herschikt : model)[j]];
+                std::map<std::string, std::string> rij;
+                for (const auto &r : kritiekrijen(map))
+                    if (r.at("contact_p") == niveaus[l])
+                        rij = r;
+                ASSERT_FALSE(rij.empty()) << map;
+                EXPECT_EQ(blok[j][0], j == 0 ? "200" : "400") << naam;
+                const char *kolommen[] = {"kritieke_kans", "kritieke_kans_laag",
+                                          "kritieke_kans_hoog", "kritieke_kans_theorie"};
+                for (size_t k = 0; k < 4; k++) {
+                    const double bestand = alsgetal(rij.at(kolommen[k])),
+                                 getekend = alsgetal(blok[j].at(k + 1));
+                    EXPECT_TRUE(bestand == getekend ||
+                                (std::isnan(bestand) && std::isnan(getekend)))
+                        << naam << ", " << map << ", " << kolommen[k] << ": " << rij.at(kolommen[k])
+                        << " in the file, " << blok[j][k + 1] << " drawn";
+                }
+            }
+        }
+    // The tiny series have critical chances to draw at both levels.
+    EXPECT_NE(std::stod(gnuplotblok(invoer, "niveau1")[0][1]), 0);
+}
+
+namespace {
+
+// Series that --eindig refuses, each for one reason alone: the series (argument lists of
+// kleinereeks, or "weg" for a folder that is not there), a shell command run in the current
+// folder first ({0}, {1}, ... standing for the series' folders), and the message, in which they
+// stand for them too.
+struct eindigweigering {
+    const char *naam;
+    std::vector<std::string> reeksen;
+    const char *opzet;
+    const char *melding;
+};
+
+const std::string P200 = "--personen 200" + KLEINROOSTER;
+const std::string P400H = "--personen 400 --herschik" + KLEINROOSTER;
+
+// s with {i} replaced by mappen[i].
+std::string ingevuld(std::string s, const std::vector<std::string> &mappen) {
+    for (size_t i = 0; i < mappen.size(); i++)
+        for (size_t k; (k = s.find("{" + std::to_string(i) + "}")) != std::string::npos;)
+            s.replace(k, 3, mappen[i]);
+    return s;
+}
+
+class Eindigweigering : public ::testing::TestWithParam<eindigweigering> {};
+
+} // namespace
+
+TEST_P(Eindigweigering, RefusedWithStatus2NamingTheFolderAndNothingDrawn) {
+    if (!heeft("faketime") || !heeft("gnuplot"))
+        GTEST_SKIP() << "needs faketime and gnuplot-nox";
+    const eindigweigering &g = GetParam();
+    std::string hier = tijdelijkemap();
+    std::vector<std::string> mappen;
+    for (const std::string &r : g.reeksen)
+        mappen.push_back(r == "weg"     ? hier + "/weg"
+                         : r == "kopie" ? hier + "/kopie"
+                                        : kleinereeks(r));
+    ASSERT_EQ(std::system(("cd '" + hier + "' && " + ingevuld(g.opzet, mappen)).c_str()), 0);
+    afloop a = teken(hier, "", "--formaat svg --eindig" + alsargumenten(mappen));
+    EXPECT_EQ(status(a), 2) << a.fout;
+    EXPECT_EQ(a.uit, "");
+    std::vector<std::string> f = regels(a.fout);
+    ASSERT_EQ(f.size(), 1u) << a.fout;
+    EXPECT_EQ(f[0].rfind("teken: ", 0), 0u) << f[0];
+    const std::string melding = ingevuld(g.melding, mappen);
+    EXPECT_NE(f[0].find(melding), std::string::npos) << f[0] << "\nnot\n" << melding;
+    EXPECT_EQ(uitvoervan("cd '" + hier + "' && ls | grep -c eindig || true"), "0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teken, Eindigweigering,
+    ::testing::Values(
+        eindigweigering{"EenKans",
+                        {P200, "--personen 400 --kans 20 --grens 20 --niveaus 100,10 1772366400 2"},
+                        "true",
+                        "{1} is een reeks van een kans (20 %) en heeft zo geen kritieke kans: "
+                        "--eindig vraagt reeksen van meer kansen (--kans LIJST)"},
+        eindigweigering{"Netwerk",
+                        {P200, "--netwerk '" + VERWACHT + "/../../docs/karate.txt'" + KLEINROOSTER},
+                        "true",
+                        "{1} is gerekend op een netwerk uit een bestand (--netwerk): --eindig zet "
+                        "het netwerk van het model bij verschillende aantallen personen naast "
+                        "elkaar (--personen)"},
+        eindigweigering{"Overdracht",
+                        {P200, P400H, "--personen 1000 --overdracht contact" + KLEINROOSTER},
+                        "true",
+                        "{2} geeft besmetting door per contact, waar {0} dat per persoon doet "
+                        "(--overdracht): hun kritieke kansen zijn niet te vergelijken"},
+        eindigweigering{
+            "Grens",
+            {P200, P400H, "--personen 1000 --grens 30 --kans 5-45:4 --niveaus 100,10 1772366400 8"},
+            "true",
+            "{2} telt een uitbraak groot vanaf 30 besmet, waar {0} dat vanaf 20 doet "
+            "(--grens): hun kritieke kansen zijn niet te vergelijken"},
+        eindigweigering{
+            "TweeVanHetzelfdeAantal",
+            {P200, P400H, "--personen 200 --grens 20 --kans 5-45:4 --niveaus 100,10 1772366500 8"},
+            "true",
+            "{0} en {2} zijn allebei van 200 personen en niet herschikt: --eindig "
+            "tekent een reeks per aantal personen, herschikt en niet"},
+        eindigweigering{"TweeVanHetzelfdeAantalHerschikt",
+                        {P400H, P200, P400H},
+                        "true",
+                        "{0} en {2} zijn allebei van 400 personen en herschikt"},
+        eindigweigering{
+            "GeenNiveauGemeen",
+            {P200, P400H, "--personen 1000 --grens 20 --kans 5-45:4 --niveaus 50 1772366400 2"},
+            "true",
+            "{2} heeft geen van de contactniveaus (100, 10) die de mappen ervoor "
+            "gemeen hebben"},
+        // The check's refusal, naming the file in its folder.
+        eindigweigering{"KapotteReeks",
+                        {P200, "kopie"},
+                        "cp -r '"
+                        "{0}"
+                        "' kopie && sed -i '$d' kopie/brasmolint-kritiek.tsv",
+                        "{1}/brasmolint-kritiek.tsv"},
+        eindigweigering{"MapErNiet",
+                        {P200, "weg"},
+                        "true",
+                        "kan {1}/brasmolint-reeks.tsv niet lezen: No such file or directory"}),
+    [](const ::testing::TestParamInfo<eindigweigering> &i) { return std::string(i.param.naam); });
