@@ -152,38 +152,48 @@ void rekenkritiekdeel(int32_t k, int32_t b, kritiekdeel *c) {
 
 namespace {
 
-// The rows of each file drawn from the counts, as the series' own (samenvatting.hpp): per
-// strategy, chance and share; 0, or -1 when a write failed.
-int schrijfgraden(std::FILE *f) {
+// Calls schrijf(b, k, s) for every strategy, chance and share, in the files' order, until one
+// returns -1; returns that, or 0.
+template <class F> int elkecel(F schrijf) {
     const beperkingsplan &p = beperkingplan;
     for (int32_t b = 0; b < p.aantal; b++)
         for (int32_t k = 0; k < aantalkansen; k++)
-            for (int32_t s = 0; s < p.aantalbehouden; s++) {
-                const telling &t = cel(k, b, s).o.graden;
-                for (int32_t d = 0; d < t.lengte; d++)
-                    if (t.aantal[d] > 0 &&
-                        std::fprintf(f, "%s\t%d\t%d\t%d\t%lld\n", BEPERKINGNAMEN[p.beperkingen[b]],
-                                     kansen[k], p.behouden[s], d,
-                                     static_cast<long long>(t.aantal[d])) < 0)
-                        return -1;
-            }
+            for (int32_t s = 0; s < p.aantalbehouden; s++)
+                if (schrijf(b, k, s) != 0)
+                    return -1;
     return 0;
 }
 
-int schrijfsamenvatting(std::FILE *f) {
+// A row's key: strategy, chance and share, without the line's end.
+int schrijfsleutel(std::FILE *f, int32_t b, int32_t k, int32_t s) {
     const beperkingsplan &p = beperkingplan;
-    for (int32_t b = 0; b < p.aantal; b++)
-        for (int32_t k = 0; k < aantalkansen; k++)
-            for (int32_t s = 0; s < p.aantalbehouden; s++) {
-                cijfers c;
-                rekenbeperking(k, b, s, &c);
-                // From besmet_gem on: the share kept is the row's own key.
-                if (std::fprintf(f, "%s\t%d\t%d", BEPERKINGNAMEN[p.beperkingen[b]], kansen[k],
-                                 p.behouden[s]) < 0 ||
-                    schrijfcijfers(f, &c, 1) != 0)
-                    return -1;
-            }
-    return 0;
+    return std::fprintf(f, "%s\t%d\t%d", BEPERKINGNAMEN[p.beperkingen[b]], kansen[k],
+                        p.behouden[s]) < 0
+               ? -1
+               : 0;
+}
+
+// The rows of each file drawn from the counts, as the series' own (samenvatting.hpp): per
+// strategy, chance and share; 0, or -1 when a write failed.
+int schrijfgraden(std::FILE *f) {
+    return elkecel([f](int32_t b, int32_t k, int32_t s) {
+        const telling &t = cel(k, b, s).o.graden;
+        for (int32_t d = 0; d < t.lengte; d++)
+            if (t.aantal[d] > 0 &&
+                (schrijfsleutel(f, b, k, s) != 0 ||
+                 std::fprintf(f, "\t%d\t%lld\n", d, static_cast<long long>(t.aantal[d])) < 0))
+                return -1;
+        return 0;
+    });
+}
+
+int schrijfsamenvatting(std::FILE *f) {
+    return elkecel([f](int32_t b, int32_t k, int32_t s) {
+        cijfers c;
+        rekenbeperking(k, b, s, &c);
+        // From besmet_gem on: the share kept is the row's own key.
+        return schrijfsleutel(f, b, k, s) != 0 || schrijfcijfers(f, &c, 1) != 0 ? -1 : 0;
+    });
 }
 
 int schrijfkritiek(std::FILE *f) {
@@ -233,19 +243,13 @@ void rekenbeperking(int32_t k, int32_t b, int32_t s, cijfers *c) {
 namespace {
 
 int schrijfverschil(std::FILE *f) {
-    const beperkingsplan &p = beperkingplan;
-    for (int32_t b = 0; b < p.aantal; b++)
-        for (int32_t k = 0; k < aantalkansen; k++)
-            for (int32_t s = 0; s < p.aantalbehouden; s++) {
-                double x[4];
-                if (!rekenverschil(k, b, s, x))
-                    break; // willekeurig itself, or none to pair with: no rows
-                if (std::fprintf(f, "%s\t%d\t%d", BEPERKINGNAMEN[p.beperkingen[b]], kansen[k],
-                                 p.behouden[s]) < 0 ||
-                    schrijfrest(f, x, 4) != 0)
-                    return -1;
-            }
-    return 0;
+    return elkecel([f](int32_t b, int32_t k, int32_t s) {
+        double x[4];
+        // willekeurig itself, or none to pair with: no rows.
+        if (!rekenverschil(k, b, s, x))
+            return 0;
+        return schrijfsleutel(f, b, k, s) != 0 || schrijfrest(f, x, 4) != 0 ? -1 : 0;
+    });
 }
 
 int (*const BRIJENVAN[AANTALBBESTANDEN])(std::FILE *) = {
